@@ -1,0 +1,47 @@
+#pragma once
+// config.ini under ProgDir: window placements, the program's switches and
+// the database credentials. Reading takes defaults for missing keys and for
+// values that are not integers; every write goes to the file at once and
+// changes only the line of that key, so a file the program cannot parse is
+// never rewritten as a whole.
+
+#include "engine/settings.h"
+#include "storage/database.h"
+
+#include <QString>
+
+class tSettingsFile {
+public:
+    explicit tSettingsFile(const QString& path);
+
+    // Start-up: when the file exists, read every key into settings (with the
+    // defaults) and return true. Otherwise create it, write "BankOkrugl" = 0,
+    // "UseCalendar" = 1, "CheckUpdateOnStart" = 1 into "Settings", leave
+    // settings untouched, and return false (the first start).
+    // Throws tError when the file cannot be created.
+    bool Open(tSettings& settings);
+
+    // Reads every key into settings with its default.
+    void Read(tSettings& settings) const;
+    // Section "Database", keys "User" and "Password" (SYSDBA and the default
+    // password when missing). Never logged or shown.
+    tDbCredentials ReadCredentials() const;
+
+    int ReadInteger(const QString& section, const QString& key, int def) const;
+    bool ReadBool(const QString& section, const QString& key, bool def) const;
+    QString ReadString(const QString& section, const QString& key, const QString& def) const;
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteBool(const QString& section, const QString& key, bool value);
+    void WriteString(const QString& section, const QString& key, const QString& value);
+
+    // The saving rule of the windows: "mwhp" then "mwvp" (with size: "mww",
+    // "mwh", "mwhp", "mwvp").
+    void WritePosition(const QString& section, const tWinPos& pos, bool withSize);
+    // The main window at shutdown: "mwh", "mww", "mwhp", "mwvp", "State".
+    void WriteMainWindow(const tWinPos& pos);
+
+    const QString& Path() const { return fPath; }
+
+private:
+    QString fPath;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The production calendar: per year and month, the days off, read from a
+// text file in "Data/Calend/". Payment dates that fall on a day off move to
+// the next working day.
+
+#include "engine/datetime.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+struct tSettings;
+
+struct tCalendarItem {
+    uint16_t lGod = 0;
+    // Index 1..12 = January..December: day numbers joined by single commas.
+    QString lMesyac[13];
+};
+
+using tCalendar = std::vector<tCalendarItem>;
+
+// Reads a calendar file into cal, replacing what it held. A year field that
+// is not an integer stops the load with tError; the years read before stay.
+// Throws tError when the file cannot be opened.
+void LoadCalendarFile(const QString& path, tCalendar& cal);
+
+// The program's load: the file named by settings.Calendar under
+// progDir + "Data/Calend/". An empty name or a missing file leaves cal as it is.
+void LoadCalendar(const tSettings& settings, const QString& progDir, tCalendar& cal);
+
+// The day-off test: with useCalendar off, Saturday and Sunday; with it on,
+// the days the calendar lists for that year (a year it lacks has none).
+bool IsVyhodnoyDay(const tCalendar& cal, bool useCalendar, TDateTime date);

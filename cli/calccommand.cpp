@@ -1,0 +1,1 @@
+// The calc, list and show commands.

@@ -1,0 +1,104 @@
+#include "engine/datetime.h"
+
+#include <QDate>
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+// Days from 1970-01-01 for a proleptic Gregorian date (H. Hinnant's algorithm).
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+// 1899-12-30 counted from 1970-01-01.
+constexpr int64_t kEpochShift = -25569;
+
+} // namespace
+
+bool IsLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysInAMonth(int year, int month)
+{
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2 && IsLeapYear(year)) return 29;
+    return days[month - 1];
+}
+
+int DaysInAYear(int year)
+{
+    return IsLeapYear(year) ? 366 : 365;
+}
+
+bool TryEncodeDate(int year, int month, int day, TDateTime& out)
+{
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInAMonth(year, month))
+        return false;
+    out = TDateTime::FromDays(static_cast<int32_t>(DaysFromCivil(year, month, day) - kEpochShift));
+    return true;
+}
+
+TDateTime EncodeDate(int year, int month, int day)
+{
+    TDateTime d;
+    if (!TryEncodeDate(year, month, day, d))
+        throw std::invalid_argument("invalid date");
+    return d;
+}
+
+tYMD DecodeDate(TDateTime dt)
+{
+    int64_t z = static_cast<int64_t>(dt.Days()) + kEpochShift + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t y = static_cast<int64_t>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    return {static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
+}
+
+TDateTime IncMonth(TDateTime d, int months)
+{
+    const tYMD ymd = DecodeDate(d);
+    int total = ymd.year * 12 + (ymd.month - 1) + months;
+    int year = total / 12;
+    int month = total % 12 + 1;
+    if (total < 0) { year = (total - 11) / 12; month = total - year * 12 + 1; }
+    const int day = std::min(ymd.day, DaysInAMonth(year, month));
+    return EncodeDate(year, month, day);
+}
+
+TDateTime IncDay(TDateTime d, int days)
+{
+    return TDateTime::FromDays(d.Days() + days);
+}
+
+int DayOfTheWeek(TDateTime d)
+{
+    // Day 0 (30.12.1899) was a Saturday.
+    int w = (d.Days() + 5) % 7; // 0 = Monday
+    if (w < 0) w += 7;
+    return w + 1;
+}
+
+QDate ToQDate(TDateTime d)
+{
+    return QDate(1899, 12, 30).addDays(d.Days());
+}
+
+TDateTime FromQDate(const QDate& q)
+{
+    return TDateTime::FromDays(static_cast<int32_t>(QDate(1899, 12, 30).daysTo(q)));
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Dates as a whole-day count since 30 December 1899 (day 0), the day count of
+// the platform's TDateTime without a time of day. Every date the engine
+// handles is a whole day: the issue date is taken without its time, and the
+// database and the dialog hand over whole days too.
+
+#include <cstdint>
+#include <compare>
+
+class QDate;
+
+class TDateTime {
+public:
+    constexpr TDateTime() = default;
+    static constexpr TDateTime FromDays(int32_t days) { TDateTime d; d.fDays = days; return d; }
+    constexpr int32_t Days() const { return fDays; }
+    friend constexpr auto operator<=>(TDateTime a, TDateTime b) = default;
+
+private:
+    int32_t fDays = 0;
+};
+
+struct tYMD {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+bool IsLeapYear(int year);
+int DaysInAMonth(int year, int month);
+int DaysInAYear(int year);
+// A valid Gregorian date of years 1..9999; throws std::invalid_argument otherwise
+// (an invalid date is rejected, never rolled over).
+TDateTime EncodeDate(int year, int month, int day);
+bool TryEncodeDate(int year, int month, int day, TDateTime& out);
+tYMD DecodeDate(TDateTime d);
+// Same day n months later; a day the target month lacks becomes its last day.
+TDateTime IncMonth(TDateTime d, int months);
+TDateTime IncDay(TDateTime d, int days);
+// 1 = Monday ... 7 = Sunday.
+int DayOfTheWeek(TDateTime d);
+
+QDate ToQDate(TDateTime d);
+TDateTime FromQDate(const QDate& q);

@@ -1,0 +1,28 @@
+#pragma once
+// The one error family of the program. A command that throws ends; its
+// transaction is rolled back and the message is shown to the user.
+
+#include <QString>
+#include <stdexcept>
+
+class tError : public std::runtime_error {
+public:
+    explicit tError(const QString& message)
+        : std::runtime_error(message.toStdString()), fMessage(message) {}
+    const QString& Message() const { return fMessage; }
+
+private:
+    QString fMessage;
+};
+
+// The user's input was refused (not a number, out of range, ...): nothing was stored.
+class tInputError : public tError {
+public:
+    using tError::tError;
+};
+
+// A database or file failure, with the driver's text and where it happened.
+class tDbError : public tError {
+public:
+    using tError::tError;
+};

@@ -1,0 +1,204 @@
+#pragma once
+// tKredit: the loan on screen, its parameters, coefficients, totals and its
+// schedule of tPlatezItem rows.
+//
+// The annuity: p = rate / 1200 (monthly fraction), a = (1 + p)^n,
+// A = p * a / (a - 1); the monthly payment Sa = amount * A rounded to
+// kopecks. Each month's interest follows the calendar (engine/procent.h), the
+// payment stays Sa, so the principal part absorbs the day-count differences;
+// the last row pays the whole remaining balance plus its interest.
+//
+// The opening balance of a row is the amount less the principal parts of all
+// earlier rows. It is computed by one forward pass over the rows, never by
+// recursion, so even the longest term cannot exhaust the stack.
+
+#include "engine/currency.h"
+#include "engine/datetime.h"
+#include "calendar/calendar.h"
+
+#include <QString>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+struct tSettings;
+class IKreditView;
+class tKreditStore;
+
+// Row kinds (lDosroch): 0 scheduled; 1, 5 separate early row; 2, 6 scheduled
+// row carrying early repayments; 5 and 6 reduce the payment, 1 and 2 the term.
+struct tPlatezItem {
+    uint16_t lNum = 0;
+    uint8_t lDosroch = 0;
+    TDateTime lDataWS;
+    TDateTime lDataNS;
+    Currency lOstatok;
+    Currency lOstatokKonec;
+    Currency lProcent;
+    Currency lEzemesPlatez;
+    Currency lEzemesPlatezDo;
+    Currency lNachislProc;
+    Currency lNeoplProc;
+    QString lDopoln;
+    bool lTest = false;
+};
+
+using tPlatez = std::vector<tPlatezItem>;
+
+// The opening balance of a row, rounded to kopecks and exact.
+struct tOstatokNach {
+    Currency Okr;
+    Currency Exact;
+};
+
+class tKredit {
+public:
+    tKredit() = default;
+
+    // References the loan borrows for its whole life.
+    void SetStore(tKreditStore* store) { fStore = store; }
+    void SetView(IKreditView* view) { fView = view; }
+    void SetSettings(const tSettings* settings) { fSettings = settings; }
+    void SetCalendar(const tCalendar* calendar) { fCalendar = calendar; }
+    const tSettings* Settings() const { return fSettings; }
+
+    // Parameters and totals.
+    uint32_t GetSumma() const { return fSumma; }
+    void SetSumma(uint32_t v) { fSumma = v; TouchAll(); }
+    uint16_t GetSrok() const { return fSrok; }
+    void SetSrok(uint16_t v) { fSrok = v; TouchAll(); }
+    TDateTime GetData() const { return fData; }
+    void SetData(TDateTime v) { fData = v; }
+    Currency GetGodStavka() const { return fGodStavka; }
+    void SetGodStavka(Currency v) { fGodStavka = v; }
+    uint16_t GetTekSrok() const { return fTekSrok; }
+    void SetTekSrok(uint16_t v) { fTekSrok = v; TouchAll(); }
+    Currency GetNovS() const { return fNovS; }
+    void SetNovS(Currency v) { fNovS = v; }
+    Currency GetNovSp() const { return fNovSp; }
+    void SetNovSp(Currency v) { fNovSp = v; }
+    bool GetPogashen() const { return fPogashen; }
+    // Also sets the status text and the early-repayment actions.
+    void SetPogashen(bool b);
+
+    // Coefficients: each computes its field, stores and returns it.
+    Currency CalcEfProcent();
+    double CalcP();
+    double CalcA();
+    Currency CalcSa();
+    Currency CalcS();
+    Currency CalcSp();
+    Currency GetEfProcent() const { return fEfProcent; }
+    double GetP() const { return fP; }
+    double GetA() const { return fA; }
+    Currency GetSa() const { return fSa; }
+    Currency GetS() const { return fS; }
+    Currency GetSp() const { return fSp; }
+
+    // The rounding rule selected by the settings' bank rounding.
+    Currency Okrugl(int digits, Currency v) const;
+
+    // Schedule as a whole.
+    int PlatezCount() const { return static_cast<int>(fPlatez.size()); }
+    void SetPlatezCount(int n);
+    void CopyPlatez(int dest, int src);
+    const tPlatezItem& GetPlatez(int i) const { return fPlatez[i]; }
+    void SetPlatez(int i, const tPlatezItem& row) { fPlatez[i] = row; TouchAll(); }
+    void InitPlatez(int i);
+    // (working-day date, nominal date) of row i.
+    std::pair<TDateTime, TDateTime> CalcDataPlatez(int i) const;
+    bool IsVyhodnoy(TDateTime date) const;
+    int LastPlatez() const;
+    int IndexByNum(int num) const;
+    int CountDosrDo(int n) const;
+    int CountGrafDo(int n) const;
+
+    // Row fields.
+    uint16_t GetNum(int i) const { return fPlatez[i].lNum; }
+    void SetNum(int i, uint16_t v) { fPlatez[i].lNum = v; }
+    uint8_t GetDosroch(int i) const { return fPlatez[i].lDosroch; }
+    void SetDosroch(int i, int k);
+    TDateTime GetDataWS(int i) const { return i == 0 ? fData : fPlatez[i].lDataWS; }
+    void SetDataWS(int i, TDateTime v) { fPlatez[i].lDataWS = v; }
+    TDateTime GetDataNS(int i) const { return i == 0 ? fData : fPlatez[i].lDataNS; }
+    void SetDataNS(int i, TDateTime v) { fPlatez[i].lDataNS = v; }
+    Currency GetOstatok(int i) const { return fPlatez[i].lOstatok; }
+    void SetOstatok(int i, Currency v) { fPlatez[i].lOstatok = v; Touch(i); }
+    Currency GetOstatokKonec(int i) const { return fPlatez[i].lOstatokKonec; }
+    void SetOstatokKonec(int i, Currency v) { fPlatez[i].lOstatokKonec = v; }
+    Currency GetProcent(int i) const { return fPlatez[i].lProcent; }
+    void SetProcent(int i, Currency v) { fPlatez[i].lProcent = v; Touch(i); }
+    Currency GetEzemesPlatez(int i) const { return fPlatez[i].lEzemesPlatez; }
+    void SetEzemesPlatez(int i, Currency v) { fPlatez[i].lEzemesPlatez = v; if (fPogashen) TouchAll(); else Touch(i); }
+    Currency GetEzemesPlatezDo(int i) const { return fPlatez[i].lEzemesPlatezDo; }
+    void SetEzemesPlatezDo(int i, Currency v) { fPlatez[i].lEzemesPlatezDo = v; }
+    Currency GetNachislProc(int i) const { return fPlatez[i].lNachislProc; }
+    void SetNachislProc(int i, Currency v) { fPlatez[i].lNachislProc = v; }
+    Currency GetNeoplProc(int i) const { return fPlatez[i].lNeoplProc; }
+    void SetNeoplProc(int i, Currency v) { fPlatez[i].lNeoplProc = v; }
+    const QString& GetDopoln(int i) const { return fPlatez[i].lDopoln; }
+    void SetDopoln(int i, const QString& v) { fPlatez[i].lDopoln = v; }
+    bool GetTest(int i) const { return fPlatez[i].lTest; }
+    void SetTest(int i, bool v) { fPlatez[i].lTest = v; }
+
+    // Derived row values.
+    Currency GetOstatokOkr(int i) const { return Okrugl(2, fPlatez[i].lOstatok); }
+    Currency GetProcentOkr(int i) const { return Okrugl(2, fPlatez[i].lProcent); }
+    Currency TeloKr(int i) const;
+    tOstatokNach OstatokNach(int i) const;
+    Currency OstatokNachOkr(int i) const { return OstatokNach(i).Okr; }
+    Currency OstatokNachExact(int i) const { return OstatokNach(i).Exact; }
+    int PlatezMetod(int i) const;
+    static int KindToMetod(int k);
+    static bool IsUmenshPlatez(int k) { return k == 5 || k == 6; }
+    bool PlatezUmenshPlatez(int i) const { return IsUmenshPlatez(fPlatez[i].lDosroch); }
+    void SetUmenshPlatez(int i, bool flag);
+
+    // Shadow account of the loan fNumKredit (through the store).
+    Currency TenevoyOstatok(TDateTime date);
+    void TenevoyZapis(Currency v, TDateTime date);
+    Currency TenevoyProc(Currency interest, TDateTime date);
+
+    // Flags the calculation passes between its steps.
+    bool fPereraschet = false;
+    bool fSavePereraschet = false;
+    TDateTime fDataPereraschet;
+    bool fLogNovPlatez = false;
+    int32_t fNumKredit = 0;
+    int32_t fNumTekKredit = 0;
+    uint16_t fNumIsxKredit = 0;
+
+private:
+    // The opening balances are cached as a prefix: every change to a row
+    // drops the cache from that row on; a change that can move LastPlatez
+    // drops it whole.
+    void Touch(int i) const { if (i < fCacheValid) fCacheValid = i; }
+    void TouchAll() const { fCacheValid = 0; fLastCache = -1; }
+    mutable std::vector<Currency> fOstCache;
+    mutable int fCacheValid = 0;
+    mutable int fLastCache = -1;
+
+    // Principal part of row i given the exact opening balance of row i.
+    Currency TeloKrFrom(int i, int last, Currency ostatokNachExact) const;
+
+    tKreditStore* fStore = nullptr;
+    IKreditView* fView = nullptr;
+    const tSettings* fSettings = nullptr;
+    const tCalendar* fCalendar = nullptr;
+
+    uint32_t fSumma = 0;
+    uint16_t fSrok = 0;
+    TDateTime fData;
+    Currency fGodStavka;
+    Currency fEfProcent;
+    double fP = 0;
+    double fA = 0;
+    Currency fSa;
+    Currency fS;
+    Currency fSp;
+    Currency fNovS;
+    Currency fNovSp;
+    uint16_t fTekSrok = 0;
+    bool fPogashen = false;
+    tPlatez fPlatez;
+};

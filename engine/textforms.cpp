@@ -1,0 +1,176 @@
+#include "engine/textforms.h"
+
+#include "engine/errors.h"
+
+#include <QLocale>
+#include <cstdlib>
+
+namespace {
+
+const QLocale& Russian()
+{
+    static const QLocale locale(QLocale::Russian, QLocale::Russia);
+    return locale;
+}
+
+// |raw| cut to n decimals, a dropped half rounded away from zero.
+int64_t ScaledAway(int64_t absRaw, int n)
+{
+    static constexpr int64_t div[] = {10000, 1000, 100, 10, 1};
+    const int64_t d = div[n];
+    return (absRaw + d / 2) / d;
+}
+
+QString Digits(int64_t scaled, int n, QChar separator)
+{
+    static constexpr int64_t pow10[] = {1, 10, 100, 1000, 10000};
+    QString s = QString::number(scaled / pow10[n]);
+    if (n > 0)
+        s += separator + QString::number(scaled % pow10[n]).rightJustified(n, QLatin1Char('0'));
+    return s;
+}
+
+QString Grouped(const QString& digits, const QString& group)
+{
+    QString out;
+    const int len = int(digits.size());
+    for (int i = 0; i < len; ++i) {
+        if (i > 0 && (len - i) % 3 == 0) out += group;
+        out += digits[i];
+    }
+    return out;
+}
+
+[[noreturn]] void NotFloat(const QString& text)
+{
+    throw tInputError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+}
+
+} // namespace
+
+QString FormatGeneral(Currency v)
+{
+    const int64_t a = std::llabs(v.Raw());
+    QString s = QString::number(a / 10000);
+    int64_t frac = a % 10000;
+    if (frac != 0) {
+        QString f = QString::number(frac).rightJustified(4, QLatin1Char('0'));
+        while (f.endsWith(QLatin1Char('0'))) f.chop(1);
+        s += Russian().decimalPoint() + f;
+    }
+    return v.Raw() < 0 ? QStringLiteral("-") + s : s;
+}
+
+QString FormatCurrency2(Currency v)
+{
+    const int64_t scaled = ScaledAway(std::llabs(v.Raw()), 2);
+    const QString whole = Grouped(QString::number(scaled / 100), Russian().groupSeparator());
+    const QString frac = QString::number(scaled % 100).rightJustified(2, QLatin1Char('0'));
+    QString s = whole + Russian().decimalPoint() + frac + QChar(0x00A0) + Russian().currencySymbol();
+    return (v.Raw() < 0 && scaled != 0) ? QStringLiteral("-") + s : s;
+}
+
+QString FormatFixed(Currency v, int n)
+{
+    const int64_t scaled = ScaledAway(std::llabs(v.Raw()), n);
+    const QString s = Digits(scaled, n, QLatin1Char('.'));
+    return (v.Raw() < 0 && scaled != 0) ? QStringLiteral("-") + s : s;
+}
+
+QString FormatFixedLocale(Currency v, int n)
+{
+    QString s = FormatFixed(v, n);
+    return s.replace(QLatin1Char('.'), Russian().decimalPoint());
+}
+
+QString FormatFloat(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+QString FormatDate(TDateTime d)
+{
+    const tYMD ymd = DecodeDate(d);
+    return QStringLiteral("%1.%2.%3")
+        .arg(ymd.day, 2, 10, QLatin1Char('0'))
+        .arg(ymd.month, 2, 10, QLatin1Char('0'))
+        .arg(ymd.year, 4, 10, QLatin1Char('0'));
+}
+
+int64_t ParseInteger(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    const qlonglong v = t.toLongLong(&ok, 10);
+    if (!ok || t.isEmpty())
+        throw tInputError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return v;
+}
+
+Currency ParseDecimal(const QString& text, QChar separator)
+{
+    const QString t = text.trimmed();
+    int i = 0;
+    bool neg = false;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
+        neg = t[i] == QLatin1Char('-');
+        ++i;
+    }
+    int64_t whole = 0;
+    int wholeDigits = 0;
+    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
+        whole = whole * 10 + (t[i].unicode() - '0');
+        if (++wholeDigits > 15) NotFloat(text);
+        ++i;
+    }
+    int64_t frac = 0;
+    int fracDigits = 0;
+    bool sticky = false;     // a non-zero digit beyond the fifth decimal
+    int fifth = -1;
+    if (i < t.size() && t[i] == separator) {
+        ++i;
+        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
+            const int digit = t[i].unicode() - '0';
+            if (fracDigits < 4) frac = frac * 10 + digit;
+            else if (fracDigits == 4) fifth = digit;
+            else if (digit != 0) sticky = true;
+            ++fracDigits;
+            ++i;
+        }
+    }
+    if (i != t.size() || (wholeDigits == 0 && fracDigits == 0))
+        NotFloat(text);
+    for (int k = fracDigits; k < 4; ++k) frac *= 10;
+    int64_t raw = whole * 10000 + frac;
+    if (fifth > 5 || (fifth == 5 && (sticky || raw % 2 != 0))) ++raw;
+    return Currency::FromRaw(neg ? -raw : raw);
+}
+
+Currency ParseStavka(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    try {
+        return ParseDecimal(t, QLatin1Char(','));
+    } catch (const tInputError&) {
+        NotFloat(t);
+    }
+}
+
+TDateTime ParseDate(const QString& text)
+{
+    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
+    TDateTime d;
+    bool ok = parts.size() == 3 && parts[0].size() <= 2 && parts[1].size() <= 2 && parts[2].size() == 4;
+    int day = 0, month = 0, year = 0;
+    if (ok) {
+        bool a = false, b = false, c = false;
+        day = parts[0].toInt(&a);
+        month = parts[1].toInt(&b);
+        year = parts[2].toInt(&c);
+        ok = a && b && c && TryEncodeDate(year, month, day, d);
+    }
+    if (!ok)
+        throw tInputError(QStringLiteral("'%1' is not a valid date").arg(text));
+    return d;
+}

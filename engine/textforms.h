@@ -1,0 +1,36 @@
+#pragma once
+// Text forms of money, rates and dates. The program speaks Russian whatever
+// the system locale is: log lines use the decimal comma, digit grouping by a
+// no-break space and the ruble sign after the amount. Statements and files
+// that a machine reads use '.' and no grouping.
+
+#include "engine/currency.h"
+#include "engine/datetime.h"
+
+#include <QString>
+
+// Shortest decimal form, at most four decimals, no grouping, decimal comma.
+QString FormatGeneral(Currency v);
+// The Russian currency form with exactly two decimals: "1 080,27 ₽".
+QString FormatCurrency2(Currency v);
+// Exactly n decimals (0..4), '.' separator, no grouping; a dropped half
+// rounds away from zero.
+QString FormatFixed(Currency v, int n);
+// n decimals with the Russian decimal comma, no grouping (the rate input).
+QString FormatFixedLocale(Currency v, int n);
+// General floating form, up to 15 significant digits, '.' separator.
+QString FormatFloat(double v);
+// dd.mm.yyyy
+QString FormatDate(TDateTime d);
+// The short date form of the catalogue list: dd.mm.yyyy as well.
+inline QString FormatShortDate(TDateTime d) { return FormatDate(d); }
+
+// A decimal integer; throws tInputError "'<text>' is not a valid integer value".
+int64_t ParseInteger(const QString& text);
+// A decimal number with the given separator, exact to 1/10000 (ties to
+// even beyond that); throws tInputError "'<text>' is not a valid floating point value".
+Currency ParseDecimal(const QString& text, QChar separator);
+// The rate input: every '.' becomes ',' and the text is read with ','.
+Currency ParseStavka(const QString& text);
+// A dd.mm.yyyy date; throws tInputError on anything else.
+TDateTime ParseDate(const QString& text);

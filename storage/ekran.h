@@ -1,0 +1,8 @@
+#pragma once
+// Escaping of the loan name as it is stored in gKredit.lNameKredit. The pair
+// is exact: DeEkranText(EkranText(t)) == t for every text.
+
+#include <QString>
+
+QString EkranText(const QString& text);
+QString DeEkranText(const QString& text);

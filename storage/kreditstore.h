@@ -1,0 +1,120 @@
+#pragma once
+// Typed access to the five tables. All SQL of the program lives in storage/;
+// the engine calls these operations. Every value is a bound parameter; money
+// is passed and read as decimal text so that no amount ever passes through a
+// double. Each call runs inside the current command transaction
+// (tCommandScope), starting one when none is active.
+
+#include "engine/currency.h"
+#include "engine/datetime.h"
+#include "engine/kredit.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+class tDatabase;
+
+// A gKredit row. lNameKredit is the stored (escaped) text.
+struct tKreditRow {
+    int32_t lNumKredit = 0;
+    QString lVER;
+    QString lNameKredit;
+    uint32_t lSumma = 0;
+    uint16_t lSrok = 0;
+    TDateTime lData;
+    Currency lProcent;
+};
+
+// A gKreditRaschet row.
+struct tKreditRaschetRow {
+    int32_t lNumKredit = 0;
+    Currency lEfProcent;
+    double lP = 0;
+    double lA = 0;
+    Currency lSa;
+    Currency lS;
+    Currency lSp;
+};
+
+// A gPlatez row: the schedule row's fields with the principal part beside them.
+struct tStoredPlatez {
+    tPlatezItem Item;     // lTest is always false for stored rows
+    Currency lTeloKr;
+};
+
+struct tTenevoyRow {
+    TDateTime lData;
+    Currency lOstatok;
+};
+
+struct tPereRaschetRow {
+    int32_t lNumKredit = 0;
+    TDateTime lData;
+    double lA = 0;
+    Currency lSa;
+    Currency lS;
+    Currency lSp;
+};
+
+class tKreditStore {
+public:
+    explicit tKreditStore(tDatabase& db);
+    ~tKreditStore();
+
+    tDatabase& Database() { return fDb; }
+
+    // Catalogue (gKredit, gKreditRaschet).
+    int CountKredit();
+    void InsertKredit(const tKreditRow& row);
+    std::optional<tKreditRow> ReadKredit(int num);
+    std::vector<tKreditRow> ReadAllKredit();             // by lNumKredit
+    void RenameKredit(int num, const QString& escapedName);
+    void InsertKreditRaschet(const tKreditRaschetRow& row);
+    std::optional<tKreditRaschetRow> ReadKreditRaschet(int num);
+    // Deletes loan num from all five tables and renumbers the loans after it
+    // so that the numbers stay unique at every step.
+    void DeleteKredit(int num);
+
+    // Schedule rows (gPlatez).
+    // The new-loan insert leaves lDosroch to its default (withDosroch false);
+    // the early-repayment insert writes the row's kind.
+    void InsertPlatez(int num, const tPlatezItem& row, Currency teloKr, bool withDosroch);
+    // Updates lDosroch and the eleven columns lDataNS .. lDopoln of (num, row.lNum).
+    void UpdatePlatez(int num, const tPlatezItem& row, Currency teloKr);
+    // lOstatok of (num, lNum), or nothing when there is no such row.
+    std::optional<Currency> ReadPlatezOstatok(int num, int lNum);
+    void UpdatePlatezOstatok(int num, int lNum, Currency v);
+    int CountDosrPlatez(int num);                         // rows with lDosroch <> 0
+    std::vector<tStoredPlatez> ReadDosrPlatez(int num);   // lDosroch <> 0, by lDataNS
+    // Copies the early-repayment rows of loan src under loan dst.
+    void CopyDosrPlatez(int src, int dst);
+    // Rows of loan num with this kind, nominal date and payment.
+    int CountSeparatePlatez(int num, int kind, TDateTime dataNS, Currency ezemes);
+    int MaxPlatezNum(int num);                            // 0 when the loan has no row
+    void DeletePlatezAfter(int num, TDateTime dataNS);    // lDataNS > dataNS
+    void DeletePlatez(int num, int lNum);
+    void RenumberPlatezAbove(int num, int lNum);          // lNum - 1 where lNum > given
+    std::vector<tStoredPlatez> ReadAllPlatez(int num);    // by lNum
+
+    // Shadow account (gTenevoySchet).
+    // Deletes every row of the loan and inserts one for data with lOstatok 0.
+    void ResetTenevoy(int num, TDateTime data);
+    // The row with the latest date not later than date, if any.
+    std::optional<tTenevoyRow> TenevoyAtOrBefore(int num, TDateTime date);
+    void TenevoyUpdate(int num, TDateTime date, Currency v);
+    void TenevoyInsert(int num, TDateTime date, Currency v);
+    void DeleteTenevoyDate(int num, TDateTime date);
+    std::vector<tTenevoyRow> ReadTenevoy(int num);        // by date
+
+    // Recalculation summaries (gKreditPereRaschet).
+    bool PereRaschetExists(int num, TDateTime date);
+    void UpdatePereRaschet(const tPereRaschetRow& row);
+    void InsertPereRaschet(const tPereRaschetRow& row);
+    std::vector<tPereRaschetRow> ReadPereRaschet(int num); // by date
+
+private:
+    struct Impl;
+    tDatabase& fDb;
+    Impl* fImpl;
+};

@@ -1,0 +1,23 @@
+#include "tests/testsupport.h"
+
+#include <QFileInfo>
+
+bool tFakeView::AskOkCancel(const QString& text)
+{
+    Questions << text;
+    if (Answers.empty()) return true;
+    const bool a = Answers.front();
+    Answers.pop_front();
+    return a;
+}
+
+QString SharedDataFile(const QString& name)
+{
+    const QString path = QStringLiteral(SHARED_DATA_DIR) + QLatin1Char('/') + name;
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+QString FixtureFile(const QString& name)
+{
+    return QStringLiteral(FIXTURE_DIR) + QLatin1Char('/') + name;
+}
