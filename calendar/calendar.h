@@ -3,9 +3,12 @@
 // text file in "Data/Calend/". Payment dates that fall on a day off move to
 // the next working day.
 
+// Qt first: moc (Qt 6.4) fails on <compare> from engine/datetime.h when no
+// Qt header came before it.
+#include <QString>
+
 #include "engine/datetime.h"
 
-#include <QString>
 #include <cstdint>
 #include <vector>
 
@@ -31,3 +34,7 @@ void LoadCalendar(const tSettings& settings, const QString& progDir, tCalendar& 
 // The day-off test: with useCalendar off, Saturday and Sunday; with it on,
 // the days the calendar lists for that year (a year it lacks has none).
 bool IsVyhodnoyDay(const tCalendar& cal, bool useCalendar, TDateTime date);
+
+// date itself when it is a working day, otherwise the first working day
+// after it (the working-day payment date of a nominal date).
+TDateTime WorkingDayFrom(const tCalendar& cal, bool useCalendar, TDateTime date);

@@ -1,0 +1,163 @@
+#include "calendar/calendar.h"
+
+#include "engine/errors.h"
+#include "engine/settings.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+
+namespace {
+
+// Code page 1251, bytes 0x80..0xBF; 0xC0..0xFF are А..я in order. Only used
+// to show a bad year field readably in the error message.
+constexpr char16_t kCp1251High[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+};
+
+QString FromCp1251(const QByteArray& bytes)
+{
+    QString s;
+    s.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) s += QChar(b);
+        else if (b < 0xC0) s += QChar(kCp1251High[b - 0x80]);
+        else s += QChar(char16_t(0x0410 + (b - 0xC0)));
+    }
+    return s;
+}
+
+// The lines of the file without their line ends (CR LF or LF). A line end
+// after the last line does not start another line.
+QList<QByteArray> SplitLines(const QByteArray& data)
+{
+    QList<QByteArray> lines = data.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    for (QByteArray& l : lines)
+        if (l.endsWith('\r')) l.chop(1);
+    return lines;
+}
+
+// A decimal integer, blanks around it allowed; false for anything else.
+bool ParseDecimal(const QByteArray& text, long long& value)
+{
+    const QByteArray t = text.trimmed();
+    int i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    if (i >= t.size()) return false;
+    long long v = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] < '0' || t[i] > '9') return false;
+        v = v * 10 + (t[i] - '0');
+        if (v > 1000000000LL) return false;
+    }
+    value = negative ? -v : v;
+    return true;
+}
+
+// One month field: every '+' (a day off moved here) removed, every element
+// ending in '*' (a shortened working day) dropped.
+QString CleanMonth(QByteArray field)
+{
+    field.replace('+', QByteArray());
+    QList<QByteArray> kept;
+    for (const QByteArray& element : field.split(','))
+        if (!element.endsWith('*')) kept << element;
+    return QString::fromLatin1(kept.join(','));
+}
+
+QString CalendarError(const QString& path, qsizetype lineNo, const QString& what)
+{
+    return QStringLiteral("Файл календаря \"%1\", строка %2: %3")
+        .arg(QDir::toNativeSeparators(path)).arg(lineNo).arg(what);
+}
+
+} // namespace
+
+void LoadCalendarFile(const QString& path, tCalendar& cal)
+{
+    cal.clear();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw tError(QStringLiteral("Не удалось открыть файл календаря \"%1\": %2")
+                         .arg(QDir::toNativeSeparators(path), f.errorString()));
+    const QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw tError(QStringLiteral("Не удалось прочитать файл календаря \"%1\": %2")
+                         .arg(QDir::toNativeSeparators(path), f.errorString()));
+    f.close();
+
+    const QList<QByteArray> lines = SplitLines(data);
+    // Line 1 is a header, whatever it holds.
+    for (qsizetype n = 1; n < lines.size(); ++n) {
+        QByteArray l = lines[n];
+        const qsizetype comma = l.indexOf(',');
+        const QByteArray godText = comma < 0 ? QByteArray() : l.left(comma);
+        long long god = 0;
+        if (!ParseDecimal(godText, god)) {
+            QString shown = FromCp1251(godText);
+            if (shown.size() > 40) shown = shown.left(40) + QStringLiteral("…");
+            throw tError(CalendarError(path, n + 1,
+                QStringLiteral("'%1' не является допустимым целым числом (год)").arg(shown)));
+        }
+        // Dates exist for years 1..9999 only; a wider value would wrap
+        // silently into some other year.
+        if (god < 1 || god > 9999)
+            throw tError(CalendarError(path, n + 1,
+                QStringLiteral("год %1 вне допустимого диапазона 1..9999").arg(god)));
+
+        tCalendarItem item;
+        item.lGod = static_cast<uint16_t>(god);
+        // l now starts with the comma, then January's opening quote.
+        l.remove(0, comma);
+        for (int m = 1; m <= 12; ++m) {
+            // Each field ends at the first quote directly followed by a comma;
+            // its text starts after the leading comma and opening quote.
+            const qsizetype q = l.indexOf("\",");
+            if (q < 0) break; // no closing pair: this month and the rest stay empty
+            item.lMesyac[m] = CleanMonth(q > 2 ? l.mid(2, q - 2) : QByteArray());
+            l.remove(0, q + 1);
+        }
+        cal.push_back(std::move(item));
+    }
+}
+
+void LoadCalendar(const tSettings& settings, const QString& progDir, tCalendar& cal)
+{
+    if (settings.Calendar.isEmpty()) return;
+    const QString path = progDir + QStringLiteral("Data/Calend/") + settings.Calendar;
+    if (!QFileInfo(path).isFile()) return;
+    LoadCalendarFile(path, cal);
+}
+
+TDateTime WorkingDayFrom(const tCalendar& cal, bool useCalendar, TDateTime date)
+{
+    // Ends: the calendar holds finitely many years and a year it lacks has
+    // no day off.
+    while (IsVyhodnoyDay(cal, useCalendar, date)) date = IncDay(date, 1);
+    return date;
+}
+
+bool IsVyhodnoyDay(const tCalendar& cal, bool useCalendar, TDateTime date)
+{
+    if (!useCalendar) return DayOfTheWeek(date) >= 6;
+    const tYMD ymd = DecodeDate(date);
+    for (const tCalendarItem& item : cal) {
+        if (item.lGod != ymd.year) continue;
+        // Whole elements only: ",1," never matches ",11," or ",01,".
+        const QString days = QLatin1Char(',') + item.lMesyac[ymd.month] + QLatin1Char(',');
+        return days.contains(QLatin1Char(',') + QString::number(ymd.day) + QLatin1Char(','));
+    }
+    return false;
+}
