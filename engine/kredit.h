@@ -178,8 +178,8 @@ private:
     mutable int fCacheValid = 0;
     mutable int fLastCache = -1;
 
-    // Principal part of row i given the exact opening balance of row i.
-    Currency TeloKrFrom(int i, int last, Currency ostatokNachExact) const;
+    // Principal part of row i when row `last` is the one paying the loan off.
+    Currency TeloKrFrom(int i, int last) const;
 
     tKreditStore* fStore = nullptr;
     IKreditView* fView = nullptr;

@@ -1,0 +1,240 @@
+// Early repayments: applying one to the schedule (AddDosr) and computing an
+// early row with the scheduled row after it.
+//
+// A repayment on the working-day date of a scheduled row is merged into that
+// row; any other date gets a row of its own, placed by nominal date. An
+// amount of at least the next payment (case A) leaves the next scheduled
+// payment as interest only, or, with the reduce-payment method, scales every
+// later payment by (balance after the repayment) / (reference balance); a
+// smaller amount (case B) lowers the next payment by the amount.
+
+#include "engine/engine.h"
+
+#include "engine/textforms.h"
+#include "storage/kreditstore.h"
+
+#include <algorithm>
+
+int tEngine::BlijNeDosr(int i) const
+{
+    int j = i + 1;
+    while (j < fK.PlatezCount() && fK.PlatezMetod(j) != 0)
+        ++j;
+    return j;
+}
+
+uint16_t tEngine::NextDosrNum() const
+{
+    int maxNum = fK.GetSrok();
+    for (int i = 0; i < fK.PlatezCount(); ++i)
+        maxNum = std::max<int>(maxNum, fK.GetNum(i));
+    return static_cast<uint16_t>(maxNum + 1);
+}
+
+void tEngine::AddDosr(int metod, uint16_t num, Currency summa, TDateTime data, bool zapis, bool test)
+{
+    tKredit& k = fK;
+    const int n = k.PlatezCount();
+    if (n < 2 || data >= k.GetDataNS(k.LastPlatez()))
+        return;
+
+    // 1. Locate.
+    int next = -1;
+    for (int j = n - 1; j >= 1; --j) {
+        if (k.GetDataWS(j - 1) <= data) {
+            next = j;
+            break;
+        }
+    }
+    if (next < 0) return;
+    const int prev = next - 1;
+    const bool merged = k.GetDataWS(prev) == data;
+
+    // 2-4. The debt on the date, raised to a whole kopeck.
+    const Currency debt = CeilKopeck(
+        k.GetOstatokOkr(prev)
+        + ProcentB(k.OstatokNach(next), false, k.GetDataNS(prev), data, k.GetGodStavka(), Currency()));
+    if (debt.Raw() <= 0) return;
+    if (summa > debt) {
+        if (!fView.AskOkCancel(QStringLiteral("Вы пытаетесь погасить сумму более оставшейся. Уменьшить до ")
+                               + FormatFixed(debt, 2) + QStringLiteral("?")))
+            return;
+        summa = debt;
+    }
+
+    int first = 0;
+    if (merged) {
+        // 5. Into row f = prev.
+        const int f = prev;
+        if (k.PlatezMetod(f) == 1) {
+            k.SetDosroch(f, 1);
+            k.SetTest(f, test);
+            k.SetOstatokKonec(f, k.GetOstatok(next));
+        } else {
+            QString dop = k.GetDopoln(f);
+            if (k.PlatezMetod(f) == 0) {
+                dop = QStringLiteral("{DOP/") + FormatFixed(k.GetEzemesPlatez(f), 4) + QLatin1Char(':')
+                    + FormatFixed(summa, 2) + QLatin1Char('}');
+            } else {
+                const int brace = int(dop.indexOf(QLatin1Char('}')));
+                if (brace >= 0) dop.remove(brace, 1);
+                dop += QLatin1Char(';') + FormatFixed(summa, 2) + QLatin1Char('}');
+            }
+            k.SetDopoln(f, dop);
+            k.SetDosroch(f, 2);
+            k.SetTest(f, test);
+            // The scheduled payment plus extra principal: the reference for
+            // the reduce-payment method is the row's balance without the extra.
+            k.SetOstatokKonec(f, k.GetOstatok(f));
+        }
+        k.SetEzemesPlatez(f, k.GetEzemesPlatez(f) + summa);
+        k.SetUmenshPlatez(f, metod == 0);
+        first = f;
+    } else {
+        // 6. A row of its own, after every row not later than the date.
+        k.SetPlatezCount(n + 1);
+        int r = n;
+        for (; r >= 1; --r) {
+            if (k.GetDataNS(r - 1) > data) k.CopyPlatez(r, r - 1);
+            else break;
+        }
+        k.SetDosroch(r, 1);
+        k.SetTest(r, test);
+        k.SetNum(r, test ? 0 : num);
+        k.SetDataNS(r, data);
+        k.SetDataWS(r, data);
+        k.SetOstatok(r, Currency());
+        k.SetProcent(r, Currency());
+        k.SetEzemesPlatez(r, summa);
+        k.SetDopoln(r, QString());
+        k.SetUmenshPlatez(r, metod == 0);
+        const bool nextGraf = k.PlatezMetod(r + 1) == 0;
+        const bool prevGraf = k.PlatezMetod(r - 1) == 0;
+        if (nextGraf && prevGraf)
+            k.SetOstatokKonec(r, k.GetOstatok(r + 1));
+        else if (!prevGraf)
+            k.SetOstatokKonec(r, k.GetOstatokKonec(r - 1));
+        first = r;
+    }
+
+    // 7. Recompute the rows from the first changed one.
+    for (int i = first; i <= k.LastPlatez() && i < k.PlatezCount() && !k.GetPogashen(); ++i)
+        Raschet(i, false);
+
+    // 8. Store.
+    if (zapis && !test) {
+        const int last = std::min(k.LastPlatez(), k.PlatezCount() - 1);
+        for (int i = first; i <= last; ++i) {
+            if (k.GetTest(i)) continue;
+            if (k.PlatezMetod(i) == 1 && (k.GetNum(i) == 0 || !merged)) {
+                // A separate row is stored once; a row without a number of
+                // its own (merged into a former test payment) gets one.
+                if (k.GetNum(i) != 0
+                    && fStore.CountSeparatePlatez(SelNumKredit, k.GetDosroch(i), k.GetDataNS(i), k.GetEzemesPlatez(i)) != 0)
+                    continue;
+                const int newNum = std::max<int>(fStore.MaxPlatezNum(SelNumKredit), k.GetSrok()) + 1;
+                k.SetNum(i, static_cast<uint16_t>(newNum));
+                StoreRow(i, true);
+            } else {
+                StoreRow(i, false);
+            }
+        }
+    }
+
+    // 9. Charts.
+    fView.GraphProcentDosr(GraphProcent);
+}
+
+void tEngine::StoreRow(int i, bool insert)
+{
+    tPlatezItem item = fK.GetPlatez(i);
+    item.lDataNS = fK.GetDataNS(i);
+    item.lDataWS = fK.GetDataWS(i);
+    if (insert)
+        fStore.InsertPlatez(SelNumKredit, item, fK.TeloKr(i), true);
+    else
+        fStore.UpdatePlatez(SelNumKredit, item, fK.TeloKr(i));
+}
+
+void tEngine::RaschetDosr(int m)
+{
+    tKredit& k = fK;
+    const int o = m - 1;
+    const int L = BlijNeDosr(m);
+    const bool haveL = L < k.PlatezCount();
+    const int metodO = k.PlatezMetod(o);
+    const bool carry = metodO == 1 || metodO == 2;
+    const Currency neopl = carry ? k.GetNeoplProc(o) : Currency();
+    const Currency stavka = k.GetGodStavka();
+    const bool mergedRow = k.PlatezMetod(m) == 2;
+
+    if (!haveL || k.GetEzemesPlatez(m) >= k.GetEzemesPlatez(L)) {
+        // Case A.
+        Currency nach = ProcentB(k.OstatokNach(m), carry, k.GetDataNS(o), k.GetDataNS(m), stavka, neopl);
+        k.SetNachislProc(m, nach);
+        if (mergedRow && k.GetDataWS(m) > k.GetDataNS(m)) {
+            nach += ProcentB(k.OstatokNach(m), false, k.GetDataNS(m), k.GetDataWS(m), stavka, Currency());
+            k.SetNachislProc(m, nach);
+        }
+        k.SetProcent(m, nach);
+        if (k.PlatezUmenshPlatez(m)) {
+            const Currency ost = k.OstatokNachExact(m) - k.GetEzemesPlatez(m) + k.GetProcent(m);
+            k.SetOstatok(m, ost);
+            const Currency konec = k.GetOstatokKonec(m);
+            if (!konec.IsZero() && haveL) {
+                const long double ratio = static_cast<long double>(ost.Raw()) / static_cast<long double>(konec.Raw());
+                const Currency novPlatez = RoundHalfAway2(
+                    Currency::FromRawLD(static_cast<long double>(k.GetEzemesPlatezDo(m).Raw()) * ratio));
+                if (k.fLogNovPlatez)
+                    fView.LogOut(QStringLiteral(">> Ежемесячный платеж пересчитан: ") + FormatCurrency2(novPlatez));
+                for (int r = L; r < k.PlatezCount(); ++r) {
+                    if (k.PlatezMetod(r) != 0) continue;
+                    k.SetEzemesPlatez(r, novPlatez);
+                    SetSeries(GraphProcent.Platez, k.GetNum(r) - 1, novPlatez.ToDouble());
+                }
+            }
+        }
+        if (haveL) {
+            Currency lastGraf = k.GetEzemesPlatez(L);
+            for (int r = L; r < k.PlatezCount(); ++r) {
+                if (k.PlatezMetod(r) == 0) {
+                    lastGraf = k.GetEzemesPlatez(r);
+                    k.SetEzemesPlatezDo(r, lastGraf);
+                } else {
+                    k.SetEzemesPlatezDo(r, lastGraf);
+                }
+            }
+            k.SetOstatok(L, k.OstatokNachExact(L) - k.GetEzemesPlatez(m) + k.GetProcent(m));
+            const TDateTime from = mergedRow ? k.GetDataWS(m) : k.GetDataNS(m);
+            const Currency nachL = ProcentB(k.OstatokNach(L), false, from, k.GetDataNS(L), stavka, Currency());
+            k.SetNachislProc(L, nachL);
+            k.SetProcent(L, nachL);
+            // After a merged row the next scheduled payment keeps its amount.
+            if (!mergedRow)
+                k.SetEzemesPlatez(L, k.GetProcentOkr(L));
+        }
+    } else {
+        // Case B.
+        const Currency nach = ProcentB(k.OstatokNach(m), carry, k.GetDataNS(o), k.GetDataNS(m), stavka, neopl);
+        k.SetNachislProc(m, nach);
+        const Currency summa = k.GetEzemesPlatez(m);
+        if (summa > nach) {
+            k.SetProcent(m, nach);
+            k.SetOstatok(L, k.OstatokNachExact(L) - summa + k.GetProcent(m));
+            const Currency nachL = ProcentB(k.OstatokNach(L), false, k.GetDataNS(m), k.GetDataNS(L), stavka, Currency());
+            k.SetNachislProc(L, nachL);
+            k.SetProcent(L, nachL);
+            k.SetEzemesPlatez(L, k.GetEzemesPlatez(L) - summa);
+            if (k.GetEzemesPlatez(L) < k.GetProcent(L))
+                k.SetEzemesPlatez(L, k.GetProcentOkr(L));
+        } else {
+            k.SetProcent(m, summa);
+            k.SetNeoplProc(m, nach - summa);
+            k.SetProcent(L, k.GetProcent(L) - k.GetProcent(m));
+            k.SetEzemesPlatez(L, k.GetEzemesPlatez(L) - summa);
+        }
+    }
+    k.fPereraschet = true;
+    k.fSavePereraschet = !k.GetTest(m);
+    k.fDataPereraschet = k.GetDataNS(m);
+}

@@ -1,0 +1,285 @@
+#include "engine/kredit.h"
+
+#include "engine/kreditview.h"
+#include "engine/settings.h"
+#include "storage/kreditstore.h"
+
+#include <cmath>
+
+void tKredit::SetPogashen(bool b)
+{
+    fPogashen = b;
+    TouchAll();
+    if (fView) {
+        fView->SetStatusText(b ? QStringLiteral("Кредит погашен") : QStringLiteral("Кредит в процессе погашения"));
+        fView->SetDosrEnabled(!b);
+    }
+}
+
+Currency tKredit::Okrugl(int digits, Currency v) const
+{
+    return ::Okrugl(digits, v, fSettings && fSettings->BankOkrugl);
+}
+
+// ---- Coefficients -------------------------------------------------------
+
+Currency tKredit::CalcEfProcent()
+{
+    const long double monthly = 1.0L + fGodStavka.ToLD() / 1200.0L;
+    const Currency e = Currency::FromValueLD((powl(monthly, 12) - 1.0L) * 100.0L);
+    fEfProcent = RoundHalfAway2(e);
+    return fEfProcent;
+}
+
+double tKredit::CalcP()
+{
+    fP = static_cast<double>(fGodStavka.ToLD() / 1200.0L);
+    return fP;
+}
+
+double tKredit::CalcA()
+{
+    const double a = static_cast<double>(powl(1.0L + static_cast<long double>(fP), fSrok));
+    if (fSrok == 0)
+        fA = 0;                       // no term, no payment: never infinity
+    else if (a - 1.0 == 0.0)
+        fA = 1.0 / fSrok;             // a zero rate: the amount in equal parts
+    else
+        fA = static_cast<double>(static_cast<long double>(fP) * a / (static_cast<long double>(a) - 1.0L));
+    return fA;
+}
+
+Currency tKredit::CalcSa()
+{
+    fSa = Okrugl(2, Currency::FromValueLD(static_cast<long double>(fSumma) * fA));
+    return fSa;
+}
+
+Currency tKredit::CalcS()
+{
+    fS = Okrugl(2, Currency::FromValueLD(static_cast<long double>(fSumma) * fA * fSrok));
+    return fS;
+}
+
+Currency tKredit::CalcSp()
+{
+    fSp = Okrugl(2, fS - Currency::FromUnits(fSumma));
+    return fSp;
+}
+
+// ---- Schedule -------------------------------------------------------------
+
+void tKredit::SetPlatezCount(int n)
+{
+    fPlatez.resize(static_cast<size_t>(n));
+    TouchAll();
+}
+
+void tKredit::CopyPlatez(int dest, int src)
+{
+    fPlatez[dest] = fPlatez[src];
+    TouchAll();
+}
+
+void tKredit::InitPlatez(int i)
+{
+    tPlatezItem& r = fPlatez[i];
+    const bool kindChanged = r.lDosroch != 0;
+    r.lNum = static_cast<uint16_t>(i);
+    r.lDosroch = 0;
+    const auto dates = CalcDataPlatez(i);
+    r.lDataWS = dates.first;
+    r.lDataNS = dates.second;
+    r.lOstatok = Currency();
+    r.lOstatokKonec = Currency();
+    r.lProcent = Currency();
+    r.lNachislProc = Currency();
+    r.lNeoplProc = Currency();
+    r.lTest = false;
+    r.lDopoln.clear();
+    const Currency sa = CalcSa();
+    r.lEzemesPlatez = sa;
+    r.lEzemesPlatezDo = sa;
+    if (kindChanged || fPogashen) TouchAll();
+    else Touch(i);
+}
+
+std::pair<TDateTime, TDateTime> tKredit::CalcDataPlatez(int i) const
+{
+    if (i == 0) return {fData, fData};
+    const int k = i - CountDosrDo(i - 1);
+    const TDateTime ns = IncMonth(fData, k);
+    TDateTime ws = ns;
+    while (IsVyhodnoy(ws))
+        ws = IncDay(ws, 1);
+    return {ws, ns};
+}
+
+bool tKredit::IsVyhodnoy(TDateTime date) const
+{
+    static const tCalendar empty;
+    return IsVyhodnoyDay(fCalendar ? *fCalendar : empty, fSettings && fSettings->UseCalendar, date);
+}
+
+int tKredit::LastPlatez() const
+{
+    if (fLastCache >= 0) return fLastCache;
+    int last = 0;
+    if (fSrok == 0) {
+        last = 0;
+    } else if (fPogashen) {
+        int i = 1;
+        while (i < PlatezCount() && fPlatez[i].lEzemesPlatez.Raw() > 0)
+            ++i;
+        last = i - 1;
+    } else {
+        last = fTekSrok;
+        for (const tPlatezItem& r : fPlatez)
+            if (r.lDosroch == 1 || r.lDosroch == 5) ++last;
+    }
+    fLastCache = last;
+    return last;
+}
+
+int tKredit::IndexByNum(int num) const
+{
+    for (int i = 0; i < PlatezCount(); ++i)
+        if (fPlatez[i].lNum == num) return i;
+    return -1;
+}
+
+int tKredit::CountDosrDo(int n) const
+{
+    if (n > PlatezCount()) return 0;
+    int c = 0;
+    for (int i = 0; i < n; ++i)
+        if (fPlatez[i].lDosroch != 0) ++c;
+    return c;
+}
+
+int tKredit::CountGrafDo(int n) const
+{
+    if (n > PlatezCount()) return 0;
+    int c = 0;
+    for (int i = 0; i < n; ++i)
+        if (fPlatez[i].lDosroch == 0) ++c;
+    return c;
+}
+
+void tKredit::SetDosroch(int i, int k)
+{
+    uint8_t& kind = fPlatez[i].lDosroch;
+    const bool umensh = kind == 5 || kind == 6;
+    switch (k) {
+    case 0: kind = 0; break;
+    case 1: kind = umensh ? 5 : 1; break;
+    case 2: kind = umensh ? 6 : 2; break;
+    case 5:
+    case 6: kind = static_cast<uint8_t>(k); break;
+    default: return;
+    }
+    TouchAll();
+}
+
+void tKredit::SetUmenshPlatez(int i, bool flag)
+{
+    uint8_t& kind = fPlatez[i].lDosroch;
+    if (flag) {
+        if (kind == 1) kind = 5;
+        else if (kind == 2) kind = 6;
+    } else {
+        if (kind == 5) kind = 1;
+        else if (kind == 6) kind = 2;
+    }
+    TouchAll();
+}
+
+int tKredit::PlatezMetod(int i) const
+{
+    if (i < 0 || i >= PlatezCount()) return 128;
+    return KindToMetod(fPlatez[i].lDosroch);
+}
+
+int tKredit::KindToMetod(int k)
+{
+    switch (k) {
+    case 1:
+    case 5: return 1;
+    case 2:
+    case 6: return 2;
+    default: return 0;
+    }
+}
+
+// ---- Balances -------------------------------------------------------------
+
+Currency tKredit::TeloKrFrom(int i, int last) const
+{
+    if (i == 0) return Currency();
+    if (i == last) return Okrugl(2, fPlatez[i - 1].lOstatok);
+    return Okrugl(2, fPlatez[i].lEzemesPlatez - fPlatez[i].lProcent);
+}
+
+Currency tKredit::TeloKr(int i) const
+{
+    return TeloKrFrom(i, LastPlatez());
+}
+
+tOstatokNach tKredit::OstatokNach(int i) const
+{
+    // exact(0) = the amount; exact(k) = exact(k - 1) - TeloKr(k - 1).
+    if (fOstCache.size() < fPlatez.size() + 1) fOstCache.resize(fPlatez.size() + 1);
+    const int last = LastPlatez();
+    if (fCacheValid == 0) {
+        fOstCache[0] = Currency::FromUnits(fSumma);
+        fCacheValid = 1;
+    }
+    for (int k = fCacheValid; k <= i; ++k) {
+        fOstCache[k] = fOstCache[k - 1] - TeloKrFrom(k - 1, last);
+        fCacheValid = k + 1;
+    }
+    const Currency exact = fOstCache[i];
+    return {Okrugl(2, exact), exact};
+}
+
+// ---- Shadow account -------------------------------------------------------
+
+Currency tKredit::TenevoyOstatok(TDateTime date)
+{
+    const auto row = fStore->TenevoyAtOrBefore(fNumKredit, date);
+    return row ? row->lOstatok : Currency();
+}
+
+void tKredit::TenevoyZapis(Currency v, TDateTime date)
+{
+    if (v.Raw() < 0) v = Currency();
+    const auto row = fStore->TenevoyAtOrBefore(fNumKredit, date);
+    if (row && row->lData == date)
+        fStore->TenevoyUpdate(fNumKredit, date, v);
+    else
+        fStore->TenevoyInsert(fNumKredit, date, v);
+}
+
+Currency tKredit::TenevoyProc(Currency interest, TDateTime date)
+{
+    Currency g = Okrugl(2, interest) - interest;
+    if (g.Raw() < 0) g = Currency();
+    // One read serves both the balance and whether the date has its own row;
+    // nothing changes the account between them.
+    const auto row = fStore->TenevoyAtOrBefore(fNumKredit, date);
+    const Currency b = row ? row->lOstatok : Currency();
+    const bool exists = row && row->lData == date;
+    const Currency half = Currency::FromRaw(50);
+    Currency result;
+    Currency v = b + g;
+    if (v >= half) {
+        v -= half;
+        result = half;
+    }
+    if (v.Raw() < 0) v = Currency();
+    if (exists)
+        fStore->TenevoyUpdate(fNumKredit, date, v);
+    else
+        fStore->TenevoyInsert(fNumKredit, date, v);
+    return result;
+}

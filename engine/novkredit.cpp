@@ -1,0 +1,294 @@
+// "Расчет": the new-loan command, and loading a stored loan from the
+// catalogue. A new loan (or a copy) is stored under the next number; a
+// stored loan is recalculated under its own number and only renamed.
+
+#include "engine/engine.h"
+
+#include "engine/cp1251.h"
+#include "engine/errors.h"
+#include "engine/memoryguard.h"
+#include "engine/settings.h"
+#include "engine/textforms.h"
+#include "storage/database.h"
+#include "storage/ekran.h"
+#include "storage/kreditstore.h"
+
+#include <QDate>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+const TDateTime kMinDate = EncodeDate(1900, 1, 1);
+const TDateTime kMaxDate = EncodeDate(9999, 12, 31);
+
+QString Defaulted(const QString& text, const char* def)
+{
+    return text.isEmpty() ? QString::fromLatin1(def) : text;
+}
+
+
+} // namespace
+
+QString LoanListItemText(const tKreditRow& row, QChar decimalSep)
+{
+    const QString number = QString::number(row.lNumKredit) + QStringLiteral(": ");
+    if (!row.lNameKredit.isEmpty())
+        return number + row.lNameKredit;
+    QString rate = FormatFixed(row.lProcent, 2);
+    rate.replace(QLatin1Char('.'), decimalSep);
+    return number + FormatShortDate(row.lData) + QStringLiteral(" - ") + QString::number(row.lSumma)
+        + QStringLiteral(" - ") + rate + QStringLiteral("%");
+}
+
+bool tEngine::IsNewKredit(const tKreditInput& input) const
+{
+    return fK.fNumIsxKredit == 0 || input.Copy;
+}
+
+void tEngine::ValidateInput(const tKreditInput& input)
+{
+    const int64_t summa = ParseInteger(Defaulted(input.Summa, "1000"));
+    const Currency stavka = ParseStavka(Defaulted(input.GodStavka, "14,5"));
+    const int64_t srok = ParseInteger(Defaulted(input.Srok, "12"));
+    if (summa < 1 || summa > 2147483647)
+        throw tInputError(QStringLiteral("Сумма кредита должна быть целым числом от 1 до 2147483647"));
+    if (stavka < Currency::FromRaw(100) || stavka > Currency::FromRaw(9999900))
+        throw tInputError(QStringLiteral("Процентная ставка должна быть от 0,01 до 999,99"));
+    if (stavka.Raw() % 100 != 0)
+        throw tInputError(QStringLiteral("Процентная ставка может иметь не более двух знаков после запятой"));
+    if (srok < 1 || srok > 32767)
+        throw tInputError(QStringLiteral("Срок кредита должен быть от 1 до 32767 месяцев"));
+    if (input.Data < kMinDate || input.Data > kMaxDate)
+        throw tInputError(QStringLiteral("Дата оформления должна быть от 01.01.1900 до 31.12.9999"));
+    const tYMD d = DecodeDate(input.Data);
+    const int64_t lastMonth = int64_t(d.year) * 12 + d.month - 1 + srok;
+    // The last payment may still move a few days onto a working day.
+    if (lastMonth > int64_t(9999) * 12 + 11 || (lastMonth == int64_t(9999) * 12 + 11 && d.day > 20))
+        throw tInputError(QStringLiteral("График платежей выходит за 31.12.9999: уменьшите срок или дату оформления"));
+    const QChar bad = FirstNonCp1251(input.Name);
+    if (!bad.isNull())
+        throw tInputError(QStringLiteral("Название кредита содержит недопустимый символ «%1»").arg(bad));
+    if (EkranText(input.Name).size() > 255)
+        throw tInputError(QStringLiteral("Название кредита слишком длинное: в базе для него 255 байт"));
+}
+
+void tEngine::LogKoeff()
+{
+    tKredit& k = fK;
+    fView.LogOut(QStringLiteral("Эффективная процентная ставка: ") + FormatGeneral(k.CalcEfProcent()));
+    fView.LogOut(QStringLiteral("Коэффициент процентной ставки: ") + FormatGeneral(Currency::FromValueLD(k.CalcP())));
+    fView.LogOut(QStringLiteral("Аннуитетный коэффициент: ") + FormatGeneral(Currency::FromValueLD(k.CalcA())));
+    fView.LogOut(QStringLiteral("Ежемесячный платеж: ") + FormatCurrency2(k.CalcSa()));
+    fView.LogOut(QStringLiteral("Полная стоимость кредита: ") + FormatCurrency2(k.CalcS()));
+    fView.LogOut(QStringLiteral("Переплата: ") + FormatCurrency2(k.CalcSp()));
+}
+
+tRaschetResult tEngine::ButtonRaschet(tKreditInput& input)
+{
+    ValidateInput(input);
+    tCommandScope scope(fStore.Database());
+    tMemoryGuard guard(fK);
+    tKredit& k = fK;
+    tRaschetResult result;
+
+    // 1. Reset.
+    fView.LogClear();
+    fView.GraphClear();
+    k.fPereraschet = false;
+    k.fLogNovPlatez = false;
+    k.SetNovS(Currency());
+    k.SetNovSp(Currency());
+    k.SetPogashen(false);
+
+    // 2. Parameters.
+    if (input.Summa.isEmpty()) input.Summa = QStringLiteral("1000");
+    k.SetSumma(static_cast<uint32_t>(ParseInteger(input.Summa)));
+    if (input.GodStavka.isEmpty()) input.GodStavka = QStringLiteral("14,5");
+    k.SetGodStavka(ParseStavka(input.GodStavka));
+    k.SetData(input.Data);
+    if (input.Srok.isEmpty()) input.Srok = QStringLiteral("12");
+    k.SetSrok(static_cast<uint16_t>(ParseInteger(input.Srok)));
+    k.SetTekSrok(k.GetSrok());
+
+    // 3. Coefficients.
+    LogKoeff();
+
+    // 4. Catalogue.
+    k.fNumIsxKredit = static_cast<uint16_t>(input.SelIndex > 0 ? input.SelIndex : 0);
+    k.fNumTekKredit = k.fNumKredit;
+    const bool isNew = IsNewKredit(input);
+    int n = 0;
+    if (isNew) {
+        n = fStore.CountKredit() + 1;
+        SelNumKredit = n;
+        k.fNumKredit = n;
+        k.fNumTekKredit = n;
+        tKreditRow row;
+        row.lNumKredit = n;
+        row.lVER = VersionText;
+        row.lNameKredit = EkranText(input.Name);
+        row.lSumma = k.GetSumma();
+        row.lSrok = k.GetSrok();
+        row.lData = k.GetData();
+        row.lProcent = k.GetGodStavka();
+        fStore.InsertKredit(row);
+        tKreditRaschetRow r;
+        r.lNumKredit = n;
+        r.lEfProcent = k.CalcEfProcent();
+        r.lP = k.CalcP();
+        r.lA = k.CalcA();
+        r.lSa = k.CalcSa();
+        r.lS = k.CalcS();
+        r.lSp = k.CalcSp();
+        fStore.InsertKreditRaschet(r);
+        const auto stored = fStore.ReadKredit(n);
+        result.Stored = true;
+        result.Number = n;
+        if (stored) result.NewItemText = LoanListItemText(*stored, QLatin1Char('.'));
+    } else {
+        n = SelNumKredit;
+        k.fNumKredit = n;
+        result.Number = n;
+        const auto stored = fStore.ReadKredit(n);
+        if (stored && input.Name != DeEkranText(stored->lNameKredit))
+            fStore.RenameKredit(n, EkranText(input.Name));
+    }
+
+    // 5. Shadow account reset.
+    fStore.ResetTenevoy(n, k.GetData());
+
+    // 6. Schedule frame and charts.
+    const int srok = k.GetSrok();
+    k.SetPlatezCount(srok + 1);
+    GraphObsch = {Currency::FromUnits(k.GetSumma()), k.CalcSp()};
+    fView.GraphObsch(GraphObsch);
+    GraphObschPogash = GraphObsch;
+    fView.GraphObschPogash(GraphObschPogash);
+    fView.GraphSrok(srok);
+    GraphProcent.Srok = srok;
+    GraphProcent.Procent.resize(static_cast<size_t>(srok) + 1);
+    SizeGraph(srok);
+    SetSeries(GraphProcent.Platez, 0, k.CalcSa().ToDouble());
+
+    // 7. Build.
+    for (int i = 0; i <= srok; ++i) {
+        if (k.GetPogashen() || i >= k.PlatezCount()) break;
+        Raschet(i, true);
+    }
+    if (k.PlatezCount() > 0 && k.GetDataWS(k.PlatezCount() - 1) > kMaxDate)
+        throw tInputError(QStringLiteral("График платежей выходит за 31.12.9999: уменьшите срок или дату оформления"));
+
+    // 8. Store the rows.
+    const int count = std::min(srok + 1, k.PlatezCount());
+    for (int r = 0; r < count; ++r) {
+        tPlatezItem item = k.GetPlatez(r);
+        item.lDataNS = k.GetDataNS(r);
+        item.lDataWS = k.GetDataWS(r);
+        if (isNew) {
+            fStore.InsertPlatez(n, item, k.TeloKr(r), false);
+        } else {
+            const auto stored = fStore.ReadPlatezOstatok(n, r);
+            if (!stored || std::llabs(stored->Raw()) < 5000)
+                fStore.UpdatePlatezOstatok(n, r, item.lOstatok);
+        }
+    }
+    fView.GraphProcentFull(GraphProcent);
+
+    // 9. Copy the source loan's early repayments into a copy.
+    if (isNew && k.fNumIsxKredit > 0 && fStore.CountDosrPlatez(k.fNumIsxKredit) != 0
+        && fView.AskOkCancel(QStringLiteral("Добавить в копию добавленные предварительные платежи?")))
+        fStore.CopyDosrPlatez(k.fNumIsxKredit, n);
+
+    // 10. Replay the loan's stored early repayments.
+    ReplayStored(n);
+
+    // 11. Finish.
+    fView.SetDosrEnabled(!k.GetPogashen());
+    input.SelIndex = n;
+    scope.Commit();
+    return result;
+}
+
+void tEngine::ReplayStored(int n)
+{
+    tKredit& k = fK;
+    struct tKept {
+        uint16_t Num;
+        Currency Platez;
+        uint8_t Dosroch;
+        TDateTime Data;
+        QString Dopoln;
+    };
+    std::vector<tKept> kept;
+    for (const tStoredPlatez& s : fStore.ReadDosrPlatez(n)) {
+        const tPlatezItem& r = s.Item;
+        kept.push_back({r.lNum, r.lEzemesPlatez, r.lDosroch,
+                        tKredit::KindToMetod(r.lDosroch) == 1 ? r.lDataNS : r.lDataWS, r.lDopoln.trimmed()});
+    }
+    if (kept.empty()) return;
+    const size_t c = kept.size();
+    for (size_t j = 0; j < c; ++j) {
+        const tKept& e = kept[j];
+        const int metod = tKredit::IsUmenshPlatez(e.Dosroch) ? 0 : 1;
+        Currency summa = e.Platez;
+        if (tKredit::KindToMetod(e.Dosroch) == 2) {
+            if (e.Dopoln.isEmpty()) {
+                // The scheduled payment of that month in the schedule just built.
+                const int idx = k.IndexByNum(e.Num);
+                summa = e.Platez - (idx >= 0 ? k.GetEzemesPlatez(idx) : Currency());
+            } else {
+                summa = ReadDopoln(e.Dopoln);
+            }
+        }
+        k.fLogNovPlatez = j + 1 == c;
+        AddDosr(metod, e.Num, summa, e.Data, false, false);
+        const int idx = k.IndexByNum(e.Num);
+        if (idx >= 0) k.SetDopoln(idx, e.Dopoln);
+        k.fLogNovPlatez = false;
+    }
+    if (k.fPereraschet) {
+        WriteSummary(k.fDataPereraschet, false);
+        k.fPereraschet = false;
+    }
+}
+
+void tEngine::SelectKredit(int index, tKreditInput& input)
+{
+    tKredit& k = fK;
+    if (index < 0) return;   // text typed into the list selects nothing
+    SelNumKredit = index;
+    k.fNumKredit = index;
+    input.SelIndex = index;
+    fView.SetStatusText(QString());
+    if (index == 0) {
+        input.Name.clear();
+        input.Summa = QStringLiteral("1000");
+        k.SetSumma(1000);
+        input.GodStavka = QStringLiteral("14.5");
+        k.SetGodStavka(Currency::FromRaw(145000));
+        input.Srok = QStringLiteral("12");
+        k.SetSrok(12);
+        k.SetTekSrok(12);
+        input.Data = FromQDate(QDate::currentDate());
+        k.SetData(input.Data);
+        fView.LogClear();
+        return;
+    }
+    tCommandScope scope(fStore.Database());
+    const auto row = fStore.ReadKredit(index);
+    scope.Commit();
+    fView.LogClear();
+    if (!row) return;
+    input.Name = DeEkranText(row->lNameKredit);
+    input.Summa = QString::number(row->lSumma);
+    k.SetSumma(row->lSumma);
+    input.GodStavka = FormatFixedLocale(row->lProcent, 2);
+    k.SetGodStavka(row->lProcent);
+    input.Srok = QString::number(row->lSrok);
+    k.SetSrok(row->lSrok);
+    k.SetTekSrok(row->lSrok);
+    input.Data = row->lData;
+    k.SetData(row->lData);
+    LogKoeff();
+}

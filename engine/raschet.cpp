@@ -1,0 +1,151 @@
+// One schedule row from the row before it: the balance after the previous
+// row, the payoff test, the period's interest by days and the charts. The
+// payment of a scheduled row stays fixed, so the principal part absorbs the
+// day-count differences; the last row pays the rounded remaining balance
+// plus its rounded interest.
+
+#include "engine/engine.h"
+
+#include "engine/settings.h"
+#include "engine/textforms.h"
+#include "storage/kreditstore.h"
+
+#include <algorithm>
+
+tEngine::tEngine(tKredit& kredit, tKreditStore& store, const tSettings& settings, IKreditView& view)
+    : fK(kredit), fStore(store), fSettings(settings), fView(view)
+{
+}
+
+Currency tEngine::BankOkrugl(int digits, Currency v) const
+{
+    return Okrugl(digits, v, fSettings.BankOkrugl);
+}
+
+Currency tEngine::OkruglVniz(Currency v)
+{
+    return ::OkruglVniz(v);
+}
+
+void tEngine::SetSeries(std::vector<double>& series, int index, double value)
+{
+    if (index >= 0 && index < static_cast<int>(series.size()))
+        series[static_cast<size_t>(index)] = value;
+}
+
+void tEngine::SizeGraph(int srok)
+{
+    GraphProcent.Ostatok.resize(static_cast<size_t>(srok) + 1);
+    GraphProcent.OstatokDosr.resize(static_cast<size_t>(srok) + 1);
+    GraphProcent.Platez.resize(static_cast<size_t>(srok));
+}
+
+void tEngine::Raschet(int i, bool rebuild)
+{
+    tKredit& k = fK;
+    if (rebuild && i > 0)
+        k.InitPlatez(i);
+    if (i == 0) {
+        k.SetOstatok(0, Currency::FromUnits(k.GetSumma()));
+        k.SetProcent(0, Currency());
+        return;
+    }
+    const int o = i - 1;
+    const Currency ost = k.OstatokNachExact(o) - k.TeloKr(o);
+    k.SetOstatok(o, ost);
+    if (ost.Raw() <= 100) {            // 0.01 or less: paid off by row o
+        Payoff(i, rebuild);
+        return;
+    }
+
+    const int num = k.GetNum(i);
+    if (num > 0 && k.PlatezMetod(i) == 0) {
+        const double okr = k.OstatokNachOkr(i).ToDouble();
+        SetSeries(GraphProcent.Ostatok, num - 1, okr);
+        SetSeries(GraphProcent.OstatokDosr, num - 1, okr);
+    }
+
+    const int metodO = k.PlatezMetod(o);
+    const int metodI = k.PlatezMetod(i);
+    if ((metodO == 1 || metodO == 2) && metodI == 0) {
+        // Computed together with the early row before it.
+    } else if (!rebuild && (metodI == 1 || metodI == 2)) {
+        RaschetDosr(i);
+    } else {
+        k.SetProcent(i, ProcentB(k.OstatokNach(i), false, k.GetDataNS(o), k.GetDataNS(i), k.GetGodStavka(), Currency()));
+        const Currency platez = k.GetEzemesPlatez(i);
+        const double share = platez.Raw() == 0
+            ? 0.0
+            : static_cast<double>(static_cast<long double>(k.GetProcentOkr(i).Raw()) * 100.0L / platez.Raw());
+        SetSeries(GraphProcent.Procent, num - 1, share);
+        SetSeries(GraphProcent.Platez, num - 1, platez.ToDouble());
+    }
+
+    if (i == k.LastPlatez()) {
+        const Currency last = k.TeloKr(i) + k.GetProcentOkr(i);
+        k.SetEzemesPlatez(i, last);
+        SetSeries(GraphProcent.Platez, num - 1, last.ToDouble());
+        SetSeries(GraphProcent.OstatokDosr, num, 0.0);
+    }
+}
+
+// Row o = i - 1 paid the loan off: cut the schedule after it and report.
+void tEngine::Payoff(int i, bool rebuild)
+{
+    tKredit& k = fK;
+    const int o = i - 1;
+    k.SetOstatok(o, Currency());
+    const int metodO = k.PlatezMetod(o);
+    if (metodO == 1 || metodO == 2)
+        k.SetPogashen(true);
+
+    // While a schedule is being built the rows after o are still blank, so
+    // the last scheduled number is the one the build would have reached.
+    int maxAll = 0;
+    if (rebuild) {
+        maxAll = k.GetTekSrok();
+    } else {
+        for (int r = 0; r < k.PlatezCount(); ++r)
+            if (k.PlatezMetod(r) == 0) maxAll = std::max<int>(maxAll, k.GetNum(r));
+    }
+    k.SetPlatezCount(i);
+    int maxKept = 0;
+    for (int r = 0; r < k.PlatezCount(); ++r)
+        if (k.PlatezMetod(r) == 0) maxKept = std::max<int>(maxKept, k.GetNum(r));
+    // Separate early rows keep their numbers: a row's number is its identity
+    // in the store, and the full recalculation replays repayments under them.
+    k.SetTekSrok(static_cast<uint16_t>(k.GetTekSrok() - maxAll + maxKept));
+
+    const int c = std::max(1, k.CountGrafDo(o));
+    SetSeries(GraphProcent.OstatokDosr, c - 1, 0.0);
+    GraphProcent.OstatokDosr.resize(static_cast<size_t>(c));
+    fView.GraphProcentDosr(GraphProcent);
+
+    Currency novS;
+    for (int r = 0; r < k.PlatezCount(); ++r)
+        novS += k.GetEzemesPlatez(r);
+    k.SetNovS(novS);
+    fView.LogOut(QStringLiteral("---------------------------------"));
+    fView.LogOut(QStringLiteral("Дата перерасчета: ") + FormatDate(k.GetDataNS(o)));
+    fView.LogOut(QStringLiteral("Новая полная стоимость кредита: ") + FormatCurrency2(novS));
+    const Currency novSp = BankOkrugl(2, novS - Currency::FromUnits(k.GetSumma()));
+    k.SetNovSp(novSp);
+    fView.LogOut(QStringLiteral("Новое значение переплаты: ") + FormatCurrency2(novSp));
+    fView.LogOut(QStringLiteral("Экономия: ") + FormatCurrency2(k.CalcSp() - novSp));
+    GraphObschPogash = {Currency::FromUnits(k.GetSumma()), novSp};
+    fView.GraphObschPogash(GraphObschPogash);
+
+    if (!k.GetPogashen()) {
+        const Currency last = k.TeloKr(o) + k.GetProcentOkr(o);
+        k.SetEzemesPlatez(o, last);
+        const int n = k.GetNum(o);
+        if (n > 0) {
+            GraphProcent.Platez.resize(static_cast<size_t>(n));
+            GraphProcent.Platez[static_cast<size_t>(n) - 1] = last.ToDouble();
+        }
+        fView.GraphProcentDosr(GraphProcent);
+    }
+
+    if (!k.GetTest(o))
+        fStore.DeletePlatezAfter(SelNumKredit, k.GetDataNS(o));
+}

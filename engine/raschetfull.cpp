@@ -1,0 +1,142 @@
+// The full recalculation: collect every early repayment of the schedule,
+// rebuild the bare schedule from the loan's parameters, replay the
+// repayments in date order and store the result. The schedule therefore
+// never depends on the order in which repayments were entered.
+
+#include "engine/engine.h"
+
+#include "engine/errors.h"
+#include "engine/textforms.h"
+#include "storage/kreditstore.h"
+
+#include <algorithm>
+
+namespace {
+
+Currency DopolnAmount(const QString& piece)
+{
+    if (piece.trimmed().isEmpty())
+        throw tError(QStringLiteral("'%1' is not a valid floating point value").arg(piece));
+    return ParseDecimal(piece, QLatin1Char('.'));
+}
+
+} // namespace
+
+// "{DOP/<payment>:<amount>[;<amount>...]}": the sum of the amounts.
+Currency tEngine::ReadDopoln(const QString& text)
+{
+    QString t = text.toUpper();
+    const int tag = int(t.indexOf(QStringLiteral("{DOP/")));
+    if (tag >= 0) t.remove(0, tag + 5);
+    else t.remove(0, 4);
+    const int colon = int(t.indexOf(QLatin1Char(':')));
+    DopolnAmount(colon >= 0 ? t.left(colon) : QString());
+    t.remove(0, colon + 1);
+    Currency sum;
+    while (!t.isEmpty()) {
+        const int semi = int(t.indexOf(QLatin1Char(';')));
+        if (semi < 0) {
+            const int brace = int(t.indexOf(QLatin1Char('}')));
+            sum += DopolnAmount(brace >= 0 ? t.left(brace) : QString());
+            t.remove(0, brace + 1);
+        } else {
+            sum += DopolnAmount(t.left(semi));
+            t.remove(0, semi + 1);
+        }
+    }
+    return sum;
+}
+
+void tEngine::WriteSummary(TDateTime dataPereraschet, bool store)
+{
+    tKredit& k = fK;
+    Currency novS;
+    for (int r = 0; r < k.PlatezCount(); ++r)
+        novS += k.GetEzemesPlatez(r);
+    k.SetNovS(novS);
+    fView.LogOut(QStringLiteral("---------------------------------"));
+    fView.LogOut(QStringLiteral("Дата перерасчета: ") + FormatDate(dataPereraschet));
+    fView.LogOut(QStringLiteral("Новая полная стоимость кредита: ") + FormatCurrency2(novS));
+    const Currency novSp = BankOkrugl(2, novS - Currency::FromUnits(k.GetSumma()));
+    k.SetNovSp(novSp);
+    fView.LogOut(QStringLiteral("Новое значение переплаты: ") + FormatCurrency2(novSp));
+    fView.LogOut(QStringLiteral("Экономия: ") + FormatCurrency2(k.CalcSp() - novSp));
+    GraphObschPogash = {Currency::FromUnits(k.GetSumma()), novSp};
+    fView.GraphObschPogash(GraphObschPogash);
+    if (store && k.fSavePereraschet) {
+        tPereRaschetRow row;
+        row.lNumKredit = SelNumKredit;
+        row.lData = dataPereraschet;
+        row.lA = k.CalcA();
+        row.lSa = k.CalcSa();
+        row.lS = novS;
+        row.lSp = novSp;
+        if (fStore.PereRaschetExists(SelNumKredit, dataPereraschet))
+            fStore.UpdatePereRaschet(row);
+        else
+            fStore.InsertPereRaschet(row);
+    }
+}
+
+void tEngine::RaschetFull()
+{
+    tKredit& k = fK;
+    k.fPereraschet = false;
+
+    // 2. Collect.
+    std::vector<DosrEntry> entries;
+    const int last = std::min(k.LastPlatez(), k.PlatezCount() - 1);
+    for (int i = 0; i <= last; ++i) {
+        const int metod = k.PlatezMetod(i);
+        if (metod == 0) continue;
+        DosrEntry e;
+        if (metod == 1) {
+            e.Summa = k.GetEzemesPlatez(i);
+            e.Data = k.GetDataNS(i);
+        } else {
+            e.Summa = k.GetDopoln(i).trimmed().isEmpty() ? k.GetEzemesPlatez(i) - k.GetEzemesPlatezDo(i)
+                                                         : ReadDopoln(k.GetDopoln(i));
+            e.Data = k.GetDataWS(i);
+        }
+        e.Metod = k.PlatezUmenshPlatez(i) ? 0 : 1;
+        e.Num = k.GetNum(i);
+        e.Test = k.GetTest(i);
+        entries.push_back(e);
+    }
+
+    // 3. Date order.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const DosrEntry& a, const DosrEntry& b) { return a.Data < b.Data; });
+
+    // 4. Rebuild the bare schedule.
+    const int srok = k.GetSrok();
+    k.SetPlatezCount(0);
+    k.SetPlatezCount(srok + 1);
+    k.SetTekSrok(k.GetSrok());
+    SizeGraph(srok);
+    k.SetPogashen(false);
+    for (int j = 0; j <= srok && j < k.PlatezCount(); ++j)
+        Raschet(j, true);
+
+    // 5. Replay.
+    k.fLogNovPlatez = false;
+    for (size_t j = 0; j < entries.size(); ++j) {
+        const DosrEntry& e = entries[j];
+        if (j + 1 == entries.size()) k.fLogNovPlatez = true;
+        AddDosr(e.Metod, e.Num, e.Summa, e.Data, false, e.Test);
+    }
+    k.fLogNovPlatez = false;
+
+    // 6. Store every stored row; a row numbered 0 is only ever the issue row.
+    const int storeLast = std::min(k.LastPlatez(), k.PlatezCount() - 1);
+    for (int i = 0; i <= storeLast; ++i) {
+        if (k.GetTest(i) || (i > 0 && k.GetNum(i) == 0)) continue;
+        StoreRow(i, false);
+    }
+
+    // 7. Summary.
+    if (k.fPereraschet) {
+        WriteSummary(k.fDataPereraschet, true);
+        k.fPereraschet = false;
+    }
+}
