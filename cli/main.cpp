@@ -1,9 +1,19 @@
+#include "cli/calccommand.h"
+
 #include <QCoreApplication>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::fputs("usage: velmora-calc calc|list|show ...\n", stderr);
-    return 2;
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    out.setEncoding(QStringConverter::Utf8);
+    err.setEncoding(QStringConverter::Utf8);
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    const int status = RunCalcTool(args, out, err);
+    out.flush();
+    err.flush();
+    return status;
 }

@@ -1,0 +1,42 @@
+#include "app/session.h"
+
+#include "app/progdir.h"
+
+#include <QStringList>
+
+QString VersionText()
+{
+    const QStringList parts = QStringLiteral(VELMORA_VERSION).split(QLatin1Char('.'));
+    return parts.mid(0, 3).join(QLatin1Char('.'));
+}
+
+tSession::tSession(IKreditView& view) : fView(view) {}
+
+tSession::~tSession() = default;
+
+void tSession::Start(const QString& progDir, bool loadCalendar)
+{
+    ProgDir = NormalizeProgDir(progDir);
+    Kredit.SetView(&fView);
+    Kredit.SetSettings(&Settings);
+    Kredit.SetCalendar(&Calendar);
+
+    IniFile = std::make_unique<tSettingsFile>(ProgDir + QStringLiteral("config.ini"));
+    FirstStart = !IniFile->Open(Settings);
+
+    Db = std::make_unique<tDatabase>(IniFile->ReadCredentials());
+    Db->Open(ProgDir);
+    Store = std::make_unique<tKreditStore>(*Db);
+    Kredit.SetStore(Store.get());
+    Engine = std::make_unique<tEngine>(Kredit, *Store, Settings, fView);
+    Engine->VersionText = VersionText();
+
+    tCommandScope scope(*Db);
+    const int count = Store->CountKredit();
+    scope.Commit();
+    Engine->SelNumKredit = count == 0 ? 1 : 0;
+    Kredit.fNumKredit = Engine->SelNumKredit;
+
+    if (loadCalendar)
+        LoadCalendar(Settings, ProgDir, Calendar);
+}
