@@ -1,11 +1,18 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "ui/main/formmain.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Кредитный калькулятор  Вельмора"));
-    w.show();
+    // The per-user data folder (when the program's own folder is read-only)
+    // is named after the application.
+    QCoreApplication::setApplicationName(QStringLiteral("velmora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    // The title the desktop shows for the program (task bar, window lists).
+    QGuiApplication::setApplicationDisplayName(TFormMain::Title());
+
+    TFormMain formMain;
+    formMain.show();
     return app.exec();
 }

@@ -1,0 +1,353 @@
+#include "app/settingsfile.h"
+
+#include "engine/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QSaveFile>
+
+#include <optional>
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+const QString kDatabase = QStringLiteral("Database");
+
+// config.ini as its lines. Each line keeps its exact bytes (line end
+// included), so a write can replace one line and leave every other byte of
+// the file alone, also lines that are not INI at all.
+class tIniText {
+public:
+    explicit tIniText(const QByteArray& data);
+
+    std::optional<QString> Value(const QString& section, const QString& key) const;
+    // Replaces the key's line, or adds the key at the end of its section, or
+    // adds the section at the end of the file.
+    void Set(const QString& section, const QString& key, const QString& value);
+    QByteArray Bytes() const;
+
+private:
+    enum class tKind { Other, Section, Key };
+    struct tLine {
+        QByteArray raw;  // exactly as in the file, line end included
+        tKind kind = tKind::Other;
+        QString name;    // section or key name
+        QString value;   // key lines: the value, trimmed and unquoted
+    };
+
+    void Parse(tLine& line, bool first) const;
+    // Index of the key's line, or -1.
+    qsizetype Find(const QString& section, const QString& key) const;
+    QByteArray LineEnd() const;
+    void Terminate(qsizetype index);
+
+    QList<tLine> fLines;
+};
+
+bool SameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QByteArray Body(const QByteArray& raw)
+{
+    if (raw.endsWith("\r\n")) return raw.chopped(2);
+    if (raw.endsWith('\n')) return raw.chopped(1);
+    return raw;
+}
+
+tIniText::tIniText(const QByteArray& data)
+{
+    qsizetype start = 0;
+    while (start < data.size()) {
+        const qsizetype nl = data.indexOf('\n', start);
+        const qsizetype end = nl < 0 ? data.size() : nl + 1;
+        tLine line;
+        line.raw = data.mid(start, end - start);
+        Parse(line, start == 0);
+        fLines << line;
+        start = end;
+    }
+}
+
+void tIniText::Parse(tLine& line, bool first) const
+{
+    QByteArray body = Body(line.raw);
+    if (first && body.startsWith("\xEF\xBB\xBF")) body.remove(0, 3);
+    const QString text = QString::fromUtf8(body).trimmed();
+    if (text.isEmpty() || text.startsWith(QLatin1Char(';')) || text.startsWith(QLatin1Char('#')))
+        return;
+    if (text.startsWith(QLatin1Char('['))) {
+        const qsizetype close = text.indexOf(QLatin1Char(']'));
+        if (close < 0) return;
+        line.kind = tKind::Section;
+        line.name = text.mid(1, close - 1).trimmed();
+        return;
+    }
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    if (eq <= 0) return;
+    line.kind = tKind::Key;
+    line.name = text.left(eq).trimmed();
+    QString value = text.mid(eq + 1).trimmed();
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+        value = value.mid(1, value.size() - 2);
+    line.value = value;
+}
+
+qsizetype tIniText::Find(const QString& section, const QString& key) const
+{
+    bool inSection = false;
+    for (qsizetype i = 0; i < fLines.size(); ++i) {
+        const tLine& l = fLines[i];
+        if (l.kind == tKind::Section) inSection = SameName(l.name, section);
+        else if (inSection && l.kind == tKind::Key && SameName(l.name, key)) return i;
+    }
+    return -1;
+}
+
+std::optional<QString> tIniText::Value(const QString& section, const QString& key) const
+{
+    const qsizetype i = Find(section, key);
+    if (i < 0) return std::nullopt;
+    return fLines[i].value;
+}
+
+QByteArray tIniText::LineEnd() const
+{
+    for (const tLine& l : fLines)
+        if (l.raw.endsWith("\r\n")) return QByteArrayLiteral("\r\n");
+    return QByteArrayLiteral("\n");
+}
+
+// A line gets a line end before another is added after it.
+void tIniText::Terminate(qsizetype index)
+{
+    if (index >= 0 && !fLines[index].raw.endsWith('\n')) fLines[index].raw += LineEnd();
+}
+
+// Values are written so that reading gives them back: surrounding blanks
+// and surrounding quotes would be lost otherwise.
+QByteArray EncodeValue(const QString& value)
+{
+    if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
+        throw tError(QStringLiteral("Значение настройки не может содержать перевод строки"));
+    const bool quoted = value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'));
+    if (value != value.trimmed() || quoted) return '"' + value.toUtf8() + '"';
+    return value.toUtf8();
+}
+
+void tIniText::Set(const QString& section, const QString& key, const QString& value)
+{
+    const QByteArray encoded = EncodeValue(value);
+    const qsizetype found = Find(section, key);
+    if (found >= 0) {
+        // Keep the line's own spelling of the key and its line end.
+        tLine& l = fLines[found];
+        const QByteArray body = Body(l.raw);
+        const QByteArray end = l.raw.mid(body.size());
+        l.raw = body.left(body.indexOf('=') + 1) + encoded + end;
+        l.value = value;
+        return;
+    }
+
+    tLine line;
+    line.kind = tKind::Key;
+    line.name = key;
+    line.value = value;
+    const QByteArray end = LineEnd();
+    line.raw = key.toUtf8() + '=' + encoded + end;
+
+    // After the last key of the section's first occurrence.
+    qsizetype header = -1;
+    for (qsizetype i = 0; i < fLines.size(); ++i)
+        if (fLines[i].kind == tKind::Section && SameName(fLines[i].name, section)) { header = i; break; }
+    if (header >= 0) {
+        qsizetype after = header;
+        for (qsizetype i = header + 1; i < fLines.size() && fLines[i].kind != tKind::Section; ++i)
+            if (fLines[i].kind == tKind::Key) after = i;
+        Terminate(after);
+        fLines.insert(after + 1, line);
+        return;
+    }
+
+    Terminate(fLines.size() - 1);
+    if (!fLines.isEmpty() && !Body(fLines.last().raw).trimmed().isEmpty()) {
+        tLine blank;
+        blank.raw = end;
+        fLines << blank;
+    }
+    tLine head;
+    head.kind = tKind::Section;
+    head.name = section;
+    head.raw = '[' + section.toUtf8() + ']' + end;
+    fLines << head << line;
+}
+
+QByteArray tIniText::Bytes() const
+{
+    QByteArray out;
+    for (const tLine& l : fLines) out += l.raw;
+    return out;
+}
+
+// A file that is missing or cannot be read gives no keys: every read then
+// takes its default.
+tIniText ReadText(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return tIniText(QByteArray());
+    return tIniText(f.readAll());
+}
+
+std::optional<int> ParseInteger(const QString& text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok, 10);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
+int IntegerOf(const tIniText& ini, const QString& section, const QString& key, int def)
+{
+    const std::optional<QString> text = ini.Value(section, key);
+    if (!text) return def;
+    return ParseInteger(*text).value_or(def);
+}
+
+bool BoolOf(const tIniText& ini, const QString& section, const QString& key, bool def)
+{
+    return IntegerOf(ini, section, key, def ? 1 : 0) != 0;
+}
+
+void ReadPosition(const tIniText& ini, const QString& section, tWinPos& pos, bool withSize)
+{
+    if (withSize) {
+        pos.mww = IntegerOf(ini, section, QStringLiteral("mww"), -1);
+        pos.mwh = IntegerOf(ini, section, QStringLiteral("mwh"), -1);
+    }
+    pos.mwhp = IntegerOf(ini, section, QStringLiteral("mwhp"), -1);
+    pos.mwvp = IntegerOf(ini, section, QStringLiteral("mwvp"), -1);
+}
+
+} // namespace
+
+tSettingsFile::tSettingsFile(const QString& path)
+    : fPath(path)
+{
+}
+
+bool tSettingsFile::Open(tSettings& settings)
+{
+    if (QFileInfo::exists(fPath)) {
+        Read(settings);
+        return true;
+    }
+    // First start: the record stays as it is for this run.
+    WriteBool(kSettings, QStringLiteral("BankOkrugl"), false);
+    WriteBool(kSettings, QStringLiteral("UseCalendar"), true);
+    WriteBool(kSettings, QStringLiteral("CheckUpdateOnStart"), true);
+    return false;
+}
+
+void tSettingsFile::Read(tSettings& settings) const
+{
+    const tIniText ini = ReadText(fPath);
+    ReadPosition(ini, QStringLiteral("MainW"), settings.MainW, true);
+    const int state = IntegerOf(ini, QStringLiteral("MainW"), QStringLiteral("State"), 1);
+    settings.MainW.State = state >= 0 && state <= 255 ? static_cast<uint8_t>(state) : 1;
+    ReadPosition(ini, QStringLiteral("MainDP"), settings.MainDP, false);
+    ReadPosition(ini, QStringLiteral("MainA"), settings.MainA, false);
+    ReadPosition(ini, QStringLiteral("MainS"), settings.MainS, false);
+    ReadPosition(ini, QStringLiteral("MainG"), settings.MainG, true);
+    ReadPosition(ini, QStringLiteral("MainKS"), settings.MainKS, false);
+    settings.BankOkrugl = BoolOf(ini, kSettings, QStringLiteral("BankOkrugl"), false);
+    settings.UseCalendar = BoolOf(ini, kSettings, QStringLiteral("UseCalendar"), true);
+    settings.Calendar = ini.Value(kSettings, QStringLiteral("Calendar")).value_or(QString());
+    settings.CheckUpdateOnStart = BoolOf(ini, kSettings, QStringLiteral("CheckUpdateOnStart"), true);
+    settings.ShowGraphics = BoolOf(ini, kSettings, QStringLiteral("ShowGraphics"), false);
+}
+
+tDbCredentials tSettingsFile::ReadCredentials() const
+{
+    const tIniText ini = ReadText(fPath);
+    tDbCredentials c;
+    // An empty value cannot open the database either: take the default.
+    const QString user = ini.Value(kDatabase, QStringLiteral("User")).value_or(QString());
+    const QString password = ini.Value(kDatabase, QStringLiteral("Password")).value_or(QString());
+    if (!user.isEmpty()) c.User = user;
+    if (!password.isEmpty()) c.Password = password;
+    return c;
+}
+
+int tSettingsFile::ReadInteger(const QString& section, const QString& key, int def) const
+{
+    return IntegerOf(ReadText(fPath), section, key, def);
+}
+
+bool tSettingsFile::ReadBool(const QString& section, const QString& key, bool def) const
+{
+    return BoolOf(ReadText(fPath), section, key, def);
+}
+
+QString tSettingsFile::ReadString(const QString& section, const QString& key, const QString& def) const
+{
+    return ReadText(fPath).Value(section, key).value_or(def);
+}
+
+void tSettingsFile::WriteInteger(const QString& section, const QString& key, int value)
+{
+    WriteString(section, key, QString::number(value));
+}
+
+void tSettingsFile::WriteBool(const QString& section, const QString& key, bool value)
+{
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void tSettingsFile::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    const QString shown = QDir::toNativeSeparators(fPath);
+    // Read afresh: the file is never rewritten from a stale or empty copy.
+    QByteArray data;
+    QFile in(fPath);
+    if (in.exists()) {
+        if (!in.open(QIODevice::ReadOnly))
+            throw tError(QStringLiteral("Не удалось прочитать файл настроек \"%1\": %2").arg(shown, in.errorString()));
+        data = in.readAll();
+        if (in.error() != QFileDevice::NoError)
+            throw tError(QStringLiteral("Не удалось прочитать файл настроек \"%1\": %2").arg(shown, in.errorString()));
+        in.close();
+    }
+
+    tIniText ini(data);
+    ini.Set(section, key, value);
+    const QByteArray out = ini.Bytes();
+
+    // Written beside the file and renamed over it: a failure leaves the old
+    // file whole.
+    QSaveFile f(fPath);
+    if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit())
+        throw tError(QStringLiteral("Не удалось записать файл настроек \"%1\": %2").arg(shown, f.errorString()));
+}
+
+void tSettingsFile::WritePosition(const QString& section, const tWinPos& pos, bool withSize)
+{
+    if (withSize) {
+        WriteInteger(section, QStringLiteral("mww"), pos.mww);
+        WriteInteger(section, QStringLiteral("mwh"), pos.mwh);
+    }
+    WriteInteger(section, QStringLiteral("mwhp"), pos.mwhp);
+    WriteInteger(section, QStringLiteral("mwvp"), pos.mwvp);
+}
+
+void tSettingsFile::WriteMainWindow(const tWinPos& pos)
+{
+    const QString s = QStringLiteral("MainW");
+    WriteInteger(s, QStringLiteral("mwh"), pos.mwh);
+    WriteInteger(s, QStringLiteral("mww"), pos.mww);
+    WriteInteger(s, QStringLiteral("mwhp"), pos.mwhp);
+    WriteInteger(s, QStringLiteral("mwvp"), pos.mwvp);
+    WriteInteger(s, QStringLiteral("State"), pos.State);
+}

@@ -1,0 +1,383 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/progdir.h"
+#include "app/settingsfile.h"
+#include "engine/errors.h"
+#include "engine/settings.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<unreadable>");
+    return f.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// A hand-edited file: CR LF, comments, a broken section header, a line that
+// is no INI at all, bytes that are not UTF-8, keys in odd case and spacing,
+// and no line end after the last line.
+const QByteArray kMessy =
+    "; written by hand\r\n"
+    "[MainW]\r\n"
+    "  MWW = 800\r\n"
+    "garbage line without equals\r\n"
+    "\r\n"
+    "[Settings\r\n"
+    "\xFF\xFE broken bytes\r\n"
+    "[settings]\r\n"
+    "usecalendar = yes\r\n"
+    "Calendar=c.csv\r\n"
+    "\r\n"
+    "[MainG]\r\n"
+    "mwhp=5";
+
+} // namespace
+
+class tst_SettingsFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void first_start_writes_the_three_switches_and_leaves_the_record_alone();
+    void an_empty_file_reads_every_default();
+    void values_read_data();
+    void values_read();
+    void a_write_changes_only_the_line_of_its_key_data();
+    void a_write_changes_only_the_line_of_its_key();
+    void text_values_come_back_as_written_data();
+    void text_values_come_back_as_written();
+    void a_line_break_in_a_value_is_refused_and_the_file_kept();
+    void windows_save_their_keys_in_their_order();
+    void every_write_reaches_the_file_at_once();
+    void a_config_that_is_not_a_file_is_never_replaced();
+    void a_folder_that_does_not_exist_is_an_error();
+    void credentials_default_and_read();
+    void prog_dir_has_a_trailing_separator_data();
+    void prog_dir_has_a_trailing_separator();
+    void prog_dir_is_the_writable_executable_folder();
+
+private:
+    std::unique_ptr<QTemporaryDir> fDir;
+    QString fPath;
+};
+
+void tst_SettingsFile::init()
+{
+    fDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(fDir->isValid());
+    fPath = fDir->filePath(QStringLiteral("config.ini"));
+}
+
+void tst_SettingsFile::first_start_writes_the_three_switches_and_leaves_the_record_alone()
+{
+    tSettingsFile ini(fPath);
+    tSettings s;
+    QVERIFY(!ini.Open(s));
+    QCOMPARE(ReadAll(fPath), QByteArray("[Settings]\nBankOkrugl=0\nUseCalendar=1\nCheckUpdateOnStart=1\n"));
+    // This run keeps the zero record: centred windows, no update check, no calendar.
+    QCOMPARE(s.MainW.mwhp, 0);
+    QCOMPARE(s.MainW.State, uint8_t(0));
+    QVERIFY(!s.UseCalendar);
+    QVERIFY(!s.CheckUpdateOnStart);
+
+    // The next start reads them.
+    tSettings next;
+    QVERIFY(tSettingsFile(fPath).Open(next));
+    QVERIFY(!next.BankOkrugl);
+    QVERIFY(next.UseCalendar);
+    QVERIFY(next.CheckUpdateOnStart);
+}
+
+void tst_SettingsFile::an_empty_file_reads_every_default()
+{
+    WriteAll(fPath, QByteArray());
+    tSettings s;
+    s.CalendarNew = QStringLiteral("announced.csv");
+    QVERIFY(tSettingsFile(fPath).Open(s));
+
+    struct tExpect {
+        const char* field;
+        int got;
+        int want;
+    };
+    const tExpect table[] = {
+        {"MainW.mww", s.MainW.mww, -1},   {"MainW.mwh", s.MainW.mwh, -1},
+        {"MainW.mwhp", s.MainW.mwhp, -1}, {"MainW.mwvp", s.MainW.mwvp, -1},
+        {"MainW.State", s.MainW.State, 1},
+        {"MainDP.mwhp", s.MainDP.mwhp, -1}, {"MainDP.mwvp", s.MainDP.mwvp, -1},
+        {"MainA.mwhp", s.MainA.mwhp, -1},   {"MainA.mwvp", s.MainA.mwvp, -1},
+        {"MainS.mwhp", s.MainS.mwhp, -1},   {"MainS.mwvp", s.MainS.mwvp, -1},
+        {"MainG.mww", s.MainG.mww, -1},     {"MainG.mwh", s.MainG.mwh, -1},
+        {"MainG.mwhp", s.MainG.mwhp, -1},   {"MainG.mwvp", s.MainG.mwvp, -1},
+        {"MainKS.mwhp", s.MainKS.mwhp, -1}, {"MainKS.mwvp", s.MainKS.mwvp, -1},
+        // Fields a window does not use stay 0.
+        {"MainDP.mww", s.MainDP.mww, 0},    {"MainKS.mwh", s.MainKS.mwh, 0},
+        {"MainG.State", s.MainG.State, 0},
+        {"BankOkrugl", s.BankOkrugl, 0},    {"UseCalendar", s.UseCalendar, 1},
+        {"CheckUpdateOnStart", s.CheckUpdateOnStart, 1}, {"ShowGraphics", s.ShowGraphics, 0},
+    };
+    for (const tExpect& e : table)
+        QVERIFY2(e.got == e.want, qPrintable(QStringLiteral("%1 = %2, expected %3").arg(e.field).arg(e.got).arg(e.want)));
+    QCOMPARE(s.Calendar, QString());
+    QCOMPARE(s.CalendarNew, QStringLiteral("announced.csv")); // not a file setting
+    QCOMPARE(ReadAll(fPath), QByteArray()); // reading writes nothing
+}
+
+void tst_SettingsFile::values_read_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("def");
+    QTest::addColumn<int>("expected");
+
+    const QString st = QStringLiteral("Settings");
+    QTest::newRow("yes under UseCalendar reads as default 1")
+        << QByteArray("[Settings]\nUseCalendar=yes\n") << st << "UseCalendar" << 1 << 1;
+    QTest::newRow("yes under BankOkrugl reads as default 0")
+        << QByteArray("[Settings]\nBankOkrugl=yes\n") << st << "BankOkrugl" << 0 << 0;
+    QTest::newRow("5 under BankOkrugl is true")
+        << QByteArray("[Settings]\nBankOkrugl=5\n") << st << "BankOkrugl" << 0 << 5;
+    QTest::newRow("negative integer") << QByteArray("[MainW]\nmwhp=-20\n") << "MainW" << "mwhp" << -1 << -20;
+    QTest::newRow("0 under UseCalendar") << QByteArray("[Settings]\nUseCalendar=0\n") << st << "UseCalendar" << 1 << 0;
+    QTest::newRow("blanks around name, = and value")
+        << QByteArray("  [ Settings ]  \n  BankOkrugl  =  7  \n") << st << "BankOkrugl" << 0 << 7;
+    QTest::newRow("names in another case") << QByteArray("[SETTINGS]\nbankokrugl=1\n") << st << "BankOkrugl" << 0 << 1;
+    QTest::newRow("CR LF") << QByteArray("[MainW]\r\nmww=1024\r\n") << "MainW" << "mww" << -1 << 1024;
+    QTest::newRow("UTF-8 BOM before the first section")
+        << QByteArray("\xEF\xBB\xBF[MainW]\nmww=640\n") << "MainW" << "mww" << -1 << 640;
+    QTest::newRow("empty value") << QByteArray("[MainW]\nmww=\n") << "MainW" << "mww" << -1 << -1;
+    QTest::newRow("fraction") << QByteArray("[MainW]\nmww=1.5\n") << "MainW" << "mww" << -1 << -1;
+    QTest::newRow("beyond 32 bits") << QByteArray("[MainW]\nmww=4294967296\n") << "MainW" << "mww" << -1 << -1;
+    QTest::newRow("number and text") << QByteArray("[MainW]\nmww=12px\n") << "MainW" << "mww" << -1 << -1;
+    QTest::newRow("key in another section") << QByteArray("[MainG]\nmww=5\n") << "MainW" << "mww" << -1 << -1;
+    QTest::newRow("key before any section") << QByteArray("mww=5\n[MainW]\n") << "MainW" << "mww" << -1 << -1;
+    QTest::newRow("commented out") << QByteArray("[MainW]\n;mww=5\n#mww=6\n") << "MainW" << "mww" << -1 << -1;
+    QTest::newRow("first of a key listed twice") << QByteArray("[MainW]\nmww=5\nmww=6\n") << "MainW" << "mww" << -1 << 5;
+    QTest::newRow("section listed twice")
+        << QByteArray("[MainW]\nmwh=1\n[MainA]\nmwhp=2\n[MainW]\nmww=3\n") << "MainW" << "mww" << -1 << 3;
+    QTest::newRow("broken header does not open a section")
+        << QByteArray("[MainG]\n[MainW\nmww=5\n") << "MainW" << "mww" << -1 << -1;
+    QTest::newRow("unparsable lines around") << kMessy << "MainW" << "mww" << -1 << 800;
+    QTest::newRow("no line end after the last line") << kMessy << "MainG" << "mwhp" << -1 << 5;
+}
+
+void tst_SettingsFile::values_read()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(int, def);
+    QFETCH(int, expected);
+    WriteAll(fPath, file);
+    const tSettingsFile ini(fPath);
+    QCOMPARE(ini.ReadInteger(section, key, def), expected);
+    QCOMPARE(ini.ReadBool(section, key, def != 0), expected != 0);
+}
+
+void tst_SettingsFile::a_write_changes_only_the_line_of_its_key_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+
+    QByteArray changed = kMessy;
+    changed.replace("usecalendar = yes\r\n", "usecalendar =0\r\n");
+    QTest::newRow("existing key keeps its spelling and line end")
+        << kMessy << "Settings" << "UseCalendar" << "0" << changed;
+
+    changed = kMessy;
+    changed.replace("  MWW = 800\r\n", "  MWW = 800\r\nmwh=600\r\n");
+    QTest::newRow("new key after the last key of its section")
+        << kMessy << "MainW" << "mwh" << "600" << changed;
+
+    QTest::newRow("new key into the section on the last line")
+        << kMessy << "MainG" << "mww" << "300" << QByteArray(kMessy + "\r\nmww=300\r\n");
+
+    changed = kMessy;
+    changed.replace("Calendar=c.csv\r\n", "Calendar=Календарь 2020.csv\r\n");
+    QTest::newRow("Cyrillic text in UTF-8")
+        << kMessy << "Settings" << "Calendar" << "Календарь 2020.csv" << changed;
+
+    QTest::newRow("new section at the end")
+        << kMessy << "MainKS" << "mwhp" << "10" << QByteArray(kMessy + "\r\n\r\n[MainKS]\r\nmwhp=10\r\n");
+
+    QTest::newRow("LF file gets LF")
+        << QByteArray("[A]\nx=1\n") << "B" << "y" << "2" << QByteArray("[A]\nx=1\n\n[B]\ny=2\n");
+    QTest::newRow("section without keys")
+        << QByteArray("[A]\n; note\n[B]\n") << "A" << "x" << "1" << QByteArray("[A]\nx=1\n; note\n[B]\n");
+    QTest::newRow("key line ending right after the equals sign")
+        << QByteArray("[A]\nx=") << "A" << "x" << "7" << QByteArray("[A]\nx=7");
+    QTest::newRow("file of garbage only")
+        << QByteArray("\x01\x02 no ini here") << "Settings" << "ShowGraphics" << "1"
+        << QByteArray("\x01\x02 no ini here\n\n[Settings]\nShowGraphics=1\n");
+}
+
+void tst_SettingsFile::a_write_changes_only_the_line_of_its_key()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+    WriteAll(fPath, before);
+    tSettingsFile ini(fPath);
+    ini.WriteString(section, key, value);
+    QCOMPARE(ReadAll(fPath), after);
+    QCOMPARE(ini.ReadString(section, key, QStringLiteral("<missing>")), value);
+}
+
+void tst_SettingsFile::text_values_come_back_as_written_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("plain") << QStringLiteral("calendar-20191112T1252.csv");
+    QTest::newRow("Cyrillic") << QStringLiteral("Производственный календарь.csv");
+    QTest::newRow("blanks around") << QStringLiteral("  spaced  ");
+    QTest::newRow("in quotes") << QStringLiteral("\"quoted\"");
+    QTest::newRow("equals and semicolon") << QStringLiteral("a=b;c");
+    QTest::newRow("brackets") << QStringLiteral("[Settings]");
+    QTest::newRow("empty") << QString();
+}
+
+void tst_SettingsFile::text_values_come_back_as_written()
+{
+    QFETCH(QString, value);
+    tSettingsFile ini(fPath);
+    ini.WriteString(QStringLiteral("Database"), QStringLiteral("Password"), value);
+    ini.WriteString(QStringLiteral("Database"), QStringLiteral("User"), QStringLiteral("after"));
+    QCOMPARE(ini.ReadString(QStringLiteral("Database"), QStringLiteral("Password"), QStringLiteral("<missing>")), value);
+    QCOMPARE(ini.ReadString(QStringLiteral("Database"), QStringLiteral("User"), QString()), QStringLiteral("after"));
+}
+
+void tst_SettingsFile::a_line_break_in_a_value_is_refused_and_the_file_kept()
+{
+    WriteAll(fPath, kMessy);
+    tSettingsFile ini(fPath);
+    QVERIFY_THROWS_EXCEPTION(tError, ini.WriteString(QStringLiteral("Settings"), QStringLiteral("Calendar"),
+                                                      QStringLiteral("a\n[MainW]\nmww=1")));
+    QCOMPARE(ReadAll(fPath), kMessy);
+}
+
+void tst_SettingsFile::windows_save_their_keys_in_their_order()
+{
+    tSettingsFile ini(fPath);
+    tWinPos pos;
+    pos.mww = 640;
+    pos.mwh = 480;
+    pos.mwhp = 10;
+    pos.mwvp = 20;
+    pos.State = 2;
+    ini.WriteMainWindow(pos);
+    ini.WritePosition(QStringLiteral("MainG"), pos, true);
+    ini.WritePosition(QStringLiteral("MainKS"), pos, false);
+    QCOMPARE(ReadAll(fPath), QByteArray("[MainW]\nmwh=480\nmww=640\nmwhp=10\nmwvp=20\nState=2\n"
+                                        "\n[MainG]\nmww=640\nmwh=480\nmwhp=10\nmwvp=20\n"
+                                        "\n[MainKS]\nmwhp=10\nmwvp=20\n"));
+
+    // And back through the start-up read.
+    tSettings s;
+    ini.Read(s);
+    QCOMPARE(s.MainW.State, uint8_t(2));
+    QCOMPARE(s.MainW.mww, 640);
+    QCOMPARE(s.MainG.mwh, 480);
+    QCOMPARE(s.MainKS.mwvp, 20);
+    QCOMPARE(s.MainKS.mww, 0);
+}
+
+void tst_SettingsFile::every_write_reaches_the_file_at_once()
+{
+    tSettingsFile a(fPath);
+    tSettingsFile b(fPath);
+    a.WriteBool(QStringLiteral("Settings"), QStringLiteral("ShowGraphics"), true);
+    QVERIFY(b.ReadBool(QStringLiteral("Settings"), QStringLiteral("ShowGraphics"), false));
+    // A line added by someone else between two writes survives the next one.
+    QFile f(fPath);
+    QVERIFY(f.open(QIODevice::Append));
+    f.write("[Mine]\nkeep=me\n");
+    f.close();
+    a.WriteBool(QStringLiteral("Settings"), QStringLiteral("ShowGraphics"), false);
+    QCOMPARE(ReadAll(fPath), QByteArray("[Settings]\nShowGraphics=0\n[Mine]\nkeep=me\n"));
+}
+
+void tst_SettingsFile::a_config_that_is_not_a_file_is_never_replaced()
+{
+    QVERIFY(QDir().mkdir(fPath));
+    tSettingsFile ini(fPath);
+    tSettings s;
+    QVERIFY(ini.Open(s)); // it exists: defaults, no first-start write
+    QVERIFY(s.UseCalendar);
+    QCOMPARE(s.MainW.State, uint8_t(1));
+    QVERIFY_THROWS_EXCEPTION(tError, ini.WriteInteger(QStringLiteral("MainW"), QStringLiteral("mww"), 1));
+    QVERIFY(QFileInfo(fPath).isDir());
+}
+
+void tst_SettingsFile::a_folder_that_does_not_exist_is_an_error()
+{
+    tSettingsFile ini(fDir->filePath(QStringLiteral("no/such/folder/config.ini")));
+    tSettings s;
+    try {
+        ini.Open(s);
+        QFAIL("a config.ini was created in a missing folder");
+    } catch (const tError& e) {
+        QVERIFY2(e.Message().contains(QStringLiteral("config.ini")), qPrintable(e.Message()));
+    }
+}
+
+void tst_SettingsFile::credentials_default_and_read()
+{
+    tSettingsFile ini(fPath);
+    tDbCredentials c = ini.ReadCredentials();
+    QCOMPARE(c.User, QStringLiteral("SYSDBA"));
+    QCOMPARE(c.Password, QStringLiteral("quillbend"));
+
+    WriteAll(fPath, "[Database]\nUser=LOANS\nPassword=\n");
+    c = ini.ReadCredentials();
+    QCOMPARE(c.User, QStringLiteral("LOANS"));
+    QCOMPARE(c.Password, QStringLiteral("quillbend"));
+
+    WriteAll(fPath, "[database]\npassword = s3cr=t \n");
+    c = ini.ReadCredentials();
+    QCOMPARE(c.User, QStringLiteral("SYSDBA"));
+    QCOMPARE(c.Password, QStringLiteral("s3cr=t"));
+}
+
+void tst_SettingsFile::prog_dir_has_a_trailing_separator_data()
+{
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("without") << QStringLiteral("/opt/velmora") << QStringLiteral("/opt/velmora/");
+    QTest::newRow("with") << QStringLiteral("/opt/velmora/") << QStringLiteral("/opt/velmora/");
+    QTest::newRow("root") << QStringLiteral("/") << QStringLiteral("/");
+    QTest::newRow("empty stays empty") << QString() << QString();
+}
+
+void tst_SettingsFile::prog_dir_has_a_trailing_separator()
+{
+    QFETCH(QString, dir);
+    QFETCH(QString, expected);
+    QCOMPARE(NormalizeProgDir(dir), expected);
+}
+
+void tst_SettingsFile::prog_dir_is_the_writable_executable_folder()
+{
+    // The test program sits in the build folder, which is writable.
+    QCOMPARE(DefaultProgDir(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+}
+
+QTEST_GUILESS_MAIN(tst_SettingsFile)
+#include "tst_settingsfile.moc"
