@@ -7,7 +7,7 @@ PACKAGES="
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev
   libqt6sql6-ibase libqt6sql6
   libfbclient2 firebird3.0-server-core firebird-dev
-  xvfb xauth
+  xvfb xauth fonts-dejavu-core
 "
 missing=""
 for p in $PACKAGES; do
