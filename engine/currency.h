@@ -37,7 +37,12 @@ public:
     constexpr Currency operator-() const { return FromRaw(-fRaw); }
     Currency& operator+=(Currency b) { fRaw += b.fRaw; return *this; }
     Currency& operator-=(Currency b) { fRaw -= b.fRaw; return *this; }
-    friend constexpr auto operator<=>(Currency a, Currency b) = default;
+    friend constexpr bool operator==(Currency a, Currency b) { return a.fRaw == b.fRaw; }
+    friend constexpr bool operator!=(Currency a, Currency b) { return a.fRaw != b.fRaw; }
+    friend constexpr bool operator<(Currency a, Currency b) { return a.fRaw < b.fRaw; }
+    friend constexpr bool operator<=(Currency a, Currency b) { return a.fRaw <= b.fRaw; }
+    friend constexpr bool operator>(Currency a, Currency b) { return a.fRaw > b.fRaw; }
+    friend constexpr bool operator>=(Currency a, Currency b) { return a.fRaw >= b.fRaw; }
 
 private:
     int64_t fRaw = 0;

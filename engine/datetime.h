@@ -5,7 +5,6 @@
 // database and the dialog hand over whole days too.
 
 #include <cstdint>
-#include <compare>
 
 class QDate;
 
@@ -14,7 +13,12 @@ public:
     constexpr TDateTime() = default;
     static constexpr TDateTime FromDays(int32_t days) { TDateTime d; d.fDays = days; return d; }
     constexpr int32_t Days() const { return fDays; }
-    friend constexpr auto operator<=>(TDateTime a, TDateTime b) = default;
+    friend constexpr bool operator==(TDateTime a, TDateTime b) { return a.fDays == b.fDays; }
+    friend constexpr bool operator!=(TDateTime a, TDateTime b) { return a.fDays != b.fDays; }
+    friend constexpr bool operator<(TDateTime a, TDateTime b) { return a.fDays < b.fDays; }
+    friend constexpr bool operator<=(TDateTime a, TDateTime b) { return a.fDays <= b.fDays; }
+    friend constexpr bool operator>(TDateTime a, TDateTime b) { return a.fDays > b.fDays; }
+    friend constexpr bool operator>=(TDateTime a, TDateTime b) { return a.fDays >= b.fDays; }
 
 private:
     int32_t fDays = 0;
