@@ -11,7 +11,12 @@
 #include "engine/errors.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
 
 struct tDbCredentials {
     QString User = QStringLiteral("SYSDBA");
@@ -29,26 +34,42 @@ public:
     // "Data/Calend", "Data/DB" under progDir, create the file when missing
     // (under a temporary name, renamed into place when complete), open it,
     // migrate an old layout (backing the file up first when tables are
-    // dropped) and create missing tables. Throws tDbError with a Russian
-    // message naming the cause.
+    // dropped) and create missing tables, then reconnect so that what
+    // follows sees the final schema. Each schema step (a table with its
+    // indexes, sequence and trigger; a column change) is one committed
+    // transaction, so an interruption never leaves a table without its
+    // trigger. Throws tDbError with a Russian message naming the cause.
+    // No transaction is active afterwards.
     void Open(const QString& progDir);
+    // Rolls back a transaction still active (an unfinished command).
     void Close();
     bool IsOpen() const;
     QString FilePath() const { return fPath; }
 
-    // The catalogue and column tests (names are the program's own constants).
+    // The catalogue and column tests (names are the program's own constants;
+    // letter case and surrounding blanks do not matter).
     bool TestTableExists(const QString& table);
     bool TestTableFieldExists(const QString& table, const QString& field);
+    // Creates the missing tables. Like Rebuild, it commits the current
+    // transaction first: schema changes take effect at commit.
     void CreateTables();
     // "Перестроить БД": drop the five tables with their sequences and create
     // them empty again.
     void Rebuild();
 
-    // The command transaction. Begin is a no-op when one is active.
+    // The command transaction. Begin is a no-op when one is active; Commit
+    // and Rollback are no-ops when none is.
     void Begin();
     void Commit();
     void Rollback();
     bool InTransaction() const;
+
+    // A statement prepared in the current transaction (started when none is
+    // active). A prepared statement is tied to the transaction it was
+    // prepared in, so the cache is emptied whenever a transaction ends; that
+    // also releases the tables for the schema changes of the rebuild.
+    // `where` names the operation for the error message.
+    QSqlQuery& Statement(const QString& sql, const char* where);
 
     QSqlDatabase& Db() { return fDb; }
     const QString& ConnectionName() const { return fConnection; }
@@ -57,19 +78,39 @@ public:
     quint64 Generation() const { return fGeneration; }
 
 private:
+    void Attach(const QString& path);
+    void Detach();
+    void CreateFile();
+    void Migrate();
+    void Backup();
+    void SchemaStep(const QStringList& statements, const QString& where);
+    void AddColumnIfMissing(const QString& table, const QString& column, const QString& statement);
+    bool SequenceExists(const QString& sequence);
+    QSqlQuery NewQuery();
+    void ExecDirect(QSqlQuery& q, const QString& sql, const QString& where);
+    void EndTransaction(bool commit);
+
     tDbCredentials fCredentials;
     QString fConnection;
     QString fPath;
     QSqlDatabase fDb;
     quint64 fGeneration = 0;
+    bool fInTransaction = false;
+    std::map<QString, std::unique_ptr<QSqlQuery>> fStatements;
 };
 
 // Commits on leaving the scope normally (or on Commit()), rolls back when an
-// exception leaves it.
+// exception leaves it. Only the outermost scope owns the transaction; inner
+// ones leave it to the outer one. A failed commit on normal exit throws
+// tDbError from the destructor (there is no exception in flight then), so a
+// command never ends looking stored when it is not; call Commit() to meet
+// that error earlier.
 class tCommandScope {
 public:
     explicit tCommandScope(tDatabase& db);
-    ~tCommandScope();
+    ~tCommandScope() noexcept(false);
+    tCommandScope(const tCommandScope&) = delete;
+    tCommandScope& operator=(const tCommandScope&) = delete;
     void Commit();
 
 private:

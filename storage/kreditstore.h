@@ -94,7 +94,9 @@ public:
     int MaxPlatezNum(int num);                            // 0 when the loan has no row
     void DeletePlatezAfter(int num, TDateTime dataNS);    // lDataNS > dataNS
     void DeletePlatez(int num, int lNum);
-    void RenumberPlatezAbove(int num, int lNum);          // lNum - 1 where lNum > given
+    // lNum - by where lNum > given (by 1 after a removed early row, by the
+    // number of cut scheduled rows after a payoff).
+    void RenumberPlatezAbove(int num, int lNum, int by = 1);
     std::vector<tStoredPlatez> ReadAllPlatez(int num);    // by lNum
 
     // Shadow account (gTenevoySchet).

@@ -1,0 +1,398 @@
+#include "storage/database.h"
+
+#include "storage/dberror.h"
+#include "storage/firebird.h"
+#include "storage/schema.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QVariant>
+
+#include <atomic>
+#include <exception>
+
+namespace {
+
+const QString kDriver = QStringLiteral("QIBASE");
+
+std::atomic<int> gConnections {0};
+
+QString WithTrailingSlash(const QString& dir)
+{
+    QString d = dir.isEmpty() ? QDir::currentPath() : QDir::fromNativeSeparators(dir);
+    if (!d.endsWith(QLatin1Char('/'))) d += QLatin1Char('/');
+    return d;
+}
+
+[[noreturn]] void NoDriver()
+{
+    throw tDbError(QStringLiteral(
+        "Не удалось загрузить драйвер базы данных Firebird: нужны драйвер Qt QIBASE "
+        "(пакет libqt6sql6-ibase) и клиентская библиотека Firebird (пакет libfbclient2). "
+        "База данных не открыта."));
+}
+
+} // namespace
+
+tDatabase::tDatabase(tDbCredentials credentials)
+    : fCredentials(std::move(credentials)),
+      fConnection(QStringLiteral("velmora-%1").arg(++gConnections))
+{
+}
+
+tDatabase::~tDatabase()
+{
+    Close();
+    fDb = QSqlDatabase();
+    if (QSqlDatabase::contains(fConnection)) QSqlDatabase::removeDatabase(fConnection);
+}
+
+bool tDatabase::IsOpen() const
+{
+    return fDb.isValid() && fDb.isOpen();
+}
+
+void tDatabase::Close()
+{
+    Detach();
+}
+
+void tDatabase::Detach()
+{
+    fStatements.clear();
+    if (fInTransaction) {
+        fInTransaction = false;
+        ++fGeneration;
+        if (IsOpen()) fDb.rollback();
+    }
+    if (fDb.isValid()) fDb.close();
+}
+
+void tDatabase::Attach(const QString& path)
+{
+    Detach();
+    fDb.setDatabaseName(QDir::toNativeSeparators(path));
+    fDb.setUserName(fCredentials.User);
+    fDb.setPassword(fCredentials.Password);
+    if (!fDb.open()) {
+        const QSqlError e = fDb.lastError();
+        const QString fb = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
+        throw tDbError(ExplainOpenFailure(fb, path, false));
+    }
+}
+
+void tDatabase::Open(const QString& progDir)
+{
+    Close();
+    const QString root = WithTrailingSlash(progDir);
+    // A failure here shows up later as a file that cannot be created.
+    for (const char* sub : {"Data", "Data/Calend", "Data/DB"}) {
+        const QString dir = root + QLatin1String(sub);
+        if (!QFileInfo(dir).isDir()) QDir().mkdir(dir);
+    }
+    fPath = root + QStringLiteral("Data/DB/dw.FDB");
+
+    if (!QSqlDatabase::isDriverAvailable(kDriver)) NoDriver();
+    if (!fDb.isValid()) fDb = QSqlDatabase::addDatabase(kDriver, fConnection);
+    if (!fDb.isValid()) NoDriver();
+    PrepareFirebirdEnvironment();
+
+    if (!QFileInfo::exists(fPath)) CreateFile();
+    Attach(fPath);
+    try {
+        Migrate();
+        // Reconnect so that everything after sees the schema as it is now.
+        Attach(fPath);
+    } catch (...) {
+        Detach();
+        throw;
+    }
+}
+
+void tDatabase::CreateFile()
+{
+    const QString folder = QFileInfo(fPath).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        throw tDbError(QStringLiteral("Не удалось создать папку базы данных %1: нет прав на запись "
+                                      "или на её месте лежит файл. База данных не создана.")
+                           .arg(QDir::toNativeSeparators(folder)));
+    // The file gets its final name only when its schema is complete, so an
+    // interrupted creation (a full disk) never leaves a broken dw.FDB that
+    // every later start would trip over.
+    const QString temp = fPath + QStringLiteral(".new");
+    QFile::remove(temp);
+    CreateFirebirdDatabase(temp, fCredentials);
+    try {
+        Attach(temp);
+        CreateTables();
+        Detach();
+    } catch (...) {
+        Detach();
+        QFile::remove(temp);
+        throw;
+    }
+    if (!QFile::rename(temp, fPath)) {
+        QFile::remove(temp);
+        // Another copy of the program may have created it meanwhile.
+        if (!QFileInfo::exists(fPath))
+            throw tDbError(QStringLiteral("Не удалось переименовать новую базу данных в %1.")
+                               .arg(QDir::toNativeSeparators(fPath)));
+    }
+}
+
+QSqlQuery tDatabase::NewQuery()
+{
+    // A query made outside a transaction would start and commit its own.
+    Begin();
+    QSqlQuery q(fDb);
+    q.setForwardOnly(true);
+    return q;
+}
+
+void tDatabase::ExecDirect(QSqlQuery& q, const QString& sql, const QString& where)
+{
+    if (!q.exec(sql)) ThrowDbError(q.lastError(), where);
+}
+
+bool tDatabase::TestTableExists(const QString& table)
+{
+    QSqlQuery q = NewQuery();
+    ExecDirect(q,
+               QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE (RDB$SYSTEM_FLAG = 0) "
+                              "AND (RDB$RELATION_TYPE = 0) ORDER BY RDB$RELATION_NAME;"),
+               QStringLiteral("TestTableExists"));
+    QStringList names;
+    while (q.next()) names << q.value(0).toString().trimmed();
+    return names.contains(table.trimmed().toUpper());
+}
+
+bool tDatabase::TestTableFieldExists(const QString& table, const QString& field)
+{
+    const QString where = QStringLiteral("TestTableFieldExists");
+    QSqlQuery q = NewQuery();
+    if (!q.prepare(QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ?;")))
+        ThrowDbError(q.lastError(), where);
+    q.bindValue(0, table.trimmed().toUpper());
+    if (!q.exec()) ThrowDbError(q.lastError(), where);
+    QStringList names;
+    while (q.next()) names << q.value(0).toString().trimmed();
+    return names.contains(field.trimmed().toUpper());
+}
+
+bool tDatabase::SequenceExists(const QString& sequence)
+{
+    const QString where = QStringLiteral("SequenceExists");
+    QSqlQuery q = NewQuery();
+    if (!q.prepare(QStringLiteral("SELECT Count(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?")))
+        ThrowDbError(q.lastError(), where);
+    q.bindValue(0, sequence.trimmed().toUpper());
+    if (!q.exec() || !q.next()) ThrowDbError(q.lastError(), where);
+    return q.value(0).toInt() > 0;
+}
+
+void tDatabase::SchemaStep(const QStringList& statements, const QString& where)
+{
+    // DDL takes effect at commit: each step is committed before the next
+    // one builds on it, and a failed step leaves nothing of itself.
+    Commit();
+    Begin();
+    try {
+        QSqlQuery q(fDb);
+        for (const QString& s : statements) ExecDirect(q, s, where);
+    } catch (...) {
+        try { Rollback(); } catch (...) {}
+        throw;
+    }
+    Commit();
+}
+
+void tDatabase::CreateTables()
+{
+    Commit();
+    for (const tTableSchema& t : SchemaTables()) {
+        if (TestTableExists(t.Name)) continue;
+        QStringList statements = t.Create;
+        // A sequence that outlived its table (a drop cut short by an older
+        // version) would make CREATE SEQUENCE fail at every start; the
+        // RESTART that follows resets it all the same.
+        if (SequenceExists(t.Sequence))
+            statements.removeAll(QStringLiteral("CREATE SEQUENCE %1;").arg(t.Sequence));
+        SchemaStep(statements, QStringLiteral("CreateTables %1").arg(t.Name));
+    }
+    Commit();
+}
+
+void tDatabase::AddColumnIfMissing(const QString& table, const QString& column, const QString& statement)
+{
+    // A missing table gets every column from CreateTables.
+    if (!TestTableExists(table) || TestTableFieldExists(table, column)) return;
+    SchemaStep({statement}, QStringLiteral("migration %1.%2").arg(table, column));
+}
+
+void tDatabase::Migrate()
+{
+    if (TestTableFieldExists(QStringLiteral("gKredit"), QStringLiteral("lVER"))) {
+        // Current layout, brought up to date column by column.
+        QString version;
+        {
+            QSqlQuery q = NewQuery();
+            if (!q.prepare(QStringLiteral("SELECT lVER FROM gKredit WHERE lNumKredit=?;")))
+                ThrowDbError(q.lastError(), QStringLiteral("migration lVER"));
+            q.bindValue(0, 1);
+            if (!q.exec()) ThrowDbError(q.lastError(), QStringLiteral("migration lVER"));
+            if (q.next()) version = q.value(0).toString();
+        }
+        // gPlatez.lProcentNakopl: no longer kept; dropped with its values.
+        if (TestTableFieldExists(QStringLiteral("gPlatez"), QStringLiteral("lProcentNakopl")))
+            SchemaStep({QStringLiteral("ALTER TABLE gPlatez DROP lProcentNakopl;")},
+                       QStringLiteral("migration gPlatez.lProcentNakopl"));
+        // The additional-payment text of merged rows.
+        AddColumnIfMissing(QStringLiteral("gPlatez"), QStringLiteral("lDopoln"),
+                           QStringLiteral("ALTER TABLE gPlatez ADD lDopoln VARCHAR(255);"));
+        // Reserved columns and the recalculation date.
+        AddColumnIfMissing(QStringLiteral("gKreditPereRaschet"), QStringLiteral("lDopoln"),
+                           QStringLiteral("ALTER TABLE gKreditPereRaschet ADD lDopoln VARCHAR(255);"));
+        AddColumnIfMissing(QStringLiteral("gKreditPereRaschet"), QStringLiteral("lData"),
+                           QStringLiteral("ALTER TABLE gKreditPereRaschet ADD lData DATE;"));
+        AddColumnIfMissing(QStringLiteral("gKreditRaschet"), QStringLiteral("lDopoln"),
+                           QStringLiteral("ALTER TABLE gKreditRaschet ADD lDopoln VARCHAR(255);"));
+        // 1.1.1 -> 1.1.2: decided by loan 1 alone, applied to every loan.
+        if (version == QLatin1String("1.1.1")) {
+            Commit();
+            {
+                QSqlQuery q = NewQuery();
+                if (!q.prepare(QStringLiteral("UPDATE gKredit SET lVER=? WHERE lVER=?;")))
+                    ThrowDbError(q.lastError(), QStringLiteral("migration 1.1.1"));
+                q.bindValue(0, QStringLiteral("1.1.2"));
+                q.bindValue(1, QStringLiteral("1.1.1"));
+                if (!q.exec()) ThrowDbError(q.lastError(), QStringLiteral("migration 1.1.1"));
+            }
+            Commit();
+        }
+    } else {
+        // Old layout (or no gKredit at all): four tables are discarded;
+        // gTenevoySchet keeps its rows.
+        std::vector<const tTableSchema*> present;
+        for (const char* name : {"gKredit", "gKreditRaschet", "gKreditPereRaschet", "gPlatez"}) {
+            const tTableSchema& t = SchemaTable(QLatin1String(name));
+            if (TestTableExists(t.Name)) present.push_back(&t);
+        }
+        if (!present.empty()) {
+            Backup();
+            for (const tTableSchema* t : present) {
+                QStringList statements {DropTableStatement(*t)};
+                if (SequenceExists(t->Sequence)) statements << DropSequenceStatement(*t);
+                SchemaStep(statements, QStringLiteral("migration drop %1").arg(t->Name));
+            }
+        }
+    }
+    CreateTables();
+    Commit();
+}
+
+void tDatabase::Backup()
+{
+    // Firebird keeps the file consistent only for its own connection: copy
+    // it detached.
+    Detach();
+    const QFileInfo info(fPath);
+    const QString base = info.absolutePath() + QStringLiteral("/dw-backup-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = base + QStringLiteral(".FDB");
+    for (int i = 2; QFileInfo::exists(target); ++i)
+        target = base + QStringLiteral("-%1.FDB").arg(i);
+    if (!QFile::copy(fPath, target)) {
+        QFile::remove(target);
+        throw tDbError(QStringLiteral("База данных %1 устарела и должна быть перестроена, но сохранить её "
+                                      "резервную копию %2 не удалось (нет места или прав на запись). "
+                                      "База данных не изменена.")
+                           .arg(QDir::toNativeSeparators(fPath), QDir::toNativeSeparators(target)));
+    }
+    Attach(fPath);
+}
+
+void tDatabase::Rebuild()
+{
+    Commit();
+    for (const tTableSchema& t : SchemaTables()) {
+        if (!TestTableExists(t.Name)) continue;
+        QStringList statements {DropTableStatement(t)};
+        if (SequenceExists(t.Sequence)) statements << DropSequenceStatement(t);
+        SchemaStep(statements, QStringLiteral("Rebuild %1").arg(t.Name));
+    }
+    CreateTables();
+}
+
+void tDatabase::Begin()
+{
+    if (fInTransaction) return;
+    if (!IsOpen()) throw tDbError(QStringLiteral("База данных не открыта."));
+    if (!fDb.transaction()) ThrowDbError(fDb.lastError(), QStringLiteral("начало транзакции"));
+    fInTransaction = true;
+}
+
+void tDatabase::Commit()
+{
+    EndTransaction(true);
+}
+
+void tDatabase::Rollback()
+{
+    EndTransaction(false);
+}
+
+void tDatabase::EndTransaction(bool commit)
+{
+    if (!fInTransaction) return;
+    // Prepared statements die with their transaction.
+    fStatements.clear();
+    fInTransaction = false;
+    ++fGeneration;
+    const bool ok = commit ? fDb.commit() : fDb.rollback();
+    if (!ok)
+        ThrowDbError(fDb.lastError(), commit ? QStringLiteral("фиксация транзакции")
+                                             : QStringLiteral("откат транзакции"));
+}
+
+bool tDatabase::InTransaction() const
+{
+    return fInTransaction;
+}
+
+QSqlQuery& tDatabase::Statement(const QString& sql, const char* where)
+{
+    Begin();
+    auto it = fStatements.find(sql);
+    if (it != fStatements.end()) return *it->second;
+    auto q = std::make_unique<QSqlQuery>(fDb);
+    q->setForwardOnly(true);
+    if (!q->prepare(sql)) ThrowDbError(q->lastError(), QString::fromLatin1(where));
+    return *fStatements.emplace(sql, std::move(q)).first->second;
+}
+
+tCommandScope::tCommandScope(tDatabase& db)
+    : fDb(db), fUncaught(std::uncaught_exceptions()), fOwner(!db.InTransaction())
+{
+    fDb.Begin();
+}
+
+tCommandScope::~tCommandScope() noexcept(false)
+{
+    if (!fOwner || fDone) return;
+    fDone = true;
+    if (std::uncaught_exceptions() > fUncaught) {
+        try { fDb.Rollback(); } catch (...) {}
+        return;
+    }
+    fDb.Commit();
+}
+
+void tCommandScope::Commit()
+{
+    if (fDone) return;
+    fDone = true;
+    if (fOwner) fDb.Commit();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Turning driver errors into tDbError: the driver's text and where it
+// happened; at open, a Russian sentence naming the cause first.
+// Internal to storage/.
+
+#include "engine/errors.h"
+
+#include <QSqlError>
+#include <QString>
+
+// The driver's own text (Firebird's message when there is one).
+QString DriverText(const QSqlError& e);
+
+[[noreturn]] void ThrowDbError(const QString& driverText, const QString& where);
+[[noreturn]] inline void ThrowDbError(const QSqlError& e, const QString& where)
+{
+    ThrowDbError(DriverText(e), where);
+}
+
+// The message for a database file that could not be created (creating) or
+// opened, from Firebird's text.
+QString ExplainOpenFailure(const QString& firebirdText, const QString& path, bool creating);

@@ -1,0 +1,18 @@
+#pragma once
+// What Qt's QIBASE driver cannot do: creating a database file, and the
+// environment the embedded engine needs before it first attaches.
+// Internal to storage/ and its tests.
+
+#include "storage/database.h"
+
+#include <QString>
+
+// Points FIREBIRD_LOCK at a folder of this user (unless it is set already),
+// so the engine does not keep its lock files in the shared /tmp/firebird,
+// which belongs to whoever used Firebird first. Runs once per process.
+void PrepareFirebirdEnvironment();
+
+// Creates an empty database file: SQL dialect 3, PAGE_SIZE 1024 (Firebird 3
+// makes at least 4096), default character set WIN1251. Throws tDbError
+// with a Russian message; the file does not exist afterwards then.
+void CreateFirebirdDatabase(const QString& path, const tDbCredentials& credentials);

@@ -1,0 +1,22 @@
+#pragma once
+// The five tables: their creation statements, in creation order, and the
+// names the drops need. Internal to storage/.
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+struct tTableSchema {
+    QString Name;
+    QString Sequence;
+    // The table with its indexes, sequence and trigger; one schema step.
+    QStringList Create;
+};
+
+// gKredit, gKreditRaschet, gKreditPereRaschet, gPlatez, gTenevoySchet.
+const std::vector<tTableSchema>& SchemaTables();
+const tTableSchema& SchemaTable(const QString& name);
+
+QString DropTableStatement(const tTableSchema& t);
+QString DropSequenceStatement(const tTableSchema& t);

@@ -1,0 +1,12 @@
+#pragma once
+// Text bound to a VARCHAR column must fit it in code page 1251, the
+// database's character set: one byte per character, and only characters
+// that code page has. Anything else is refused, never cut or replaced.
+// Internal to storage/.
+
+#include <QString>
+
+// Throws tInputError naming `what` (the field as the user knows it) when
+// text holds a character outside code page 1251 or is longer than
+// maxBytes; `note` is added to the length message.
+void CheckCp1251Text(const QString& text, int maxBytes, const QString& what, const QString& note = {});
