@@ -62,6 +62,7 @@ private slots:
     void a_line_break_in_a_value_is_refused_and_the_file_kept();
     void windows_save_their_keys_in_their_order();
     void every_write_reaches_the_file_at_once();
+    void a_write_keeps_the_files_permissions();
     void a_config_that_is_not_a_file_is_never_replaced();
     void a_folder_that_does_not_exist_is_an_error();
     void credentials_default_and_read();
@@ -312,6 +313,16 @@ void tst_SettingsFile::every_write_reaches_the_file_at_once()
     f.close();
     a.WriteBool(QStringLiteral("Settings"), QStringLiteral("ShowGraphics"), false);
     QCOMPARE(ReadAll(fPath), QByteArray("[Settings]\nShowGraphics=0\n[Mine]\nkeep=me\n"));
+}
+
+void tst_SettingsFile::a_write_keeps_the_files_permissions()
+{
+    // The file may hold the database password: a private file stays private.
+    WriteAll(fPath, "[Database]\nPassword=x\n");
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QVERIFY(QFile::setPermissions(fPath, owner));
+    tSettingsFile(fPath).WriteBool(QStringLiteral("Settings"), QStringLiteral("ShowGraphics"), true);
+    QCOMPARE(QFile::permissions(fPath) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), owner);
 }
 
 void tst_SettingsFile::a_config_that_is_not_a_file_is_never_replaced()
