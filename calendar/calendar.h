@@ -3,12 +3,9 @@
 // text file in "Data/Calend/". Payment dates that fall on a day off move to
 // the next working day.
 
-// Qt first: moc (Qt 6.4) fails on <compare> from engine/datetime.h when no
-// Qt header came before it.
-#include <QString>
-
 #include "engine/datetime.h"
 
+#include <QString>
 #include <cstdint>
 #include <vector>
 
