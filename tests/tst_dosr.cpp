@@ -1,0 +1,448 @@
+// Early repayments: merging and separate rows, the debt question, cases A
+// and B, payoff, the full recalculation, removal and conversion.
+
+#include "app/session.h"
+#include "engine/errors.h"
+#include "engine/textforms.h"
+#include "exchange/csvexport.h"
+#include "tests/testsupport.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+Currency C(const char* text)
+{
+    return ParseDecimal(QString::fromLatin1(text), QLatin1Char('.'));
+}
+
+TDateTime D(const char* text)
+{
+    return ParseDate(QString::fromLatin1(text));
+}
+
+struct tLoan {
+    QTemporaryDir dir;
+    tFakeView view;
+    tSession s{view};
+    explicit tLoan(const char* summa = "100000", const char* srok = "12", const char* stavka = "14,5",
+                   const char* data = "15.01.2019")
+    {
+        s.Start(dir.path());
+        tKreditInput in;
+        in.Summa = QString::fromLatin1(summa);
+        in.GodStavka = QString::fromLatin1(stavka);
+        in.Srok = QString::fromLatin1(srok);
+        in.Data = D(data);
+        in.SelIndex = 0;
+        s.Engine->ButtonRaschet(in);
+    }
+    tEngine& e() { return *s.Engine; }
+    tKredit& k() { return s.Kredit; }
+    tKreditStore& store() { return *s.Store; }
+    // The dialog's "Внести": reduce the payment (0) or the term (1).
+    void Vnesti(const char* data, const char* summa, int metod, bool test = false)
+    {
+        e().VnestiDosr(D(data), QString::fromUtf8(summa), metod, test);
+    }
+    int IndexByDate(const char* data) const
+    {
+        const TDateTime d = D(data);
+        for (int i = 0; i < s.Kredit.PlatezCount(); ++i)
+            if (s.Kredit.GetDataNS(i) == d && s.Kredit.PlatezMetod(i) == 1) return i;
+        return -1;
+    }
+    QString LogLine(const QString& prefix) const
+    {
+        for (int i = int(view.Log.size()) - 1; i >= 0; --i)
+            if (view.Log[i].startsWith(prefix)) return view.Log[i].mid(prefix.size());
+        return QString();
+    }
+    std::vector<tStoredPlatez> Stored()
+    {
+        tCommandScope scope(*s.Db);
+        return store().ReadAllPlatez(s.Engine->SelNumKredit);
+    }
+    QStringList Nums() const
+    {
+        QStringList out;
+        for (int i = 0; i < s.Kredit.PlatezCount(); ++i) out << QString::number(s.Kredit.GetNum(i));
+        return out;
+    }
+};
+
+QString RowsText(const tKredit& k)
+{
+    QStringList out;
+    for (int i = 0; i < k.PlatezCount(); ++i)
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                   .arg(k.GetNum(i)).arg(k.GetDosroch(i)).arg(FormatDate(k.GetDataWS(i)))
+                   .arg(FormatFixed(k.GetEzemesPlatez(i), 4)).arg(FormatFixed(k.GetProcent(i), 4))
+                   .arg(FormatFixed(k.GetOstatok(i), 4)).arg(k.GetDopoln(i));
+    return out.join(QLatin1Char('\n'));
+}
+
+Currency Economy(const tLoan& l)
+{
+    QString t = l.LogLine(QStringLiteral("Экономия: "));
+    t.remove(QChar(0x00A0)).remove(QChar(0x202F)).remove(QStringLiteral("₽")).remove(QLatin1Char(' '));
+    return ParseDecimal(t, QLatin1Char(','));
+}
+
+} // namespace
+
+class TestDosr : public QObject {
+    Q_OBJECT
+
+private slots:
+    void a_repayment_on_a_payment_date_merges_into_that_row()
+    {
+        tLoan l;
+        const Currency scheduled = l.k().GetEzemesPlatez(2);   // 15.03.2019, a Friday
+        {
+            tCommandScope scope(*l.s.Db);
+            l.e().AddDosr(1, l.e().NextDosrNum(), C("5000"), D("15.03.2019"), true, false);
+            l.e().AddDosr(1, l.e().NextDosrNum(), C("1250.5"), D("15.03.2019"), true, false);
+            scope.Commit();
+        }
+        QCOMPARE(l.k().PlatezCount(), 13);
+        QCOMPARE(int(l.k().GetDosroch(2)), 2);
+        QCOMPARE(l.k().GetEzemesPlatez(2), scheduled + C("6250.50"));
+        QCOMPARE(l.k().GetDopoln(2), QStringLiteral("{DOP/") + FormatFixed(scheduled, 4) + QStringLiteral(":5000.00;1250.50}"));
+        QCOMPARE(tEngine::ReadDopoln(l.k().GetDopoln(2)), C("6250.50"));
+        // The full recalculation replays it as one amount.
+        {
+            tCommandScope scope(*l.s.Db);
+            l.e().RaschetFull();
+            scope.Commit();
+        }
+        QCOMPARE(l.k().GetDopoln(2), QStringLiteral("{DOP/") + FormatFixed(scheduled, 4) + QStringLiteral(":6250.50}"));
+        const auto stored = l.Stored();
+        QCOMPARE(stored[2].Item.lDopoln, l.k().GetDopoln(2));
+        QCOMPARE(int(stored[2].Item.lDosroch), 2);
+    }
+
+    void dopoln_text_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("sum");    // empty: refused
+        QTest::newRow("two amounts") << "{DOP/12345.6700:5000.00;1250.50}" << "6250.50";
+        QTest::newRow("lower case") << "{dop/100.0000:1.00}" << "1.00";
+        QTest::newRow("text before the tag") << "x{DOP/100.0000:2.50}" << "2.50";
+        QTest::newRow("text after the brace") << "{DOP/100.0000:1.00}x" << "";
+        QTest::newRow("no colon") << "{DOP/100.0000}" << "";
+        QTest::newRow("not a number") << "{DOP/100.0000:abc}" << "";
+    }
+    void dopoln_text()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, sum);
+        if (sum.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(tError, tEngine::ReadDopoln(text));
+            return;
+        }
+        QCOMPARE(tEngine::ReadDopoln(text), ParseDecimal(sum, QLatin1Char('.')));
+    }
+
+    void a_repayment_on_the_nominal_date_of_a_moved_payment_gets_its_own_row()
+    {
+        tLoan l;
+        QCOMPARE(FormatDate(l.k().GetDataWS(5)), QStringLiteral("17.06.2019"));   // 15.06 is a Saturday
+        l.Vnesti("15.06.2019", "3000", 1);
+        QCOMPARE(l.k().PlatezCount(), 14);
+        QCOMPARE(l.k().PlatezMetod(5), 0);
+        QCOMPARE(l.k().PlatezMetod(6), 1);
+        QCOMPARE(l.k().GetDataNS(6), D("15.06.2019"));
+        QCOMPARE(int(l.k().GetNum(6)), 13);
+    }
+
+    void two_separate_repayments_on_one_day_share_a_row()
+    {
+        tLoan l;
+        {
+            tCommandScope scope(*l.s.Db);
+            l.e().AddDosr(1, l.e().NextDosrNum(), C("1000"), D("10.02.2019"), true, false);
+            l.e().AddDosr(0, l.e().NextDosrNum(), C("2000"), D("10.02.2019"), true, true);
+            scope.Commit();
+        }
+        QCOMPARE(l.k().PlatezCount(), 14);
+        const int i = l.IndexByDate("10.02.2019");
+        QCOMPARE(i, 1);
+        QCOMPARE(l.k().GetEzemesPlatez(i), C("3000"));
+        QCOMPARE(int(l.k().GetDosroch(i)), 5);   // the second one's method
+        QVERIFY(l.k().GetTest(i));
+    }
+
+    void the_debt_question()
+    {
+        // The debt on 10.05.2019, as the question names it.
+        QString debtText;
+        {
+            tLoan l;
+            l.view.Answers = {false};
+            const QString before = RowsText(l.k());
+            tCommandScope scope(*l.s.Db);
+            l.e().AddDosr(1, l.e().NextDosrNum(), C("1000000"), D("10.05.2019"), true, false);
+            QCOMPARE(l.view.Questions.size(), 1);
+            const QRegularExpression re(QStringLiteral("^Вы пытаетесь погасить сумму более оставшейся. Уменьшить до (\\d+\\.\\d\\d)\\?$"));
+            const auto m = re.match(l.view.Questions[0]);
+            QVERIFY2(m.hasMatch(), qPrintable(l.view.Questions[0]));
+            debtText = m.captured(1);
+            QCOMPARE(RowsText(l.k()), before);   // Cancel changes nothing
+        }
+        const Currency debt = ParseDecimal(debtText, QLatin1Char('.'));
+        {
+            tLoan l;
+            tCommandScope scope(*l.s.Db);
+            l.e().AddDosr(1, l.e().NextDosrNum(), debt, D("10.05.2019"), true, false);
+            QCOMPARE(l.view.Questions.size(), 0);
+            QVERIFY(l.k().GetPogashen());
+        }
+        {
+            tLoan l;
+            tCommandScope scope(*l.s.Db);
+            l.e().AddDosr(1, l.e().NextDosrNum(), debt + C("0.01"), D("10.05.2019"), true, false);
+            QCOMPARE(l.view.Questions.size(), 1);
+            const int i = l.IndexByDate("10.05.2019");
+            QCOMPARE(l.k().GetEzemesPlatez(i), debt);   // OK applies exactly the debt
+        }
+    }
+
+    void payoff_by_an_early_repayment()
+    {
+        tLoan l;
+        l.Vnesti("10.05.2019", "1000000", 1);
+        QVERIFY(l.k().GetPogashen());
+        QCOMPARE(l.view.Status, QStringLiteral("Кредит погашен"));
+        QVERIFY(!l.view.DosrEnabled);
+        const int i = l.IndexByDate("10.05.2019");
+        QCOMPARE(l.k().LastPlatez(), i);
+        QCOMPARE(l.k().PlatezCount(), i + 1);
+        // The stored rows after the repayment are gone; the repayment stays.
+        const auto stored = l.Stored();
+        for (const tStoredPlatez& r : stored) QVERIFY(r.Item.lDataNS <= D("10.05.2019"));
+        QCOMPARE(stored.size(), size_t(i + 1));
+        QVERIFY(!l.LogLine(QStringLiteral("Экономия: ")).isEmpty());
+    }
+
+    void case_a_reduce_term_makes_the_next_payment_interest_only()
+    {
+        tLoan l;
+        l.Vnesti("10.02.2019", "20000", 1);
+        const int m = l.IndexByDate("10.02.2019");
+        const int next = m + 1;
+        QCOMPARE(l.k().PlatezMetod(next), 0);
+        QCOMPARE(l.k().GetEzemesPlatez(next), l.k().GetProcentOkr(next));
+        QCOMPARE(l.k().GetEzemesPlatez(next + 1), l.k().GetSa());   // the payment stays, the term shrinks
+        QVERIFY(l.k().GetTekSrok() < 12);
+        QVERIFY(Economy(l) > Currency());
+    }
+
+    void case_a_reduce_payment_recalculates_the_payment()
+    {
+        tLoan l;
+        l.Vnesti("10.02.2019", "20000", 0);
+        const int m = l.IndexByDate("10.02.2019");
+        const Currency nov = l.k().GetEzemesPlatez(m + 2);
+        QVERIFY(nov < l.k().GetSa());
+        QCOMPARE(l.LogLine(QStringLiteral(">> Ежемесячный платеж пересчитан: ")), FormatCurrency2(nov));
+        // lEzemesPlatezDo x (balance after the repayment / reference balance).
+        const long double ratio = static_cast<long double>(l.k().GetOstatok(m).Raw()) / l.k().GetOstatokKonec(m).Raw();
+        QCOMPARE(nov, RoundHalfAway2(Currency::FromRawLD(l.k().GetEzemesPlatezDo(m).Raw() * ratio)));
+        QCOMPARE(int(l.k().GetTekSrok()), 12);
+        QVERIFY(Economy(l) > Currency());
+    }
+
+    void case_b_lowers_the_next_payment_by_the_amount()
+    {
+        tLoan l;
+        const Currency scheduled = l.k().GetEzemesPlatez(2);
+        l.Vnesti("10.02.2019", "5000", 1);
+        const int m = l.IndexByDate("10.02.2019");
+        QVERIFY(l.k().GetEzemesPlatez(m) > l.k().GetNachislProc(m));
+        QCOMPARE(l.k().GetProcent(m), l.k().GetNachislProc(m));
+        QCOMPARE(l.k().GetEzemesPlatez(m + 1), scheduled - C("5000"));
+    }
+
+    void case_b_below_the_accrued_interest_carries_the_rest()
+    {
+        tLoan l;
+        const Currency next = l.k().GetEzemesPlatez(2);
+        l.Vnesti("10.02.2019", "100", 0);
+        const int m = l.IndexByDate("10.02.2019");
+        QCOMPARE(l.k().GetProcent(m), C("100"));
+        QCOMPARE(l.k().GetNeoplProc(m), l.k().GetNachislProc(m) - C("100"));
+        QCOMPARE(l.k().GetEzemesPlatez(m + 1), next - C("100"));
+    }
+
+    void a_small_merged_repayment_saves_money()
+    {
+        // 100 on a payment date, reduce term: the next payment keeps its amount.
+        tLoan l;
+        l.Vnesti("15.03.2019", "100", 1);
+        QCOMPARE(int(l.k().GetDosroch(2)), 2);
+        QCOMPARE(l.k().GetEzemesPlatez(3), l.k().GetSa());
+        const Currency economy = Economy(l);
+        QVERIFY2(economy > Currency(), qPrintable(FormatFixed(economy, 2)));
+    }
+
+    void a_merged_repayment_reducing_the_payment_lowers_it()
+    {
+        tLoan l;
+        l.Vnesti("17.06.2019", "5000", 0);
+        QCOMPARE(int(l.k().GetDosroch(5)), 6);
+        QCOMPARE(l.k().GetEzemesPlatez(6), C("8260.60"));
+        QCOMPARE(l.LogLine(QStringLiteral(">> Ежемесячный платеж пересчитан: ")), FormatCurrency2(C("8260.60")));
+    }
+
+    void the_order_of_entry_does_not_matter()
+    {
+        tLoan a;
+        a.Vnesti("15.03.2019", "5000", 1);
+        a.Vnesti("10.02.2019", "3000", 0);
+        tLoan b;
+        b.Vnesti("10.02.2019", "3000", 0);
+        b.Vnesti("15.03.2019", "5000", 1);
+        // The schedule as shown is the same; the interest may differ in its
+        // fourth decimal, since the shadow account books a period's gain
+        // each time the period is computed, and the two histories differ.
+        QCOMPARE(CsvExportLines(a.k()), CsvExportLines(b.k()));
+        QCOMPARE(a.LogLine(QStringLiteral("Экономия: ")), b.LogLine(QStringLiteral("Экономия: ")));
+    }
+
+    void removing_a_stored_repayment_closes_the_numbering()
+    {
+        tLoan l("100000", "25");
+        l.Vnesti("10.06.2019", "1000", 1);   // 26
+        l.Vnesti("10.03.2019", "1000", 1);   // 27, dated before 26
+        l.Vnesti("10.09.2019", "1000", 1);   // 28
+        QCOMPARE(int(l.k().GetNum(l.IndexByDate("10.06.2019"))), 26);
+        QCOMPARE(int(l.k().GetNum(l.IndexByDate("10.03.2019"))), 27);
+        QCOMPARE(int(l.k().GetNum(l.IndexByDate("10.09.2019"))), 28);
+        l.e().DeletePlatez(l.IndexByDate("10.06.2019"));
+        QCOMPARE(l.IndexByDate("10.06.2019"), -1);
+        QCOMPARE(int(l.k().GetNum(l.IndexByDate("10.03.2019"))), 26);
+        QCOMPARE(int(l.k().GetNum(l.IndexByDate("10.09.2019"))), 27);
+        QStringList stored;
+        for (const tStoredPlatez& r : l.Stored())
+            if (r.Item.lDosroch != 0) stored << FormatDate(r.Item.lDataNS) + QLatin1Char('=') + QString::number(r.Item.lNum);
+        stored.sort();
+        QCOMPARE(stored, QStringList({QStringLiteral("10.03.2019=26"), QStringLiteral("10.09.2019=27")}));
+    }
+
+    void test_payments_stay_in_memory()
+    {
+        tLoan l;
+        l.Vnesti("10.03.2019", "1000", 1);
+        l.Vnesti("10.02.2019", "2000", 1, true);
+        const QStringList nums = l.Nums();
+        const int t = l.IndexByDate("10.02.2019");
+        QVERIFY(l.k().GetTest(t));
+        QCOMPARE(int(l.k().GetNum(t)), 0);
+        for (const tStoredPlatez& r : l.Stored()) QVERIFY(r.Item.lDataNS != D("10.02.2019"));
+        // Removing it renumbers nothing.
+        l.e().DeletePlatez(t);
+        QCOMPARE(l.IndexByDate("10.02.2019"), -1);
+        QCOMPARE(int(l.k().GetNum(l.IndexByDate("10.03.2019"))), 13);
+        QCOMPARE(l.Stored().size(), size_t(14));
+    }
+
+    void converting_a_test_payment_stores_it()
+    {
+        tLoan l;
+        l.Vnesti("10.02.2019", "2000", 0, true);
+        const int t = l.IndexByDate("10.02.2019");
+        l.e().ConvertToPost(t);
+        const int i = l.IndexByDate("10.02.2019");
+        QVERIFY(!l.k().GetTest(i));
+        QCOMPARE(int(l.k().GetDosroch(i)), 5);
+        QCOMPARE(l.k().GetEzemesPlatez(i), C("2000"));
+        QCOMPARE(int(l.k().GetNum(i)), 13);
+        bool found = false;
+        for (const tStoredPlatez& r : l.Stored())
+            found = found || (r.Item.lNum == 13 && r.Item.lDosroch == 5 && r.Item.lEzemesPlatez == C("2000"));
+        QVERIFY(found);
+    }
+
+    void the_summary_is_stored_only_for_a_stored_last_repayment()
+    {
+        tLoan l;
+        l.Vnesti("10.02.2019", "2000", 1);
+        l.Vnesti("10.03.2019", "1000", 1, true);   // the later one is a test
+        {
+            tCommandScope scope(*l.s.Db);
+            const auto rows = l.store().ReadPereRaschet(1);
+            QCOMPARE(rows.size(), size_t(1));
+            QCOMPARE(rows[0].lData, D("10.02.2019"));
+        }
+        l.Vnesti("10.04.2019", "1000", 1);
+        tCommandScope scope(*l.s.Db);
+        const auto rows = l.store().ReadPereRaschet(1);
+        QCOMPARE(rows.size(), size_t(2));
+        QCOMPARE(rows[1].lData, D("10.04.2019"));
+        QCOMPARE(rows[1].lS, l.k().GetNovS());
+        QCOMPARE(rows[1].lSa, l.k().GetSa());
+    }
+
+    void stored_repayments_are_replayed_and_copied()
+    {
+        tLoan l;
+        l.Vnesti("10.02.2019", "2000", 0);
+        l.Vnesti("15.03.2019", "500", 1);
+        const QStringList rows = CsvExportLines(l.k());
+        // Recalculating the stored loan replays both.
+        tKreditInput in;
+        l.e().SelectKredit(1, in);
+        l.e().ButtonRaschet(in);
+        QCOMPARE(CsvExportLines(l.k()), rows);
+        QVERIFY(l.LogLine(QStringLiteral(">> Ежемесячный платеж пересчитан: ")).isEmpty());   // the last one reduces the term
+        // A copy asks once; OK copies them, Cancel does not.
+        in.Copy = true;
+        l.view.Answers = {true};
+        QCOMPARE(l.e().ButtonRaschet(in).Number, 2);
+        QCOMPARE(l.view.Questions.size(), 1);
+        QCOMPARE(CsvExportLines(l.k()), rows);
+        in.SelIndex = 1;
+        l.e().SelectKredit(1, in);
+        in.Copy = true;
+        l.view.Answers = {false};
+        QCOMPARE(l.e().ButtonRaschet(in).Number, 3);
+        QCOMPARE(l.k().PlatezCount(), 13);
+        QCOMPARE(l.k().CountDosrDo(13), 0);
+    }
+
+    void dialog_dates_and_amounts_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("summa");
+        QTest::addColumn<QString>("message");   // empty: accepted
+        QTest::newRow("the issue day") << "15.01.2019" << "1000" << "Дата погашения раньше даты открытия кредита";
+        QTest::newRow("the last allowed day") << "14.01.2020" << "1000" << "";
+        QTest::newRow("the closing day") << "15.01.2020" << "1000" << "Дата погашения позже даты закрытия кредита";
+        QTest::newRow("amount with a comma") << "10.02.2019" << "1 000,50" << "";
+        QTest::newRow("amount zero") << "10.02.2019" << "0" << "больше нуля";
+        QTest::newRow("amount negative") << "10.02.2019" << "-5" << "больше нуля";
+        QTest::newRow("amount not a number") << "10.02.2019" << "abc" << "not a valid floating point value";
+    }
+    void dialog_dates_and_amounts()
+    {
+        QFETCH(QString, data);
+        QFETCH(QString, summa);
+        QFETCH(QString, message);
+        tLoan l;
+        const QString before = RowsText(l.k());
+        QCOMPARE(l.e().DosrMaxDate(), D("14.01.2020"));
+        try {
+            l.e().VnestiDosr(ParseDate(data), summa, 1, false);
+            QVERIFY2(message.isEmpty(), "accepted");
+        } catch (const tInputError& e) {
+            QVERIFY2(!message.isEmpty() && e.Message().contains(message), qPrintable(e.Message()));
+            QCOMPARE(RowsText(l.k()), before);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDosr)
+#include "tst_dosr.moc"
