@@ -2,6 +2,7 @@
 
 #include "app/progdir.h"
 
+#include <QDir>
 #include <QStringList>
 
 QString VersionText()
@@ -17,6 +18,8 @@ tSession::~tSession() = default;
 void tSession::Start(const QString& progDir, bool loadCalendar)
 {
     ProgDir = NormalizeProgDir(progDir);
+    // A folder named on the command line may not exist yet.
+    QDir().mkpath(ProgDir);
     Kredit.SetView(&fView);
     Kredit.SetSettings(&Settings);
     Kredit.SetCalendar(&Calendar);

@@ -121,6 +121,12 @@ void tEngine::Payoff(int i, bool rebuild)
     GraphProcent.OstatokDosr.resize(static_cast<size_t>(c));
     fView.GraphProcentDosr(GraphProcent);
 
+    // A loan that ends with a scheduled row pays its rounded balance plus
+    // interest there; the new full cost counts that payment, not the
+    // monthly one it replaces.
+    const bool scheduledEnd = !k.GetPogashen();
+    if (scheduledEnd)
+        k.SetEzemesPlatez(o, k.TeloKr(o) + k.GetProcentOkr(o));
     Currency novS;
     for (int r = 0; r < k.PlatezCount(); ++r)
         novS += k.GetEzemesPlatez(r);
@@ -135,9 +141,8 @@ void tEngine::Payoff(int i, bool rebuild)
     GraphObschPogash = {Currency::FromUnits(k.GetSumma()), novSp};
     fView.GraphObschPogash(GraphObschPogash);
 
-    if (!k.GetPogashen()) {
-        const Currency last = k.TeloKr(o) + k.GetProcentOkr(o);
-        k.SetEzemesPlatez(o, last);
+    if (scheduledEnd) {
+        const Currency last = k.GetEzemesPlatez(o);
         const int n = k.GetNum(o);
         if (n > 0) {
             GraphProcent.Platez.resize(static_cast<size_t>(n));

@@ -238,6 +238,17 @@ private slots:
         QCOMPARE(l.k().GetEzemesPlatez(next + 1), l.k().GetSa());   // the payment stays, the term shrinks
         QVERIFY(l.k().GetTekSrok() < 12);
         QVERIFY(Economy(l) > Currency());
+        // Every summary, the payoff's included, counts the shortened last payment.
+        Currency total;
+        for (int i = 0; i < l.k().PlatezCount(); ++i) total += l.k().GetEzemesPlatez(i);
+        const QString prefix = QStringLiteral("Новая полная стоимость кредита: ");
+        int summaries = 0;
+        for (const QString& line : l.view.Log)
+            if (line.startsWith(prefix)) {
+                QCOMPARE(line.mid(prefix.size()), FormatCurrency2(total));
+                ++summaries;
+            }
+        QVERIFY(summaries >= 2);
     }
 
     void case_a_reduce_payment_recalculates_the_payment()
