@@ -374,15 +374,21 @@ QSqlQuery& tDatabase::Statement(const QString& sql, const char* where)
 }
 
 tCommandScope::tCommandScope(tDatabase& db)
-    : fDb(db), fUncaught(std::uncaught_exceptions()), fOwner(!db.InTransaction())
+    : fDb(db), fUncaught(std::uncaught_exceptions()), fOwner(db.fScopeDepth == 0)
 {
-    fDb.Begin();
+    ++fDb.fScopeDepth;
+    try {
+        fDb.Begin();
+    } catch (...) {
+        --fDb.fScopeDepth;
+        throw;
+    }
 }
 
 tCommandScope::~tCommandScope() noexcept(false)
 {
-    if (!fOwner || fDone) return;
-    fDone = true;
+    --fDb.fScopeDepth;
+    if (!fOwner) return;
     if (std::uncaught_exceptions() > fUncaught) {
         try { fDb.Rollback(); } catch (...) {}
         return;
@@ -392,7 +398,5 @@ tCommandScope::~tCommandScope() noexcept(false)
 
 void tCommandScope::Commit()
 {
-    if (fDone) return;
-    fDone = true;
     if (fOwner) fDb.Commit();
 }

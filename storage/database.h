@@ -41,7 +41,8 @@ public:
     // trigger. Throws tDbError with a Russian message naming the cause.
     // No transaction is active afterwards.
     void Open(const QString& progDir);
-    // Rolls back a transaction still active (an unfinished command).
+    // Rolls back a transaction still active (an unfinished command, or
+    // store calls made outside any tCommandScope).
     void Close();
     bool IsOpen() const;
     QString FilePath() const { return fPath; }
@@ -96,12 +97,16 @@ private:
     QSqlDatabase fDb;
     quint64 fGeneration = 0;
     bool fInTransaction = false;
+    int fScopeDepth = 0;
     std::map<QString, std::unique_ptr<QSqlQuery>> fStatements;
+
+    friend class tCommandScope;
 };
 
-// Commits on leaving the scope normally (or on Commit()), rolls back when an
-// exception leaves it. Only the outermost scope owns the transaction; inner
-// ones leave it to the outer one. A failed commit on normal exit throws
+// Commits on leaving the scope normally (or earlier on Commit()), rolls back
+// when an exception leaves it. Only the outermost scope owns the
+// transaction, including one that store calls made before it began; inner
+// scopes leave it to the outer one. A failed commit on normal exit throws
 // tDbError from the destructor (there is no exception in flight then), so a
 // command never ends looking stored when it is not; call Commit() to meet
 // that error earlier.
@@ -116,6 +121,5 @@ public:
 private:
     tDatabase& fDb;
     int fUncaught;
-    bool fDone = false;
     bool fOwner = false;
 };
