@@ -22,7 +22,9 @@ std::atomic<int> gConnections {0};
 
 QString WithTrailingSlash(const QString& dir)
 {
-    QString d = dir.isEmpty() ? QDir::currentPath() : QDir::fromNativeSeparators(dir);
+    // Absolute: Firebird would resolve a relative name against its own idea
+    // of the current folder.
+    QString d = QDir(dir.isEmpty() ? QDir::currentPath() : QDir::fromNativeSeparators(dir)).absolutePath();
     if (!d.endsWith(QLatin1Char('/'))) d += QLatin1Char('/');
     return d;
 }
