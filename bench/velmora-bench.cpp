@@ -1,0 +1,104 @@
+// Prints how long "Расчет" takes for new loans of growing terms, and how long
+// a full recalculation with many early repayments takes, database included.
+//
+//   raschet months=N ms=T us_per_row=U
+//   raschetfull months=360 dosr=K ms=T
+
+#include "app/session.h"
+#include "engine/textforms.h"
+#include "storage/database.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+tKreditInput Input(int months)
+{
+    tKreditInput in;
+    in.Summa = QStringLiteral("3000000");
+    in.GodStavka = QStringLiteral("9,5");
+    in.Srok = QString::number(months);
+    in.Data = EncodeDate(2020, 1, 15);
+    in.SelIndex = 0;
+    return in;
+}
+
+double TimeRaschet(int months)
+{
+    QTemporaryDir dir;
+    IKreditView view;
+    tSession s(view);
+    s.Start(dir.path());
+    s.Settings.UseCalendar = false;
+    tKreditInput in = Input(months);
+    QElapsedTimer t;
+    t.start();
+    s.Engine->ButtonRaschet(in);
+    return t.nsecsElapsed() / 1e6;
+}
+
+double TimeRaschetFull(int dosr)
+{
+    QTemporaryDir dir;
+    IKreditView view;
+    tSession s(view);
+    s.Start(dir.path());
+    s.Settings.UseCalendar = false;
+    tKreditInput in = Input(360);
+    s.Engine->ButtonRaschet(in);
+    // A mix: separate rows on the 5th and merged ones on payment dates,
+    // reducing the payment and the term in turn.
+    for (int j = 0; j < dosr; ++j) {
+        const int month = 1 + j * 350 / dosr;
+        TDateTime date = IncMonth(s.Kredit.GetData(), month);
+        const bool merged = j % 3 == 2;
+        if (merged) {
+            for (int i = 0; i < s.Kredit.PlatezCount(); ++i)
+                if (s.Kredit.PlatezMetod(i) == 0 && s.Kredit.GetNum(i) == month) date = s.Kredit.GetDataWS(i);
+        } else {
+            date = IncDay(date, -10);
+        }
+        tCommandScope scope(*s.Db);
+        s.Engine->AddDosr(j % 2, s.Engine->NextDosrNum(), Currency::FromUnits(5000), date, true, false);
+        scope.Commit();
+    }
+    QElapsedTimer t;
+    t.start();
+    tCommandScope scope(*s.Db);
+    s.Engine->RaschetFull();
+    scope.Commit();
+    return t.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    for (int months : {12, 360, 1200, 6000}) {
+        std::vector<double> ms;
+        const int runs = months >= 6000 ? 3 : 7;
+        for (int r = 0; r < runs; ++r) ms.push_back(TimeRaschet(months));
+        const double m = Median(ms);
+        std::printf("raschet months=%d ms=%.1f us_per_row=%.1f\n", months, m, m * 1000.0 / (months + 1));
+        std::fflush(stdout);
+    }
+    for (int dosr : {24, 120}) {
+        std::vector<double> ms;
+        for (int r = 0; r < 5; ++r) ms.push_back(TimeRaschetFull(dosr));
+        std::printf("raschetfull months=360 dosr=%d ms=%.1f\n", dosr, Median(ms));
+        std::fflush(stdout);
+    }
+    return 0;
+}
