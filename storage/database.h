@@ -74,8 +74,9 @@ public:
 
     QSqlDatabase& Db() { return fDb; }
     const QString& ConnectionName() const { return fConnection; }
-    // Counts successful commits and rollbacks, so prepared statements tied
-    // to a finished transaction can be recognised and prepared anew.
+    // Counts finished transactions (commits and rollbacks), so prepared
+    // statements tied to a finished transaction can be recognised and
+    // prepared anew. Statement() already does this.
     quint64 Generation() const { return fGeneration; }
 
 private:
