@@ -1,10 +1,14 @@
 #pragma once
-// Code page 1251 is what the database stores text in: every character of
-// a stored text must have a byte there, and column lengths count those bytes.
+// Text stored in the database must fit its VARCHAR column in code page 1251,
+// the database's character set: one byte per character, and only characters
+// that code page has. Anything else is refused, never cut or replaced.
 
 #include <QString>
 
-// True when every character of text has a byte in code page 1251.
-bool IsCp1251(const QString& text);
-// The first character of text that code page 1251 lacks, or a null QChar.
-QChar FirstNonCp1251(const QString& text);
+// Throws tInputError naming `what` (the field as the user knows it) when
+// text holds a character outside code page 1251 or is longer than
+// maxBytes; `note` is added to the length message.
+void CheckCp1251Text(const QString& text, int maxBytes, const QString& what, const QString& note = {});
+
+// The stored (escaped) loan name: 255 bytes of code page 1251.
+void CheckKreditName(const QString& escapedName);

@@ -66,11 +66,7 @@ void tEngine::ValidateInput(const tKreditInput& input)
     // The last payment may still move a few days onto a working day.
     if (lastMonth > int64_t(9999) * 12 + 11 || (lastMonth == int64_t(9999) * 12 + 11 && d.day > 20))
         throw tInputError(QStringLiteral("График платежей выходит за 31.12.9999: уменьшите срок или дату оформления"));
-    const QChar bad = FirstNonCp1251(input.Name);
-    if (!bad.isNull())
-        throw tInputError(QStringLiteral("Название кредита содержит недопустимый символ «%1»").arg(bad));
-    if (EkranText(input.Name).size() > 255)
-        throw tInputError(QStringLiteral("Название кредита слишком длинное: в базе для него 255 байт"));
+    CheckKreditName(EkranText(input.Name));
 }
 
 void tEngine::LogKoeff()

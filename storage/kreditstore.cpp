@@ -4,7 +4,7 @@
 #include "engine/textforms.h"
 #include "storage/database.h"
 #include "storage/dberror.h"
-#include "storage/textcheck.h"
+#include "engine/cp1251.h"
 
 #include <QDate>
 #include <QSqlError>
@@ -138,12 +138,6 @@ tPereRaschetRow ReadPereRaschetRow(QSqlQuery& q, const char* where)
     return r;
 }
 
-void CheckName(const QString& escapedName)
-{
-    CheckCp1251Text(escapedName, 255, QStringLiteral("Название кредита"),
-                    QStringLiteral(" Знаки & < > \" ' , и переводы строк хранятся длиннее: каждый занимает от 4 до 11 знаков."));
-}
-
 void CheckDopoln(const QString& dopoln)
 {
     CheckCp1251Text(dopoln, 255, QStringLiteral("Досрочные платежи строки графика"));
@@ -179,7 +173,7 @@ int tKreditStore::CountKredit()
 void tKreditStore::InsertKredit(const tKreditRow& row)
 {
     CheckCp1251Text(row.lVER, 64, QStringLiteral("Версия программы"));
-    CheckName(row.lNameKredit);
+    CheckKreditName(row.lNameKredit);
     if (row.lSumma < 1 || row.lSumma > uint32_t(std::numeric_limits<int32_t>::max()))
         throw tInputError(QStringLiteral("Сумма кредита должна быть от 1 до %1.").arg(std::numeric_limits<int32_t>::max()));
     if (row.lSrok < 1 || row.lSrok > std::numeric_limits<int16_t>::max())
@@ -212,7 +206,7 @@ std::vector<tKreditRow> tKreditStore::ReadAllKredit()
 
 void tKreditStore::RenameKredit(int num, const QString& escapedName)
 {
-    CheckName(escapedName);
+    CheckKreditName(escapedName);
     Run(fDb, QStringLiteral("UPDATE gKredit SET lNameKredit=? WHERE lNumKredit=?"), "RenameKredit",
         {escapedName, num});
 }
