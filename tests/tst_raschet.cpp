@@ -228,8 +228,8 @@ private slots:
         QTest::newRow("term 32768") << "1000" << "14,5" << "32768" << "15.01.2019" << "" << "Срок";
         QTest::newRow("issue before 1900") << "1000" << "14,5" << "12" << "31.12.1899" << "" << "Дата оформления";
         QTest::newRow("schedule past 9999") << "1000" << "14,5" << "12" << "15.06.9999" << "" << "31.12.9999";
-        QTest::newRow("name outside code page 1251") << "1000" << "14,5" << "12" << "15.01.2019" << "Loan ✓" << "недопустимый символ";
-        QTest::newRow("name too long once escaped") << "1000" << "14,5" << "12" << "15.01.2019" << QString(60, QLatin1Char(',')) << "255";
+        QTest::newRow("name outside code page 1251") << "1000" << "14,5" << "12" << "15.01.2019" << "Loan ✓" << "Windows-1251";
+        QTest::newRow("name too long once escaped") << "1000" << "14,5" << "12" << "15.01.2019" << QString(60, QLatin1Char(',')) << "не более 255";
     }
     void bad_input_is_refused_and_nothing_is_stored()
     {
