@@ -27,14 +27,22 @@ tKreditInput Input(int months)
 {
     tKreditInput in;
     in.Summa = QStringLiteral("3000000");
-    in.GodStavka = QStringLiteral("9,5");
+    // A low rate: at higher rates the interest by days lets a very long
+    // schedule run out hundreds of months early, and fewer rows would be
+    // timed than the term names.
+    in.GodStavka = QStringLiteral("1");
     in.Srok = QString::number(months);
     in.Data = EncodeDate(2020, 1, 15);
     in.SelIndex = 0;
     return in;
 }
 
-double TimeRaschet(int months)
+struct tTiming {
+    double Ms = 0;
+    int Rows = 0;
+};
+
+tTiming TimeRaschet(int months)
 {
     QTemporaryDir dir;
     IKreditView view;
@@ -45,7 +53,7 @@ double TimeRaschet(int months)
     QElapsedTimer t;
     t.start();
     s.Engine->ButtonRaschet(in);
-    return t.nsecsElapsed() / 1e6;
+    return {t.nsecsElapsed() / 1e6, s.Kredit.PlatezCount()};
 }
 
 double TimeRaschetFull(int dosr)
@@ -56,6 +64,7 @@ double TimeRaschetFull(int dosr)
     s.Start(dir.path());
     s.Settings.UseCalendar = false;
     tKreditInput in = Input(360);
+    in.GodStavka = QStringLiteral("9,5");
     s.Engine->ButtonRaschet(in);
     // A mix: separate rows on the 5th and merged ones on payment dates,
     // reducing the payment and the term in turn.
@@ -88,10 +97,15 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     for (int months : {12, 360, 1200, 6000}) {
         std::vector<double> ms;
+        int rows = 0;
         const int runs = months >= 6000 ? 3 : 7;
-        for (int r = 0; r < runs; ++r) ms.push_back(TimeRaschet(months));
+        for (int r = 0; r < runs; ++r) {
+            const tTiming t = TimeRaschet(months);
+            ms.push_back(t.Ms);
+            rows = t.Rows;
+        }
         const double m = Median(ms);
-        std::printf("raschet months=%d ms=%.1f us_per_row=%.1f\n", months, m, m * 1000.0 / (months + 1));
+        std::printf("raschet months=%d ms=%.1f us_per_row=%.1f\n", months, m, m * 1000.0 / rows);
         std::fflush(stdout);
     }
     for (int dosr : {24, 120}) {

@@ -177,18 +177,20 @@ tRaschetResult tEngine::ButtonRaschet(tKreditInput& input)
 
     // 8. Store the rows.
     const int count = std::min(srok + 1, k.PlatezCount());
+    std::vector<tStoredPlatez> newRows;
     for (int r = 0; r < count; ++r) {
         tPlatezItem item = k.GetPlatez(r);
         item.lDataNS = k.GetDataNS(r);
         item.lDataWS = k.GetDataWS(r);
         if (isNew) {
-            fStore.InsertPlatez(n, item, k.TeloKr(r), false);
+            newRows.push_back({item, k.TeloKr(r)});
         } else {
             const auto stored = fStore.ReadPlatezOstatok(n, r);
             if (!stored || std::llabs(stored->Raw()) < 5000)
                 fStore.UpdatePlatezOstatok(n, r, item.lOstatok);
         }
     }
+    if (isNew) fStore.InsertSchedule(n, newRows);
     fView.GraphProcentFull(GraphProcent);
 
     // 9. Copy the source loan's early repayments into a copy.

@@ -346,9 +346,27 @@ void tDatabase::Rollback()
     EndTransaction(false);
 }
 
+void tDatabase::SetTransactionHooks(std::function<void()> beforeCommit, std::function<void()> ended)
+{
+    fBeforeCommit = std::move(beforeCommit);
+    fEnded = std::move(ended);
+}
+
 void tDatabase::EndTransaction(bool commit)
 {
     if (!fInTransaction) return;
+    if (commit && fBeforeCommit) {
+        try {
+            fBeforeCommit();
+        } catch (...) {
+            try { EndTransaction(false); } catch (...) {}
+            throw;
+        }
+    }
+    struct tEnded {
+        std::function<void()>& f;
+        ~tEnded() { if (f) f(); }
+    } ended{fEnded};
     // Prepared statements die with their transaction.
     fStatements.clear();
     fInTransaction = false;

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -72,6 +73,11 @@ public:
     // `where` names the operation for the error message.
     QSqlQuery& Statement(const QString& sql, const char* where);
 
+    // Work held back until the transaction ends: beforeCommit runs just
+    // before a commit (when it throws, the transaction is rolled back and
+    // the error passes on), ended after every commit or rollback.
+    void SetTransactionHooks(std::function<void()> beforeCommit, std::function<void()> ended);
+
     QSqlDatabase& Db() { return fDb; }
     const QString& ConnectionName() const { return fConnection; }
     // Counts finished transactions (commits and rollbacks), so prepared
@@ -100,6 +106,8 @@ private:
     bool fInTransaction = false;
     int fScopeDepth = 0;
     std::map<QString, std::unique_ptr<QSqlQuery>> fStatements;
+    std::function<void()> fBeforeCommit;
+    std::function<void()> fEnded;
 
     friend class tCommandScope;
 };

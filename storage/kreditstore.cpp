@@ -9,9 +9,12 @@
 #include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <limits>
 
 // Money never passes through a double on its way: it is bound as decimal
@@ -148,17 +151,121 @@ QString Sql(const char* format, const char* columns)
     return QString::fromLatin1(format).arg(QLatin1String(columns));
 }
 
+
+// Many rows go in through EXECUTE BLOCK, up to kBatch a statement: a round
+// trip costs more than the insert itself. `columns` is the column list, each
+// parameter of a row is declared with its type and used through `value`
+// (":p" stands for the parameter), and bind(q, row, first) binds one row's
+// parameters from position first on.
+constexpr int kBatch = 16;
+
+struct tBatchParam {
+    const char* Type;
+    const char* Value;
+};
+
+template <typename Bind>
+void InsertBatched(tDatabase& db, const char* where, const QString& table, const QString& columns,
+                   const std::vector<tBatchParam>& params, int rows, Bind bind)
+{
+    const int per = int(params.size());
+    for (int done = 0; done < rows;) {
+        const int n = std::min(kBatch, rows - done);
+        QStringList decl;
+        QStringList body;
+        for (int r = 0; r < n; ++r) {
+            QStringList values;
+            for (int c = 0; c < per; ++c) {
+                const QString name = QStringLiteral("p%1_%2").arg(r).arg(c);
+                decl << name + QLatin1Char(' ') + QLatin1String(params[c].Type) + QStringLiteral(" = ?");
+                values << QString::fromLatin1(params[c].Value).replace(QStringLiteral(":p"), QLatin1Char(':') + name);
+            }
+            body << QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);").arg(table, columns, values.join(QLatin1Char(',')));
+        }
+        QSqlQuery& q = db.Statement(QStringLiteral("EXECUTE BLOCK (") + decl.join(QStringLiteral(", "))
+                                        + QStringLiteral(") AS BEGIN ") + body.join(QLatin1Char(' '))
+                                        + QStringLiteral(" END"),
+                                    where);
+        for (int r = 0; r < n; ++r) bind(q, done + r, r * per);
+        if (!q.exec()) ThrowDbError(q.lastError(), QString::fromLatin1(where));
+        done += n;
+    }
+}
+
 } // namespace
 
-// Prepared statements are cached by tDatabase per transaction; the store
-// itself keeps no state.
-struct tKreditStore::Impl {};
+// Prepared statements are cached by tDatabase per transaction. The store
+// holds the shadow account of one loan for the current transaction: every
+// interest computation reads and writes it, and a schedule computes
+// hundreds of periods, so the rows live here and go to the table once,
+// just before the commit. A rollback drops them with everything else.
+struct tKreditStore::Impl {
+    bool Loaded = false;
+    int Num = 0;
+    std::map<int32_t, Currency> Rows;     // date -> balance now
+    std::map<int32_t, Currency> Stored;   // date -> balance in the table
+};
 
-tKreditStore::tKreditStore(tDatabase& db) : fDb(db), fImpl(new Impl) {}
+tKreditStore::tKreditStore(tDatabase& db) : fDb(db), fImpl(new Impl)
+{
+    fDb.SetTransactionHooks([this] { FlushTenevoy(); }, [this] { DropTenevoy(); });
+}
 
 tKreditStore::~tKreditStore()
 {
+    fDb.SetTransactionHooks({}, {});
     delete fImpl;
+}
+
+void tKreditStore::FlushTenevoy()
+{
+    if (!fImpl->Loaded) return;
+    std::vector<std::pair<int32_t, Currency>> inserts;
+    for (const auto& [day, v] : fImpl->Rows) {
+        const auto it = fImpl->Stored.find(day);
+        if (it == fImpl->Stored.end())
+            inserts.emplace_back(day, v);
+        else if (it->second != v)
+            Run(fDb, QStringLiteral("UPDATE gTenevoySchet SET lOstatok=" MONEY " WHERE lData=? AND lNumKredit=?"),
+                "TenevoyUpdate", {Money4(v), Date(TDateTime::FromDays(day)), fImpl->Num});
+    }
+    const int num = fImpl->Num;
+    InsertBatched(fDb, "TenevoyInsert", QStringLiteral("gTenevoySchet"), QStringLiteral("lID,lNumKredit,lData,lOstatok"),
+                  {{"INTEGER", "0"}, {"INTEGER", ":p"}, {"DATE", ":p"}, {"VARCHAR(24)", "CAST(:p AS DECIMAL(18,4))"}},
+                  int(inserts.size()), [&](QSqlQuery& q, int row, int first) {
+                      q.bindValue(first, 0);
+                      q.bindValue(first + 1, num);
+                      q.bindValue(first + 2, Date(TDateTime::FromDays(inserts[row].first)));
+                      q.bindValue(first + 3, Money4(inserts[row].second));
+                  });
+    fImpl->Stored = fImpl->Rows;
+}
+
+void tKreditStore::DropTenevoy()
+{
+    fImpl->Loaded = false;
+    fImpl->Rows.clear();
+    fImpl->Stored.clear();
+}
+
+// The account of loan num, read once per transaction.
+std::map<int32_t, Currency>& tKreditStore::Tenevoy(int num)
+{
+    if (fImpl->Loaded && fImpl->Num == num) return fImpl->Rows;
+    FlushTenevoy();
+    DropTenevoy();
+    const char* where = "Tenevoy";
+    QSqlQuery& q = Run(fDb,
+                       QStringLiteral("SELECT lData, " TEXT_OF("lOstatok") " FROM gTenevoySchet WHERE lNumKredit=? "
+                                      "ORDER BY lData"),
+                       where, {num});
+    ForEachRow(q, where, [&](QSqlQuery& r) {
+        fImpl->Rows[ReadDate(r.value(0)).Days()] = ReadMoney(r.value(1), where);
+    });
+    fImpl->Stored = fImpl->Rows;
+    fImpl->Num = num;
+    fImpl->Loaded = true;
+    return fImpl->Rows;
 }
 
 // ---- Catalogue ----------------------------------------------------------
@@ -245,6 +352,9 @@ void tKreditStore::DeleteKredit(int num)
 {
     if (num < 1) throw tInputError(QStringLiteral("Номер удаляемого кредита должен быть больше 0."));
     const char* where = "DeleteKredit";
+    // Loan numbers move: the held shadow account goes out first.
+    FlushTenevoy();
+    DropTenevoy();
     // lNumKredit is unique in gKredit and gKreditRaschet, and the database
     // may update rows in any order: the later loans first move above every
     // real number, then come down to their new numbers, so no two rows
@@ -260,6 +370,27 @@ void tKreditStore::DeleteKredit(int num)
 }
 
 // ---- Schedule rows -------------------------------------------------------
+
+void tKreditStore::InsertSchedule(int num, const std::vector<tStoredPlatez>& rows)
+{
+    for (const tStoredPlatez& r : rows) CheckDopoln(r.Item.lDopoln);
+    const tBatchParam money{"VARCHAR(24)", "CAST(:p AS DECIMAL(18,4))"};
+    // lDosroch takes its default, 0.
+    InsertBatched(fDb, "InsertSchedule", QStringLiteral("gPlatez"),
+                  QStringLiteral("lID,lNumKredit,lNum,lDataNS,lDataWS,lOstatok,lOstatokKonec,lProcent,lTeloKr,"
+                                 "lEzemesPlatez,lEzemesPlatezDo,lNachislProc,lNeoplProc,lDopoln"),
+                  {{"INTEGER", "0"}, {"INTEGER", ":p"}, {"INTEGER", ":p"}, {"DATE", ":p"}, {"DATE", ":p"}, money, money,
+                   money, money, money, money, money, money, {"VARCHAR(255)", ":p"}},
+                  int(rows.size()), [&](QSqlQuery& q, int i, int first) {
+                      const tPlatezItem& row = rows[size_t(i)].Item;
+                      const QVariant values[] = {
+                          0, num, int(row.lNum), Date(row.lDataNS), Date(row.lDataWS), Money4(row.lOstatok),
+                          Money4(row.lOstatokKonec), Money4(row.lProcent), Money4(rows[size_t(i)].lTeloKr),
+                          Money4(row.lEzemesPlatez), Money4(row.lEzemesPlatezDo), Money4(row.lNachislProc),
+                          Money4(row.lNeoplProc), row.lDopoln};
+                      for (const QVariant& v : values) q.bindValue(first++, v);
+                  });
+}
 
 void tKreditStore::InsertPlatez(int num, const tPlatezItem& row, Currency teloKr, bool withDosroch)
 {
@@ -407,6 +538,7 @@ std::vector<tStoredPlatez> tKreditStore::ReadAllPlatez(int num)
 
 void tKreditStore::ResetTenevoy(int num, TDateTime data)
 {
+    if (fImpl->Loaded && fImpl->Num == num) DropTenevoy();
     Run(fDb, QStringLiteral("DELETE FROM gTenevoySchet WHERE lNumKredit=?"), "ResetTenevoy", {num});
     // lOstatok takes its default, 0.
     Run(fDb, QStringLiteral("INSERT INTO gTenevoySchet (lID,lNumKredit,lData) VALUES (0,?,?)"), "ResetTenevoy",
@@ -415,38 +547,38 @@ void tKreditStore::ResetTenevoy(int num, TDateTime data)
 
 std::optional<tTenevoyRow> tKreditStore::TenevoyAtOrBefore(int num, TDateTime date)
 {
-    const char* where = "TenevoyAtOrBefore";
-    QSqlQuery& q = Run(fDb,
-                       QStringLiteral("SELECT FIRST 1 lData, " TEXT_OF("lOstatok") " FROM gTenevoySchet "
-                                      "WHERE lNumKredit=? AND lData<=? ORDER BY lData DESC"),
-                       where, {num, Date(date)});
-    std::optional<tTenevoyRow> row;
-    ForEachRow(q, where, [&](QSqlQuery& r) {
-        if (!row) row = tTenevoyRow {ReadDate(r.value(0)), ReadMoney(r.value(1), where)};
-    });
-    return row;
+    const auto& rows = Tenevoy(num);
+    auto it = rows.upper_bound(date.Days());
+    if (it == rows.begin()) return std::nullopt;
+    --it;
+    return tTenevoyRow{TDateTime::FromDays(it->first), it->second};
 }
 
 void tKreditStore::TenevoyUpdate(int num, TDateTime date, Currency v)
 {
-    Run(fDb, QStringLiteral("UPDATE gTenevoySchet SET lOstatok=" MONEY " WHERE lData=? AND lNumKredit=?"),
-        "TenevoyUpdate", {Money4(v), Date(date), num});
+    auto& rows = Tenevoy(num);
+    const auto it = rows.find(date.Days());
+    if (it != rows.end()) it->second = v;   // as an UPDATE, nothing without a row
 }
 
 void tKreditStore::TenevoyInsert(int num, TDateTime date, Currency v)
 {
-    Run(fDb, QStringLiteral("INSERT INTO gTenevoySchet (lID,lNumKredit,lData,lOstatok) VALUES (0,?,?," MONEY ")"),
-        "TenevoyInsert", {num, Date(date), Money4(v)});
+    Tenevoy(num)[date.Days()] = v;
 }
 
 void tKreditStore::DeleteTenevoyDate(int num, TDateTime date)
 {
+    if (fImpl->Loaded && fImpl->Num == num) {
+        fImpl->Rows.erase(date.Days());
+        fImpl->Stored.erase(date.Days());
+    }
     Run(fDb, QStringLiteral("DELETE FROM gTenevoySchet WHERE lNumKredit=? AND lData=?"), "DeleteTenevoyDate",
         {num, Date(date)});
 }
 
 std::vector<tTenevoyRow> tKreditStore::ReadTenevoy(int num)
 {
+    FlushTenevoy();
     const char* where = "ReadTenevoy";
     QSqlQuery& q = Run(fDb,
                        QStringLiteral("SELECT lData, " TEXT_OF("lOstatok") " FROM gTenevoySchet WHERE lNumKredit=? "

@@ -10,6 +10,7 @@
 #include "engine/kredit.h"
 
 #include <QString>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -80,6 +81,8 @@ public:
     // The new-loan insert leaves lDosroch to its default (withDosroch false);
     // the early-repayment insert writes the row's kind.
     void InsertPlatez(int num, const tPlatezItem& row, Currency teloKr, bool withDosroch);
+    // The rows of a new schedule, in one go (lDosroch takes its default).
+    void InsertSchedule(int num, const std::vector<tStoredPlatez>& rows);
     // Updates lDosroch and the eleven columns lDataNS .. lDopoln of (num, row.lNum).
     void UpdatePlatez(int num, const tPlatezItem& row, Currency teloKr);
     // lOstatok of (num, lNum), or nothing when there is no such row.
@@ -116,6 +119,10 @@ public:
     std::vector<tPereRaschetRow> ReadPereRaschet(int num); // by date
 
 private:
+    std::map<int32_t, Currency>& Tenevoy(int num);
+    void FlushTenevoy();
+    void DropTenevoy();
+
     struct Impl;
     tDatabase& fDb;
     Impl* fImpl;
