@@ -424,6 +424,52 @@ private slots:
         QCOMPARE(l.k().CountDosrDo(13), 0);
     }
 
+    void a_command_that_fails_halfway_leaves_the_loan_as_it_was()
+    {
+        // The charts fail after the repayment has been stored and the
+        // schedule recomputed: nothing of the command may stay.
+        struct tFailingView : tFakeView {
+            bool Fail = false;
+            void GraphProcentDosr(const tMessGraphProcent& g) override
+            {
+                if (Fail) throw tError(QStringLiteral("charts failed"));
+                tFakeView::GraphProcentDosr(g);
+            }
+        };
+        QTemporaryDir dir;
+        tFailingView view;
+        tSession s(view);
+        s.Start(dir.path());
+        tKreditInput in;
+        in.Summa = QStringLiteral("100000");
+        in.GodStavka = QStringLiteral("14,5");
+        in.Srok = QStringLiteral("12");
+        in.Data = D("15.01.2019");
+        in.SelIndex = 0;
+        s.Engine->ButtonRaschet(in);
+        s.Engine->VnestiDosr(D("10.03.2019"), QStringLiteral("1000"), 1, false);
+        const QStringList shown = CsvExportLines(s.Kredit);
+        auto snapshot = [&] {
+            tCommandScope scope(*s.Db);
+            QStringList out;
+            for (const tStoredPlatez& r : s.Store->ReadAllPlatez(1))
+                out << QString::number(r.Item.lNum) + QLatin1Char(' ') + FormatFixed(r.Item.lEzemesPlatez, 4) + QLatin1Char(' ')
+                           + FormatFixed(r.Item.lOstatok, 4);
+            for (const tTenevoyRow& t : s.Store->ReadTenevoy(1))
+                out << FormatDate(t.lData) + QLatin1Char(' ') + FormatFixed(t.lOstatok, 4);
+            out << QString::number(s.Store->ReadPereRaschet(1).size());
+            return out;
+        };
+        const QStringList stored = snapshot();
+        view.Fail = true;
+        QVERIFY_THROWS_EXCEPTION(tError, s.Engine->VnestiDosr(D("10.05.2019"), QStringLiteral("5000"), 0, false));
+        QCOMPARE(snapshot(), stored);
+        QCOMPARE(CsvExportLines(s.Kredit), shown);
+        view.Fail = false;
+        s.Engine->VnestiDosr(D("10.05.2019"), QStringLiteral("5000"), 0, false);
+        QVERIFY(snapshot() != stored);
+    }
+
     void dialog_dates_and_amounts_data()
     {
         QTest::addColumn<QString>("data");

@@ -114,6 +114,29 @@ private slots:
         QCOMPARE(f.store().ReadTenevoy(3).size(), size_t(5));
     }
 
+    void shadow_writes_reach_the_table_at_commit_and_vanish_on_rollback()
+    {
+        tLoanFixture f;
+        tKredit& k = f.k();
+        k.fNumKredit = 5;
+        {
+            tCommandScope scope(*f.s.Db);
+            k.TenevoyZapis(C("0.0031"), D("15.02.2019"));
+        }
+        try {
+            tCommandScope scope(*f.s.Db);
+            k.TenevoyZapis(C("0.0042"), D("15.02.2019"));
+            k.TenevoyZapis(C("0.0001"), D("15.03.2019"));
+            throw tError(QStringLiteral("boom"));
+        } catch (const tError&) {
+        }
+        tCommandScope scope(*f.s.Db);
+        const auto rows = f.store().ReadTenevoy(5);
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows[0].lOstatok, C("0.0031"));
+        QCOMPARE(k.TenevoyOstatok(D("20.03.2019")), C("0.0031"));
+    }
+
     void bank_rounding_gains_nothing_when_it_rounds_down()
     {
         tLoanFixture f;
