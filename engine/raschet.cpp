@@ -127,19 +127,7 @@ void tEngine::Payoff(int i, bool rebuild)
     const bool scheduledEnd = !k.GetPogashen();
     if (scheduledEnd)
         k.SetEzemesPlatez(o, k.TeloKr(o) + k.GetProcentOkr(o));
-    Currency novS;
-    for (int r = 0; r < k.PlatezCount(); ++r)
-        novS += k.GetEzemesPlatez(r);
-    k.SetNovS(novS);
-    fView.LogOut(QStringLiteral("---------------------------------"));
-    fView.LogOut(QStringLiteral("Дата перерасчета: ") + FormatDate(k.GetDataNS(o)));
-    fView.LogOut(QStringLiteral("Новая полная стоимость кредита: ") + FormatCurrency2(novS));
-    const Currency novSp = BankOkrugl(2, novS - Currency::FromUnits(k.GetSumma()));
-    k.SetNovSp(novSp);
-    fView.LogOut(QStringLiteral("Новое значение переплаты: ") + FormatCurrency2(novSp));
-    fView.LogOut(QStringLiteral("Экономия: ") + FormatCurrency2(k.CalcSp() - novSp));
-    GraphObschPogash = {Currency::FromUnits(k.GetSumma()), novSp};
-    fView.GraphObschPogash(GraphObschPogash);
+    WriteSummary(k.GetDataNS(o), false);
 
     if (scheduledEnd) {
         const Currency last = k.GetEzemesPlatez(o);

@@ -1,5 +1,7 @@
 #include "tests/testsupport.h"
 
+#include "engine/textforms.h"
+
 #include <QFileInfo>
 
 bool tFakeView::AskOkCancel(const QString& text)
@@ -20,4 +22,14 @@ QString SharedDataFile(const QString& name)
 QString FixtureFile(const QString& name)
 {
     return QStringLiteral(FIXTURE_DIR) + QLatin1Char('/') + name;
+}
+
+Currency C(const char* text)
+{
+    return ParseDecimal(QString::fromLatin1(text), QLatin1Char('.'));
+}
+
+TDateTime D(const char* text)
+{
+    return ParseDate(QString::fromLatin1(text));
 }

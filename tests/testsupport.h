@@ -2,6 +2,7 @@
 // Shared pieces of the test programs: a fake view of the engine, temporary
 // program folders and the real data files that sit beside the clone.
 
+#include "engine/datetime.h"
 #include "engine/kreditview.h"
 
 #include <QString>
@@ -44,3 +45,7 @@ public:
 QString SharedDataFile(const QString& name);
 // A fixture shipped with the tests.
 QString FixtureFile(const QString& name);
+
+// Money and dates written as in the examples: "1080.27", "15.01.2019".
+Currency C(const char* text);
+TDateTime D(const char* text);

@@ -10,11 +10,6 @@
 
 namespace {
 
-Currency C(const char* text)
-{
-    return ParseDecimal(QString::fromLatin1(text), QLatin1Char('.'));
-}
-
 void Setup(tKredit& k, uint32_t summa, const char* stavka, uint16_t srok)
 {
     k.SetSumma(summa);

@@ -4,17 +4,9 @@
 #include "engine/datetime.h"
 #include "engine/errors.h"
 #include "engine/textforms.h"
+#include "tests/testsupport.h"
 
 #include <QTest>
-
-namespace {
-
-Currency C(const char* text)
-{
-    return ParseDecimal(QString::fromLatin1(text), QLatin1Char('.'));
-}
-
-} // namespace
 
 class TestMoney : public QObject {
     Q_OBJECT

@@ -13,16 +13,6 @@
 
 namespace {
 
-Currency C(const char* text)
-{
-    return ParseDecimal(QString::fromLatin1(text), QLatin1Char('.'));
-}
-
-TDateTime D(const char* text)
-{
-    return ParseDate(QString::fromLatin1(text));
-}
-
 // A program folder of its own with a started session (weekends, no bank rounding).
 struct tLoanFixture {
     QTemporaryDir dir;
