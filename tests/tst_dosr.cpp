@@ -379,12 +379,38 @@ private slots:
             QCOMPARE(rows[0].lData, D("10.02.2019"));
         }
         l.Vnesti("10.04.2019", "1000", 1);
+        {
+            tCommandScope scope(*l.s.Db);
+            const auto rows = l.store().ReadPereRaschet(1);
+            QCOMPARE(rows.size(), size_t(2));
+            QCOMPARE(rows[1].lData, D("10.04.2019"));
+            QCOMPARE(rows[1].lS, l.k().GetNovS());
+            QCOMPARE(rows[1].lSa, l.k().GetSa());
+        }
+        // An earlier repayment leaves 10.04 the last computed: its row is rewritten.
+        l.Vnesti("20.03.2019", "3000", 1);
         tCommandScope scope(*l.s.Db);
         const auto rows = l.store().ReadPereRaschet(1);
         QCOMPARE(rows.size(), size_t(2));
-        QCOMPARE(rows[1].lData, D("10.04.2019"));
         QCOMPARE(rows[1].lS, l.k().GetNovS());
-        QCOMPARE(rows[1].lSa, l.k().GetSa());
+        QCOMPARE(rows[1].lSp, l.k().GetNovSp());
+    }
+
+    void a_stored_repayment_on_a_test_payment_date_gets_a_number_of_its_own()
+    {
+        tLoan l;
+        l.Vnesti("10.02.2019", "1000", 1, true);
+        l.Vnesti("10.02.2019", "500", 1);
+        const int i = l.IndexByDate("10.02.2019");
+        QVERIFY(!l.k().GetTest(i));
+        QCOMPARE(l.k().GetEzemesPlatez(i), C("1500"));
+        QCOMPARE(int(l.k().GetNum(i)), 13);
+        const auto stored = l.Stored();
+        QCOMPARE(int(stored[0].Item.lNum), 0);
+        QCOMPARE(stored[0].Item.lOstatok, C("100000"));   // the issue row is untouched
+        QCOMPARE(stored[0].Item.lEzemesPlatez, Currency());
+        QCOMPARE(int(stored.back().Item.lNum), 13);
+        QCOMPARE(stored.back().Item.lEzemesPlatez, C("1500"));
     }
 
     void stored_repayments_are_replayed_and_copied()
