@@ -6,6 +6,9 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Without --dir the tool works on the folder the program uses, and the
+    // per-user data folder is named after the program.
+    QCoreApplication::setApplicationName(QStringLiteral("velmora"));
     QTextStream out(stdout);
     QTextStream err(stderr);
     out.setEncoding(QStringConverter::Utf8);

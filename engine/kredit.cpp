@@ -109,16 +109,18 @@ std::pair<TDateTime, TDateTime> tKredit::CalcDataPlatez(int i) const
     if (i == 0) return {fData, fData};
     const int k = i - CountDosrDo(i - 1);
     const TDateTime ns = IncMonth(fData, k);
-    TDateTime ws = ns;
-    while (IsVyhodnoy(ws))
-        ws = IncDay(ws, 1);
-    return {ws, ns};
+    return {WorkingDayFrom(Calendar(), fSettings && fSettings->UseCalendar, ns), ns};
+}
+
+const tCalendar& tKredit::Calendar() const
+{
+    static const tCalendar empty;
+    return fCalendar ? *fCalendar : empty;
 }
 
 bool tKredit::IsVyhodnoy(TDateTime date) const
 {
-    static const tCalendar empty;
-    return IsVyhodnoyDay(fCalendar ? *fCalendar : empty, fSettings && fSettings->UseCalendar, date);
+    return IsVyhodnoyDay(Calendar(), fSettings && fSettings->UseCalendar, date);
 }
 
 int tKredit::LastPlatez() const

@@ -61,6 +61,7 @@ public:
     void SetSettings(const tSettings* settings) { fSettings = settings; }
     void SetCalendar(const tCalendar* calendar) { fCalendar = calendar; }
     const tSettings* Settings() const { return fSettings; }
+    const tCalendar& Calendar() const;
 
     // Parameters and totals.
     uint32_t GetSumma() const { return fSumma; }
