@@ -167,6 +167,9 @@ void tEngine::RaschetDosr(int m)
     const Currency neopl = carry ? k.GetNeoplProc(o) : Currency();
     const Currency stavka = k.GetGodStavka();
     const bool mergedRow = k.PlatezMetod(m) == 2;
+    // L's balance is set again when the row after it is computed; the last
+    // row has none after it and pays everything, so nothing remains there.
+    const auto setOstatokL = [&](Currency v) { k.SetOstatok(L, L == k.LastPlatez() ? Currency() : v); };
 
     if (!haveL || k.GetEzemesPlatez(m) >= k.GetEzemesPlatez(L)) {
         // Case A.
@@ -204,7 +207,7 @@ void tEngine::RaschetDosr(int m)
                     k.SetEzemesPlatezDo(r, lastGraf);
                 }
             }
-            k.SetOstatok(L, k.OstatokNachExact(L) - k.GetEzemesPlatez(m) + k.GetProcent(m));
+            setOstatokL(k.OstatokNachExact(L) - k.GetEzemesPlatez(m) + k.GetProcent(m));
             const TDateTime from = mergedRow ? k.GetDataWS(m) : k.GetDataNS(m);
             const Currency nachL = ProcentB(k.OstatokNach(L), false, from, k.GetDataNS(L), stavka, Currency());
             k.SetNachislProc(L, nachL);
@@ -220,7 +223,7 @@ void tEngine::RaschetDosr(int m)
         const Currency summa = k.GetEzemesPlatez(m);
         if (summa > nach) {
             k.SetProcent(m, nach);
-            k.SetOstatok(L, k.OstatokNachExact(L) - summa + k.GetProcent(m));
+            setOstatokL(k.OstatokNachExact(L) - summa + k.GetProcent(m));
             const Currency nachL = ProcentB(k.OstatokNach(L), false, k.GetDataNS(m), k.GetDataNS(L), stavka, Currency());
             k.SetNachislProc(L, nachL);
             k.SetProcent(L, nachL);

@@ -267,6 +267,17 @@ private slots:
         QCOMPARE(l.k().GetEzemesPlatez(m + 1), scheduled - C("5000"));
     }
 
+    void a_repayment_before_the_last_payment_leaves_nothing_owing_after_it()
+    {
+        tLoan l;
+        l.Vnesti("20.12.2019", "1000", 1);
+        const int last = l.k().LastPlatez();
+        QCOMPARE(l.IndexByDate("20.12.2019"), last - 1);
+        QCOMPARE(l.k().GetOstatok(last), Currency());
+        QVERIFY(CsvExportLines(l.k()).last().endsWith(QStringLiteral(",\"0,00\u00A0₽\"")));
+        QCOMPARE(l.k().TeloKr(last), l.k().GetOstatokOkr(last - 1));
+    }
+
     void case_b_below_the_accrued_interest_carries_the_rest()
     {
         tLoan l;
