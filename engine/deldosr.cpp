@@ -58,6 +58,10 @@ void tEngine::ConvertToPost(int i)
     const bool umensh = k.PlatezUmenshPlatez(i);
     const TDateTime data = k.PlatezMetod(i) == 1 ? k.GetDataNS(i) : k.GetDataWS(i);
     DelDosr(i, false);
+    // A test payment that paid the loan off took the rest of the schedule
+    // with it; without the rest its own date would lie past the end and
+    // the payment would be lost instead of stored.
+    if (k.GetPogashen()) RebuildWithDosr();
     AddDosr(umensh ? 0 : 1, NextDosrNum(), summa, data, true, false);
     RaschetFull();
     scope.Commit();

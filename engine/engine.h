@@ -106,6 +106,9 @@ public:
     static Currency ReadDopoln(const QString& text);
 
 private:
+    // Collect every early repayment, rebuild the bare schedule and replay
+    // them in date order (the full recalculation without storing).
+    void RebuildWithDosr();
     void Payoff(int i, bool rebuild);
     void RaschetDosr(int m);
     void WriteSummary(TDateTime dataPereraschet, bool store);

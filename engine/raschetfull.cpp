@@ -78,7 +78,7 @@ void tEngine::WriteSummary(TDateTime dataPereraschet, bool store)
     }
 }
 
-void tEngine::RaschetFull()
+void tEngine::RebuildWithDosr()
 {
     tKredit& k = fK;
     k.fPereraschet = false;
@@ -101,6 +101,25 @@ void tEngine::RaschetFull()
         e.Metod = k.PlatezUmenshPlatez(i) ? 0 : 1;
         e.Num = k.GetNum(i);
         e.Test = k.GetTest(i);
+        entries.push_back(e);
+    }
+    // A payoff by a test payment cuts the schedule in memory only: stored
+    // repayments after it are still in the table and must come back once
+    // the test payment goes. Rows whose number the schedule still holds
+    // are the schedule's to say (a removed merged amount is not revived).
+    for (const tStoredPlatez& s : fStore.ReadDosrPlatez(SelNumKredit)) {
+        const tPlatezItem& r = s.Item;
+        if (r.lNum == 0 || k.IndexByNum(r.lNum) >= 0) continue;
+        DosrEntry e;
+        if (tKredit::KindToMetod(r.lDosroch) == 1) {
+            e.Summa = r.lEzemesPlatez;
+            e.Data = r.lDataNS;
+        } else {
+            e.Summa = r.lDopoln.trimmed().isEmpty() ? r.lEzemesPlatez - r.lEzemesPlatezDo : ReadDopoln(r.lDopoln);
+            e.Data = r.lDataWS;
+        }
+        e.Metod = tKredit::IsUmenshPlatez(r.lDosroch) ? 0 : 1;
+        e.Num = r.lNum;
         entries.push_back(e);
     }
 
@@ -126,7 +145,12 @@ void tEngine::RaschetFull()
         AddDosr(e.Metod, e.Num, e.Summa, e.Data, false, e.Test);
     }
     k.fLogNovPlatez = false;
+}
 
+void tEngine::RaschetFull()
+{
+    RebuildWithDosr();
+    tKredit& k = fK;
     // 6. Store every stored row; a row numbered 0 is only ever the issue row.
     const int storeLast = std::min(k.LastPlatez(), k.PlatezCount() - 1);
     for (int i = 0; i <= storeLast; ++i) {

@@ -378,6 +378,39 @@ private slots:
         QVERIFY(found);
     }
 
+    void a_test_payoff_hides_later_repayments_only_while_it_stays()
+    {
+        tLoan l;
+        l.Vnesti("10.09.2019", "3000", 1);
+        const QStringList withStored = CsvExportLines(l.k());
+        l.Vnesti("10.05.2019", "1000000", 1, true);   // pays the loan off, as a test
+        QVERIFY(l.k().GetPogashen());
+        QCOMPARE(l.IndexByDate("10.09.2019"), -1);
+        QCOMPARE(l.Stored().back().Item.lDataNS, D("10.09.2019"));   // still stored
+        l.e().DeletePlatez(l.IndexByDate("10.05.2019"));
+        QVERIFY(!l.k().GetPogashen());
+        QCOMPARE(CsvExportLines(l.k()), withStored);
+    }
+
+    void converting_a_test_payoff_stores_it_and_pays_the_loan_off()
+    {
+        tLoan l;
+        l.Vnesti("10.09.2019", "3000", 1);
+        l.Vnesti("10.05.2019", "1000000", 1, true);
+        const Currency debt = l.k().GetEzemesPlatez(l.IndexByDate("10.05.2019"));
+        l.e().ConvertToPost(l.IndexByDate("10.05.2019"));
+        QVERIFY(l.k().GetPogashen());
+        const int i = l.IndexByDate("10.05.2019");
+        QVERIFY(i > 0);
+        QVERIFY(!l.k().GetTest(i));
+        QCOMPARE(l.k().GetEzemesPlatez(i), debt);
+        // Stored, and the repayment after the payoff is gone with the rest.
+        const auto stored = l.Stored();
+        QCOMPARE(stored.back().Item.lDataNS, D("10.05.2019"));
+        QCOMPARE(stored.back().Item.lEzemesPlatez, debt);
+        for (const tStoredPlatez& r : stored) QVERIFY(r.Item.lDataNS <= D("10.05.2019"));
+    }
+
     void the_summary_is_stored_only_for_a_stored_last_repayment()
     {
         tLoan l;
