@@ -150,10 +150,10 @@ void tEngine::StoreRow(int i, bool insert)
     tPlatezItem item = fK.GetPlatez(i);
     item.lDataNS = fK.GetDataNS(i);
     item.lDataWS = fK.GetDataWS(i);
-    if (insert)
+    // A payoff deletes the stored rows after it; when the payoff goes again,
+    // the rows it took come back as the schedule stores them.
+    if (insert || !fStore.UpdatePlatez(SelNumKredit, item, fK.TeloKr(i)))
         fStore.InsertPlatez(SelNumKredit, item, fK.TeloKr(i), true);
-    else
-        fStore.UpdatePlatez(SelNumKredit, item, fK.TeloKr(i));
 }
 
 void tEngine::RaschetDosr(int m)

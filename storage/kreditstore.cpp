@@ -429,10 +429,10 @@ void tKreditStore::InsertPlatez(int num, const tPlatezItem& row, Currency teloKr
     }
 }
 
-void tKreditStore::UpdatePlatez(int num, const tPlatezItem& row, Currency teloKr)
+bool tKreditStore::UpdatePlatez(int num, const tPlatezItem& row, Currency teloKr)
 {
     CheckDopoln(row.lDopoln);
-    Run(fDb,
+    QSqlQuery& q = Run(fDb,
         QStringLiteral("UPDATE gPlatez SET lDosroch=?, lDataNS=?, lDataWS=?, lOstatok=" MONEY ", lOstatokKonec=" MONEY
                        ", lProcent=" MONEY ", lTeloKr=" MONEY ", lEzemesPlatez=" MONEY ", lEzemesPlatezDo=" MONEY
                        ", lNachislProc=" MONEY ", lNeoplProc=" MONEY ", lDopoln=? WHERE lNumKredit=? AND lNum=?"),
@@ -440,6 +440,7 @@ void tKreditStore::UpdatePlatez(int num, const tPlatezItem& row, Currency teloKr
         {int(row.lDosroch), Date(row.lDataNS), Date(row.lDataWS), Money4(row.lOstatok), Money4(row.lOstatokKonec),
          Money4(row.lProcent), Money4(teloKr), Money4(row.lEzemesPlatez), Money4(row.lEzemesPlatezDo),
          Money4(row.lNachislProc), Money4(row.lNeoplProc), row.lDopoln, num, int(row.lNum)});
+    return q.numRowsAffected() > 0;
 }
 
 std::optional<Currency> tKreditStore::ReadPlatezOstatok(int num, int lNum)

@@ -83,8 +83,9 @@ public:
     void InsertPlatez(int num, const tPlatezItem& row, Currency teloKr, bool withDosroch);
     // The rows of a new schedule, in one go (lDosroch takes its default).
     void InsertSchedule(int num, const std::vector<tStoredPlatez>& rows);
-    // Updates lDosroch and the eleven columns lDataNS .. lDopoln of (num, row.lNum).
-    void UpdatePlatez(int num, const tPlatezItem& row, Currency teloKr);
+    // Updates lDosroch and the eleven columns lDataNS .. lDopoln of (num,
+    // row.lNum); false when the loan has no such row.
+    bool UpdatePlatez(int num, const tPlatezItem& row, Currency teloKr);
     // lOstatok of (num, lNum), or nothing when there is no such row.
     std::optional<Currency> ReadPlatezOstatok(int num, int lNum);
     void UpdatePlatezOstatok(int num, int lNum, Currency v);

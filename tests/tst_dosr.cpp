@@ -411,6 +411,26 @@ private slots:
         for (const tStoredPlatez& r : stored) QVERIFY(r.Item.lDataNS <= D("10.05.2019"));
     }
 
+    void removing_a_payoff_brings_back_the_rows_it_cut()
+    {
+        tLoan l;
+        l.Vnesti("10.05.2019", "1000000", 1);   // pays the loan off: later rows are deleted
+        QCOMPARE(l.Stored().size(), size_t(5));
+        l.e().DeletePlatez(l.IndexByDate("10.05.2019"));
+        QCOMPARE(l.Stored().size(), size_t(13));
+        // A repayment merged into a month that came back is stored with it.
+        l.Vnesti("15.10.2019", "700", 0);
+        const auto stored = l.Stored();
+        QCOMPARE(int(stored[9].Item.lDosroch), 6);
+        QCOMPARE(stored[9].Item.lDopoln, l.k().GetDopoln(9));
+        tKreditInput in;
+        const QStringList shown = CsvExportLines(l.k());
+        l.e().SelectKredit(1, in);
+        l.e().ButtonRaschet(in);
+        QCOMPARE(CsvExportLines(l.k()).size(), shown.size());
+        QCOMPARE(int(l.k().GetDosroch(9)), 6);
+    }
+
     void the_summary_is_stored_only_for_a_stored_last_repayment()
     {
         tLoan l;
