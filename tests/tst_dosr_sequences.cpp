@@ -1,0 +1,139 @@
+// Random sequences of what a user does with early repayments (add, test,
+// remove, convert) on random loans. After every command the schedule must
+// hold together, and loading the loan again must give the schedule back.
+
+#include "app/session.h"
+#include "engine/errors.h"
+#include "engine/textforms.h"
+#include "exchange/csvexport.h"
+#include "tests/testsupport.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <random>
+
+namespace {
+
+// Every question is answered OK, as a user who accepts the offered debt.
+class tOkView : public IKreditView {
+public:
+    bool AskOkCancel(const QString&) override { return true; }
+};
+
+// The money fields of a CSV line, or nothing for the label and date.
+QStringList Fields(const QString& line)
+{
+    return line.split(QStringLiteral("\","));
+}
+
+Currency Money(QString t)
+{
+    t.remove(QLatin1Char('"')).remove(QChar(0x00A0)).remove(QChar(0x202F)).remove(QStringLiteral("₽")).remove(QLatin1Char(' '));
+    return ParseDecimal(t, QLatin1Char(','));
+}
+
+} // namespace
+
+class TestDosrSequences : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sequences_data()
+    {
+        QTest::addColumn<int>("seed");
+        for (int seed = 1; seed <= 40; ++seed)
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void sequences()
+    {
+        QFETCH(int, seed);
+        std::mt19937 rng(static_cast<unsigned>(seed));
+        const auto R = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+
+        QTemporaryDir dir;
+        tOkView view;
+        tSession s(view);
+        s.Start(dir.path());
+        s.Settings.UseCalendar = false;
+        tEngine& e = *s.Engine;
+        tKredit& k = s.Kredit;
+
+        tKreditInput in;
+        in.Summa = QString::number(R(1000, 5000000));
+        in.GodStavka = FormatFixedLocale(Currency::FromRaw(int64_t(R(1, 4000)) * 100), 2);
+        in.Srok = QString::number(R(1, 240));
+        in.Data = EncodeDate(R(2000, 2030), R(1, 12), R(1, 28));
+        in.SelIndex = 0;
+        e.ButtonRaschet(in);
+
+        QString story = QStringLiteral("%1 at %2 for %3 from %4;").arg(in.Summa, in.GodStavka, in.Srok, FormatDate(in.Data));
+        const int ops = R(1, 7);
+        for (int j = 0; j < ops; ++j) {
+            const int op = R(0, 11);
+            std::vector<int> early, tests;
+            for (int i = 0; i < k.PlatezCount(); ++i) {
+                if (k.PlatezMetod(i) == 1 || k.PlatezMetod(i) == 2) early.push_back(i);
+                if (k.PlatezMetod(i) == 1 && k.GetTest(i)) tests.push_back(i);
+            }
+            if (op < 8 || early.empty()) {
+                const TDateTime lo = e.DosrMinDate();
+                const TDateTime hi = e.DosrMaxDate();
+                if (hi < lo) continue;
+                TDateTime d = TDateTime::FromDays(R(lo.Days(), hi.Days()));
+                if (R(0, 2) == 0) d = k.GetDataWS(R(1, k.PlatezCount() - 1));   // a payment date
+                if (d < lo || d > hi) continue;
+                const int amount = R(1, int(k.GetSumma() / uint32_t(R(1, 6))) + 1);
+                const int metod = R(0, 1);
+                const bool test = R(0, 4) == 0;
+                story += QStringLiteral(" add %1:%2:%3%4;").arg(FormatDate(d)).arg(amount).arg(metod).arg(test ? "t" : "");
+                e.VnestiDosr(d, QString::number(amount), metod, test);
+            } else if (op < 11 || tests.empty()) {
+                const int i = early[size_t(R(0, int(early.size()) - 1))];
+                story += QStringLiteral(" remove %1;").arg(i);
+                e.DeletePlatez(i);
+            } else {
+                story += QStringLiteral(" convert %1;").arg(tests[0]);
+                e.ConvertToPost(tests[0]);
+            }
+
+            // The schedule holds together.
+            const int last = k.LastPlatez();
+            QVERIFY2(last < k.PlatezCount(), qPrintable(story));
+            Currency principal;
+            for (int i = 1; i <= last; ++i) {
+                principal += k.TeloKr(i);
+                QVERIFY2(k.GetEzemesPlatez(i) >= Currency(), qPrintable(story));
+                QVERIFY2(k.GetDataNS(i) >= k.GetDataNS(i - 1), qPrintable(story));
+            }
+            QVERIFY2(std::llabs((principal - Currency::FromUnits(k.GetSumma())).Raw()) <= 100, qPrintable(story));
+            QVERIFY2(std::llabs(k.GetOstatok(last).Raw()) <= 100, qPrintable(story));
+        }
+
+        // Loading the loan again gives the same schedule: the same rows and
+        // dates, and amounts that differ by a kopeck at most (the shadow
+        // account books a period's gain each time the period is computed,
+        // and a reload computes the periods a different number of times).
+        for (int i = 0; i < k.PlatezCount(); ++i)
+            if (k.GetTest(i)) return;   // test payments are not stored
+        const QStringList before = CsvExportLines(k);
+        tKreditInput again;
+        e.SelectKredit(e.SelNumKredit, again);
+        e.ButtonRaschet(again);
+        const QStringList after = CsvExportLines(k);
+        QCOMPARE(after.size(), before.size());
+        for (int i = 1; i < before.size(); ++i) {
+            const QStringList a = Fields(before[i]);
+            const QStringList b = Fields(after[i]);
+            QCOMPARE(b[0].section(QLatin1Char(','), 0, 1), a[0].section(QLatin1Char(','), 0, 1));
+            for (int f = 0; f < a.size(); ++f) {
+                const QString x = f == 0 ? a[f].section(QLatin1Char(','), 2) : a[f];
+                const QString y = f == 0 ? b[f].section(QLatin1Char(','), 2) : b[f];
+                QVERIFY2(std::llabs((Money(x) - Money(y)).Raw()) <= 100,
+                         qPrintable(story + QLatin1Char('\n') + before[i] + QLatin1Char('\n') + after[i]));
+            }
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDosrSequences)
+#include "tst_dosr_sequences.moc"
