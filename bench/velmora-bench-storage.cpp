@@ -83,7 +83,7 @@ int main(int argc, char** argv)
             size_t read = 0;
             {
                 tCommandScope scope(db);
-                for (const tPlatezItem& r : rows) store.InsertPlatez(1, r, Currency(), false);
+                for (const tPlatezItem& r : rows) store.InsertPlatez(1, r, Currency());
                 read = store.ReadAllPlatez(1).size();
             }
             insertRead.push_back(t.nsecsElapsed() / 1e6);

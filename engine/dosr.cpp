@@ -153,7 +153,7 @@ void tEngine::StoreRow(int i, bool insert)
     // A payoff deletes the stored rows after it; when the payoff goes again,
     // the rows it took come back as the schedule stores them.
     if (insert || !fStore.UpdatePlatez(SelNumKredit, item, fK.TeloKr(i)))
-        fStore.InsertPlatez(SelNumKredit, item, fK.TeloKr(i), true);
+        fStore.InsertPlatez(SelNumKredit, item, fK.TeloKr(i));
 }
 
 void tEngine::RaschetDosr(int m)

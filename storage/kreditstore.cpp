@@ -392,41 +392,18 @@ void tKreditStore::InsertSchedule(int num, const std::vector<tStoredPlatez>& row
                   });
 }
 
-void tKreditStore::InsertPlatez(int num, const tPlatezItem& row, Currency teloKr, bool withDosroch)
+void tKreditStore::InsertPlatez(int num, const tPlatezItem& row, Currency teloKr)
 {
     CheckDopoln(row.lDopoln);
-    const char* where = "InsertPlatez";
-    const std::initializer_list<QVariant> tail = {
-        Date(row.lDataNS), Date(row.lDataWS), Money4(row.lOstatok), Money4(row.lOstatokKonec), Money4(row.lProcent),
-        Money4(teloKr), Money4(row.lEzemesPlatez), Money4(row.lEzemesPlatezDo), Money4(row.lNachislProc),
-        Money4(row.lNeoplProc), row.lDopoln};
-    if (withDosroch) {
-        QSqlQuery& q = fDb.Statement(
-            QStringLiteral("INSERT INTO gPlatez (lID,lNumKredit,lNum,lDosroch,lDataNS,lDataWS,lOstatok,lOstatokKonec,"
-                           "lProcent,lTeloKr,lEzemesPlatez,lEzemesPlatezDo,lNachislProc,lNeoplProc,lDopoln) "
-                           "VALUES (0,?,?,?,?,?," MONEY "," MONEY "," MONEY "," MONEY "," MONEY "," MONEY ","
-                           MONEY "," MONEY ",?)"),
-            where);
-        q.bindValue(0, num);
-        q.bindValue(1, int(row.lNum));
-        q.bindValue(2, int(row.lDosroch));
-        int i = 3;
-        for (const QVariant& v : tail) q.bindValue(i++, v);
-        if (!q.exec()) ThrowDbError(q.lastError(), QString::fromLatin1(where));
-    } else {
-        // lDosroch takes its default, 0.
-        QSqlQuery& q = fDb.Statement(
-            QStringLiteral("INSERT INTO gPlatez (lID,lNumKredit,lNum,lDataNS,lDataWS,lOstatok,lOstatokKonec,"
-                           "lProcent,lTeloKr,lEzemesPlatez,lEzemesPlatezDo,lNachislProc,lNeoplProc,lDopoln) "
-                           "VALUES (0,?,?,?,?," MONEY "," MONEY "," MONEY "," MONEY "," MONEY "," MONEY ","
-                           MONEY "," MONEY ",?)"),
-            where);
-        q.bindValue(0, num);
-        q.bindValue(1, int(row.lNum));
-        int i = 2;
-        for (const QVariant& v : tail) q.bindValue(i++, v);
-        if (!q.exec()) ThrowDbError(q.lastError(), QString::fromLatin1(where));
-    }
+    Run(fDb,
+        QStringLiteral("INSERT INTO gPlatez (lID,lNumKredit,lNum,lDosroch,lDataNS,lDataWS,lOstatok,lOstatokKonec,"
+                       "lProcent,lTeloKr,lEzemesPlatez,lEzemesPlatezDo,lNachislProc,lNeoplProc,lDopoln) "
+                       "VALUES (0,?,?,?,?,?," MONEY "," MONEY "," MONEY "," MONEY "," MONEY "," MONEY ","
+                       MONEY "," MONEY ",?)"),
+        "InsertPlatez",
+        {num, int(row.lNum), int(row.lDosroch), Date(row.lDataNS), Date(row.lDataWS), Money4(row.lOstatok),
+         Money4(row.lOstatokKonec), Money4(row.lProcent), Money4(teloKr), Money4(row.lEzemesPlatez),
+         Money4(row.lEzemesPlatezDo), Money4(row.lNachislProc), Money4(row.lNeoplProc), row.lDopoln});
 }
 
 bool tKreditStore::UpdatePlatez(int num, const tPlatezItem& row, Currency teloKr)

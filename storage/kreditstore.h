@@ -78,9 +78,8 @@ public:
     void DeleteKredit(int num);
 
     // Schedule rows (gPlatez).
-    // The new-loan insert leaves lDosroch to its default (withDosroch false);
-    // the early-repayment insert writes the row's kind.
-    void InsertPlatez(int num, const tPlatezItem& row, Currency teloKr, bool withDosroch);
+    // One row with its kind.
+    void InsertPlatez(int num, const tPlatezItem& row, Currency teloKr);
     // The rows of a new schedule, in one go (lDosroch takes its default).
     void InsertSchedule(int num, const std::vector<tStoredPlatez>& rows);
     // Updates lDosroch and the eleven columns lDataNS .. lDopoln of (num,

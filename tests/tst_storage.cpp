@@ -238,7 +238,7 @@ void StoreLoan(tKreditStore& store, int num)
     tPlatezItem row;
     row.lDataNS = row.lDataWS = D(2019, 1, 15);
     row.lOstatok = Currency::FromUnits(1000);
-    store.InsertPlatez(num, row, {}, false);
+    store.InsertPlatez(num, row, {});
     store.ResetTenevoy(num, D(2019, 1, 15));
     store.TenevoyInsert(num, D(2019, 2, 15), Currency::FromRaw(49));
     store.InsertPereRaschet({num, D(2019, 5, 20), 0.09, Currency::FromRaw(900200), Currency::FromRaw(10700000),

@@ -157,7 +157,7 @@ void tst_StorageStore::money_round_trips_exactly()
     p.lNeoplProc = w;
     {
         tCommandScope scope(*fDb);
-        fStore->InsertPlatez(1, p, w, false);
+        fStore->InsertPlatez(1, p, w);
         fStore->TenevoyInsert(1, D(2019, 2, 15), v);
         fStore->InsertKreditRaschet({1, M("15.5"), 0.0120833333333333, 0.0900, v, v, w});
     }
@@ -229,7 +229,7 @@ void tst_StorageStore::text_outside_code_page_1251_or_too_long_is_refused()
         } else {
             tPlatezItem p = Row(0, D(2019, 1, 15));
             p.lDopoln = text;
-            fStore->InsertPlatez(1, p, {}, false);
+            fStore->InsertPlatez(1, p, {});
         }
     } catch (const tInputError& e) {
         refused = true;
@@ -363,15 +363,15 @@ void tst_StorageStore::early_repayment_rows_are_counted_read_and_copied()
 {
     {
         tCommandScope scope(*fDb);
-        for (int i = 0; i <= 3; ++i) fStore->InsertPlatez(1, Row(i, IncMonth(D(2019, 1, 15), i), M("100")), {}, false);
+        for (int i = 0; i <= 3; ++i) fStore->InsertPlatez(1, Row(i, IncMonth(D(2019, 1, 15), i), M("100")), {});
         // Entered later but dated earlier: number 5 comes before number 4.
         tPlatezItem late = Row(4, D(2019, 3, 20), M("500"));
         late.lDosroch = 1;
         tPlatezItem early = Row(5, D(2019, 2, 20), M("300"));
         early.lDosroch = 5;
         early.lDopoln = QStringLiteral("{DOP/X:300}");
-        fStore->InsertPlatez(1, late, M("450"), true);
-        fStore->InsertPlatez(1, early, M("280"), true);
+        fStore->InsertPlatez(1, late, M("450"));
+        fStore->InsertPlatez(1, early, M("280"));
     }
     QCOMPARE(fStore->CountDosrPlatez(1), 2);
     const auto dosr = fStore->ReadDosrPlatez(1);
@@ -403,13 +403,13 @@ void tst_StorageStore::schedule_rows_are_updated_cut_and_renumbered()
 {
     {
         tCommandScope scope(*fDb);
-        for (int i = 0; i <= 4; ++i) fStore->InsertPlatez(1, Row(i, IncMonth(D(2019, 1, 15), i), M("100")), {}, false);
+        for (int i = 0; i <= 4; ++i) fStore->InsertPlatez(1, Row(i, IncMonth(D(2019, 1, 15), i), M("100")), {});
         for (int n = 5; n <= 7; ++n) {
             tPlatezItem e = Row(n, D(2019, 1, 20 + n), M("10"));
             e.lDosroch = 1;
-            fStore->InsertPlatez(1, e, {}, true);
+            fStore->InsertPlatez(1, e, {});
         }
-        fStore->InsertPlatez(2, Row(3, D(2019, 4, 15)), {}, false);
+        fStore->InsertPlatez(2, Row(3, D(2019, 4, 15)), {});
     }
     QVERIFY(!fStore->ReadPlatezOstatok(1, 99).has_value());
 
@@ -500,7 +500,7 @@ void tst_StorageStore::deleting_a_loan_renumbers_the_later_ones_in_all_five_tabl
             const Currency mark = Currency::FromUnits(k);
             fStore->InsertKredit(Kredit(k, QStringLiteral("Кредит %1").arg(k), 1000 * k));
             fStore->InsertKreditRaschet({k, M("15.5"), 0.01, 0.09, mark, mark, mark});
-            for (int i = 0; i <= k; ++i) fStore->InsertPlatez(k, Row(i, D(2019, 1, 15), mark), {}, false);
+            for (int i = 0; i <= k; ++i) fStore->InsertPlatez(k, Row(i, D(2019, 1, 15), mark), {});
             fStore->InsertPereRaschet({k, D(2019, 6, k), 0.09, mark, mark, mark});
             fStore->ResetTenevoy(k, D(2019, 1, 15));
             fStore->TenevoyInsert(k, D(2019, 2, 15), mark);
