@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QMessageBox>
 
+#include "app/progdir.h"
 #include "ui/main/formmain.h"
 
 int main(int argc, char** argv)
@@ -13,6 +15,10 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationDisplayName(TFormMain::Title());
 
     TFormMain formMain;
+    // A failed start-up is reported once; the window still opens.
+    const QString error = formMain.Start(DefaultProgDir());
     formMain.show();
+    if (!error.isEmpty())
+        QMessageBox::critical(&formMain, TFormMain::Title(), error);
     return app.exec();
 }
