@@ -114,10 +114,10 @@ std::vector<tDosrArg> ParseDosr(const tArgs& a)
     const int64_t srok = ParseInteger(a.Srok);
     if (srok < 1 || srok > 32767) return out;   // the loan's own check reports it
     const TDateTime closing = IncMonth(data, static_cast<int>(srok));
-    for (const QString& spec : a.Dosr) {
-        const QStringList parts = spec.split(QLatin1Char(':'));
+    for (const QString& dosr : a.Dosr) {
+        const QStringList parts = dosr.split(QLatin1Char(':'));
         if (parts.size() < 3 || parts.size() > 4 || (parts.size() == 4 && parts[3] != QLatin1String("test")))
-            Bad(QStringLiteral("Неверный досрочный платеж «%1»: нужен вид ДД.ММ.ГГГГ:СУММА:platez|srok[:test]").arg(spec));
+            Bad(QStringLiteral("Неверный досрочный платеж «%1»: нужен вид ДД.ММ.ГГГГ:СУММА:platez|srok[:test]").arg(dosr));
         tDosrArg d;
         d.Data = ParseDate(parts[0]);
         if (d.Data <= data) Bad(QStringLiteral("Дата погашения раньше даты открытия кредита"));
