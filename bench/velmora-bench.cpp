@@ -37,6 +37,18 @@ tKreditInput Input(int months)
     return in;
 }
 
+// A fresh program folder for each run, weekends for days off.
+struct tFresh {
+    QTemporaryDir Dir;
+    IKreditView View;
+    tSession S{View};
+    tFresh()
+    {
+        S.Start(Dir.path());
+        S.Settings.UseCalendar = false;
+    }
+};
+
 struct tTiming {
     double Ms = 0;
     int Rows = 0;
@@ -44,11 +56,8 @@ struct tTiming {
 
 tTiming TimeRaschet(int months)
 {
-    QTemporaryDir dir;
-    IKreditView view;
-    tSession s(view);
-    s.Start(dir.path());
-    s.Settings.UseCalendar = false;
+    tFresh f;
+    tSession& s = f.S;
     tKreditInput in = Input(months);
     QElapsedTimer t;
     t.start();
@@ -58,11 +67,8 @@ tTiming TimeRaschet(int months)
 
 double TimeRaschetFull(int dosr)
 {
-    QTemporaryDir dir;
-    IKreditView view;
-    tSession s(view);
-    s.Start(dir.path());
-    s.Settings.UseCalendar = false;
+    tFresh f;
+    tSession& s = f.S;
     tKreditInput in = Input(360);
     in.GodStavka = QStringLiteral("9,5");
     s.Engine->ButtonRaschet(in);

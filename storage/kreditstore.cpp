@@ -254,14 +254,8 @@ std::map<int32_t, Currency>& tKreditStore::Tenevoy(int num)
     if (fImpl->Loaded && fImpl->Num == num) return fImpl->Rows;
     FlushTenevoy();
     DropTenevoy();
-    const char* where = "Tenevoy";
-    QSqlQuery& q = Run(fDb,
-                       QStringLiteral("SELECT lData, " TEXT_OF("lOstatok") " FROM gTenevoySchet WHERE lNumKredit=? "
-                                      "ORDER BY lData"),
-                       where, {num});
-    ForEachRow(q, where, [&](QSqlQuery& r) {
-        fImpl->Rows[ReadDate(r.value(0)).Days()] = ReadMoney(r.value(1), where);
-    });
+    for (const tTenevoyRow& r : ReadTenevoy(num))
+        fImpl->Rows[r.lData.Days()] = r.lOstatok;
     fImpl->Stored = fImpl->Rows;
     fImpl->Num = num;
     fImpl->Loaded = true;
