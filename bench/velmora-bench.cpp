@@ -37,10 +37,15 @@ tKreditInput Input(int months)
     return in;
 }
 
+// Accepts every question, as a user pressing OK would.
+struct tOkView : IKreditView {
+    bool AskOkCancel(const QString&) override { return true; }
+};
+
 // A fresh program folder for each run, weekends for days off.
 struct tFresh {
     QTemporaryDir Dir;
-    IKreditView View;
+    tOkView View;
     tSession S{View};
     tFresh()
     {

@@ -46,6 +46,7 @@ void tEngine::DeletePlatez(int i)
     tMemoryGuard guard(fK);
     DelDosr(i, true);
     scope.Commit();
+    fView.ScheduleChanged();
 }
 
 void tEngine::ConvertToPost(int i)
@@ -65,6 +66,7 @@ void tEngine::ConvertToPost(int i)
     AddDosr(umensh ? 0 : 1, NextDosrNum(), summa, data, true, false);
     RaschetFull();
     scope.Commit();
+    fView.ScheduleChanged();
 }
 
 TDateTime tEngine::DosrMinDate() const
@@ -99,4 +101,5 @@ void tEngine::VnestiDosr(TDateTime data, const QString& summaText, int metod, bo
     AddDosr(metod, NextDosrNum(), summa, data, true, test);
     RaschetFull();
     scope.Commit();
+    fView.ScheduleChanged();
 }

@@ -53,7 +53,8 @@ class tEngine {
 public:
     tEngine(tKredit& kredit, tKreditStore& store, const tSettings& settings, IKreditView& view);
 
-    tKredit& Kredit() { return fK; }
+    // The loan on screen, for reading: every change goes through a command.
+    const tKredit& Kredit() const { return fK; }
 
     // State the main window holds for the engine.
     int32_t SelNumKredit = 0;

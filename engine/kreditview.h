@@ -1,8 +1,9 @@
 #pragma once
 // What the loan engine needs of the outside world: the log, the charts, the
 // status bar and the user's OK/Cancel answers. The main window implements it;
-// tests and the command-line tool use their own. Every call has a harmless
-// default so a listener overrides only what it shows.
+// tests and the command-line tool use their own. Every call but the question
+// has a harmless default so a listener overrides only what it shows; the
+// question has none, so no listener can accept it without deciding.
 
 #include "engine/currency.h"
 
@@ -37,7 +38,11 @@ public:
     virtual void SetDosrEnabled(bool /*enabled*/) {}
 
     // A question with OK and Cancel; true for OK.
-    virtual bool AskOkCancel(const QString& /*text*/) { return true; }
+    virtual bool AskOkCancel(const QString& text) = 0;
+
+    // The schedule in memory changed: a command ended (the windows refill
+    // the grid from the read model here).
+    virtual void ScheduleChanged() {}
 
     // The charts, one call per code of the charts message.
     virtual void GraphClear() {}                                       // 200

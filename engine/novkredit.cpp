@@ -205,6 +205,7 @@ tRaschetResult tEngine::ButtonRaschet(tKreditInput& input)
     fView.SetDosrEnabled(!k.GetPogashen());
     input.SelIndex = n;
     scope.Commit();
+    fView.ScheduleChanged();
     return result;
 }
 

@@ -7,10 +7,11 @@
 #include <QStringList>
 
 class tKredit;
+struct tScheduleLine;
 
 QString CsvHeader();
 // "5", "*(УС)", "5*(УП)", ...: the payment number and the method mark.
-QString CsvRowLabel(const tKredit& k, int i);
+QString CsvRowLabel(const tScheduleLine& line);
 QString CsvRowLine(const tKredit& k, int i);
 // The header and every row line, without line ends.
 QStringList CsvExportLines(const tKredit& k);

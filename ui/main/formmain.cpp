@@ -3,6 +3,8 @@
 #include "app/session.h"
 #include "engine/errors.h"
 
+#include <QMessageBox>
+
 TFormMain::TFormMain(QWidget* parent)
     : QMainWindow(parent), fSession(std::make_unique<tSession>(*this))
 {
@@ -28,4 +30,10 @@ QString TFormMain::Start(const QString& progDir)
         return QString::fromLocal8Bit(e.what());
     }
     return QString();
+}
+
+bool TFormMain::AskOkCancel(const QString& text)
+{
+    return QMessageBox::question(this, windowTitle(), text, QMessageBox::Ok | QMessageBox::Cancel)
+        == QMessageBox::Ok;
 }

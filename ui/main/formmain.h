@@ -27,6 +27,8 @@ public:
 
     tSession* Session() { return fSession.get(); }
 
+    bool AskOkCancel(const QString& text) override;
+
 private:
     std::unique_ptr<tSession> fSession;
 };
