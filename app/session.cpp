@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include "app/progdir.h"
+#include "core/errors.h"
 
 #include <QDir>
 #include <QStringList>
@@ -15,7 +16,25 @@ tSession::tSession(IKreditView& view) : fView(view) {}
 
 tSession::~tSession() = default;
 
+tEngine& tSession::Commands()
+{
+    if (!Engine)
+        throw tError(StartError.isEmpty() ? QStringLiteral("Программа не запущена") : StartError);
+    return *Engine;
+}
+
 void tSession::Start(const QString& progDir, bool loadCalendar)
+{
+    try {
+        StartSteps(progDir, loadCalendar);
+    } catch (const tError& e) {
+        StartError = e.Message();
+        Engine.reset();
+        throw;
+    }
+}
+
+void tSession::StartSteps(const QString& progDir, bool loadCalendar)
 {
     ProgDir = NormalizeProgDir(progDir);
     // A folder named on the command line may not exist yet.
@@ -30,16 +49,19 @@ void tSession::Start(const QString& progDir, bool loadCalendar)
     Db = std::make_unique<tDatabase>(IniFile->ReadCredentials());
     Db->Open(ProgDir);
     Store = std::make_unique<tKreditStore>(*Db);
-    Kredit.SetStore(Store.get());
-    Engine = std::make_unique<tEngine>(Kredit, *Store, Settings, fView);
-    Engine->VersionText = VersionText();
+    Port = std::make_unique<tFirebirdPort>(*Db, *Store);
+    Kredit.SetStore(Port.get());
+    auto engine = std::make_unique<tEngine>(Kredit, *Port, Settings, fView);
+    engine->VersionText = VersionText();
 
     tCommandScope scope(*Db);
     const int count = Store->CountKredit();
     scope.Commit();
-    Engine->SelNumKredit = count == 0 ? 1 : 0;
-    Kredit.fNumKredit = Engine->SelNumKredit;
+    engine->SelNumKredit = count == 0 ? 1 : 0;
+    Kredit.fNumKredit = engine->SelNumKredit;
 
     if (loadCalendar)
         LoadCalendar(Settings, ProgDir, Calendar);
+    // Only a whole start-up hands out the engine.
+    Engine = std::move(engine);
 }

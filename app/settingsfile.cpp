@@ -1,6 +1,6 @@
 #include "app/settingsfile.h"
 
-#include "engine/errors.h"
+#include "core/errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -238,7 +238,7 @@ tSettingsFile::tSettingsFile(const QString& path)
 {
 }
 
-bool tSettingsFile::Open(tSettings& settings)
+bool tSettingsFile::Open(tProgramSettings& settings)
 {
     if (QFileInfo::exists(fPath)) {
         Read(settings);
@@ -251,7 +251,7 @@ bool tSettingsFile::Open(tSettings& settings)
     return false;
 }
 
-void tSettingsFile::Read(tSettings& settings) const
+void tSettingsFile::Read(tProgramSettings& settings) const
 {
     const tIniText ini = ReadText(fPath);
     ReadPosition(ini, QStringLiteral("MainW"), settings.MainW, true);

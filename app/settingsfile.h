@@ -5,7 +5,7 @@
 // changes only the line of that key, so a file the program cannot parse is
 // never rewritten as a whole.
 
-#include "engine/settings.h"
+#include "app/windowsettings.h"
 #include "storage/database.h"
 
 #include <QString>
@@ -19,10 +19,10 @@ public:
     // "UseCalendar" = 1, "CheckUpdateOnStart" = 1 into "Settings", leave
     // settings untouched, and return false (the first start).
     // Throws tError when the file cannot be created.
-    bool Open(tSettings& settings);
+    bool Open(tProgramSettings& settings);
 
     // Reads every key into settings with its default.
-    void Read(tSettings& settings) const;
+    void Read(tProgramSettings& settings) const;
     // Section "Database", keys "User" and "Password" (SYSDBA and the default
     // password when missing). Never logged or shown.
     tDbCredentials ReadCredentials() const;

@@ -7,8 +7,8 @@
 //                   360 periods, in one command
 // Each figure is the median of a few runs.
 
-#include "engine/currency.h"
-#include "engine/datetime.h"
+#include "core/currency.h"
+#include "core/datetime.h"
 #include "storage/database.h"
 #include "storage/kreditstore.h"
 

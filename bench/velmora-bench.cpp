@@ -5,7 +5,7 @@
 //   raschetfull months=360 dosr=K ms=T
 
 #include "app/session.h"
-#include "engine/textforms.h"
+#include "core/textforms.h"
 #include "storage/database.h"
 
 #include <QCoreApplication>

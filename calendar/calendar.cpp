@@ -1,7 +1,7 @@
 #include "calendar/calendar.h"
 
-#include "engine/errors.h"
-#include "engine/settings.h"
+#include "core/errors.h"
+#include "core/settings.h"
 
 #include <QByteArray>
 #include <QDir>

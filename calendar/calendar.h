@@ -3,7 +3,7 @@
 // text file in "Data/Calend/". Payment dates that fall on a day off move to
 // the next working day.
 
-#include "engine/datetime.h"
+#include "core/datetime.h"
 
 #include <QString>
 #include <cstdint>

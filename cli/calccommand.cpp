@@ -13,8 +13,8 @@
 
 #include "app/progdir.h"
 #include "app/session.h"
-#include "engine/errors.h"
-#include "engine/textforms.h"
+#include "core/errors.h"
+#include "core/textforms.h"
 #include "exchange/csvexport.h"
 
 #include <QFileInfo>

@@ -3,11 +3,10 @@
 
 #include "engine/engine.h"
 
-#include "engine/errors.h"
+#include "core/errors.h"
 #include "engine/memoryguard.h"
-#include "engine/textforms.h"
-#include "storage/database.h"
-#include "storage/kreditstore.h"
+#include "core/textforms.h"
+#include "engine/kreditport.h"
 
 
 void tEngine::DelDosr(int i, bool recalc)
@@ -29,7 +28,7 @@ void tEngine::DelDosr(int i, bool recalc)
         fStore.DeleteTenevoyDate(SelNumKredit, removed.lDataNS);
         if (!removed.lTest) {
             fStore.DeletePlatez(SelNumKredit, removed.lNum);
-            fStore.RenumberPlatezAbove(SelNumKredit, removed.lNum);
+            fStore.RenumberPlatezAbove(SelNumKredit, removed.lNum, 1);
         }
     } else if (metod == 2) {
         k.SetDosroch(i, 0);
@@ -42,7 +41,7 @@ void tEngine::DelDosr(int i, bool recalc)
 
 void tEngine::DeletePlatez(int i)
 {
-    tCommandScope scope(fStore.Database());
+    tPortScope scope(fStore);
     tMemoryGuard guard(fK);
     DelDosr(i, true);
     scope.Commit();
@@ -53,7 +52,7 @@ void tEngine::ConvertToPost(int i)
 {
     tKredit& k = fK;
     if (i < 0 || i >= k.PlatezCount()) return;
-    tCommandScope scope(fStore.Database());
+    tPortScope scope(fStore);
     tMemoryGuard guard(fK);
     const Currency summa = k.GetEzemesPlatez(i);
     const bool umensh = k.PlatezUmenshPlatez(i);
@@ -95,7 +94,7 @@ void tEngine::VnestiDosr(TDateTime data, const QString& summaText, int metod, bo
     if (summa.Raw() <= 0)
         throw tInputError(QStringLiteral("Сумма досрочного платежа должна быть больше нуля"));
 
-    tCommandScope scope(fStore.Database());
+    tPortScope scope(fStore);
     tMemoryGuard guard(fK);
     k.fLogNovPlatez = false;
     AddDosr(metod, NextDosrNum(), summa, data, true, test);

@@ -10,8 +10,8 @@
 
 #include "engine/engine.h"
 
-#include "engine/textforms.h"
-#include "storage/kreditstore.h"
+#include "core/textforms.h"
+#include "engine/kreditport.h"
 
 #include <algorithm>
 

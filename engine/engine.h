@@ -9,15 +9,15 @@
 // Every command method runs in one database transaction: when it throws,
 // nothing it wrote stays.
 
-#include "engine/currency.h"
-#include "engine/datetime.h"
+#include "core/currency.h"
+#include "core/datetime.h"
 #include "engine/kredit.h"
 #include "engine/kreditview.h"
 
 #include <QString>
 
 struct tSettings;
-class tKreditStore;
+class IKreditPort;
 struct tKreditRow;
 
 // The main window's inputs of a loan, as text where the user types text.
@@ -51,7 +51,7 @@ struct DosrEntry {
 
 class tEngine {
 public:
-    tEngine(tKredit& kredit, tKreditStore& store, const tSettings& settings, IKreditView& view);
+    tEngine(tKredit& kredit, IKreditPort& store, const tSettings& settings, IKreditView& view);
 
     // The loan on screen, for reading: every change goes through a command.
     const tKredit& Kredit() const { return fK; }
@@ -121,7 +121,7 @@ private:
     void ValidateInput(const tKreditInput& input);
 
     tKredit& fK;
-    tKreditStore& fStore;
+    IKreditPort& fStore;
     const tSettings& fSettings;
     IKreditView& fView;
 };

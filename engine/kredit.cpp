@@ -1,8 +1,8 @@
 #include "engine/kredit.h"
 
 #include "engine/kreditview.h"
-#include "engine/settings.h"
-#include "storage/kreditstore.h"
+#include "core/settings.h"
+#include "engine/kreditport.h"
 
 #include <cmath>
 

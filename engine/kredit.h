@@ -12,8 +12,9 @@
 // earlier rows. It is computed by one forward pass over the rows, never by
 // recursion, so even the longest term cannot exhaust the stack.
 
-#include "engine/currency.h"
-#include "engine/datetime.h"
+#include "core/currency.h"
+#include "core/datetime.h"
+#include "core/platezitem.h"
 #include "calendar/calendar.h"
 
 #include <QString>
@@ -23,25 +24,7 @@
 
 struct tSettings;
 class IKreditView;
-class tKreditStore;
-
-// Row kinds (lDosroch): 0 scheduled; 1, 5 separate early row; 2, 6 scheduled
-// row carrying early repayments; 5 and 6 reduce the payment, 1 and 2 the term.
-struct tPlatezItem {
-    uint16_t lNum = 0;
-    uint8_t lDosroch = 0;
-    TDateTime lDataWS;
-    TDateTime lDataNS;
-    Currency lOstatok;
-    Currency lOstatokKonec;
-    Currency lProcent;
-    Currency lEzemesPlatez;
-    Currency lEzemesPlatezDo;
-    Currency lNachislProc;
-    Currency lNeoplProc;
-    QString lDopoln;
-    bool lTest = false;
-};
+class IKreditPort;
 
 using tPlatez = std::vector<tPlatezItem>;
 
@@ -56,7 +39,7 @@ public:
     tKredit() = default;
 
     // References the loan borrows for its whole life.
-    void SetStore(tKreditStore* store) { fStore = store; }
+    void SetStore(IKreditPort* store) { fStore = store; }
     void SetView(IKreditView* view) { fView = view; }
     void SetSettings(const tSettings* settings) { fSettings = settings; }
     void SetCalendar(const tCalendar* calendar) { fCalendar = calendar; }
@@ -182,7 +165,7 @@ private:
     // Principal part of row i when row `last` is the one paying the loan off.
     Currency TeloKrFrom(int i, int last) const;
 
-    tKreditStore* fStore = nullptr;
+    IKreditPort* fStore = nullptr;
     IKreditView* fView = nullptr;
     const tSettings* fSettings = nullptr;
     const tCalendar* fCalendar = nullptr;

@@ -5,7 +5,7 @@
 // has a harmless default so a listener overrides only what it shows; the
 // question has none, so no listener can accept it without deciding.
 
-#include "engine/currency.h"
+#include "core/currency.h"
 
 #include <QString>
 #include <vector>

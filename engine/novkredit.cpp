@@ -4,14 +4,12 @@
 
 #include "engine/engine.h"
 
-#include "engine/cp1251.h"
-#include "engine/errors.h"
+#include "core/cp1251.h"
+#include "core/errors.h"
 #include "engine/memoryguard.h"
-#include "engine/settings.h"
-#include "engine/textforms.h"
-#include "storage/database.h"
-#include "storage/ekran.h"
-#include "storage/kreditstore.h"
+#include "core/settings.h"
+#include "core/textforms.h"
+#include "engine/kreditport.h"
 
 #include <QDate>
 #include <algorithm>
@@ -66,7 +64,7 @@ void tEngine::ValidateInput(const tKreditInput& input)
     // The last payment may still move a few days onto a working day.
     if (lastMonth > int64_t(9999) * 12 + 11 || (lastMonth == int64_t(9999) * 12 + 11 && d.day > 20))
         throw tInputError(QStringLiteral("График платежей выходит за 31.12.9999: уменьшите срок или дату оформления"));
-    CheckKreditName(EkranText(input.Name));
+    fStore.CheckKreditName(input.Name);
 }
 
 void tEngine::LogKoeff()
@@ -83,7 +81,7 @@ void tEngine::LogKoeff()
 tRaschetResult tEngine::ButtonRaschet(tKreditInput& input)
 {
     ValidateInput(input);
-    tCommandScope scope(fStore.Database());
+    tPortScope scope(fStore);
     tMemoryGuard guard(fK);
     tKredit& k = fK;
     tRaschetResult result;
@@ -123,12 +121,11 @@ tRaschetResult tEngine::ButtonRaschet(tKreditInput& input)
         tKreditRow row;
         row.lNumKredit = n;
         row.lVER = VersionText;
-        row.lNameKredit = EkranText(input.Name);
         row.lSumma = k.GetSumma();
         row.lSrok = k.GetSrok();
         row.lData = k.GetData();
         row.lProcent = k.GetGodStavka();
-        fStore.InsertKredit(row);
+        fStore.InsertKredit(row, input.Name);
         tKreditRaschetRow r;
         r.lNumKredit = n;
         r.lEfProcent = k.CalcEfProcent();
@@ -146,9 +143,9 @@ tRaschetResult tEngine::ButtonRaschet(tKreditInput& input)
         n = SelNumKredit;
         k.fNumKredit = n;
         result.Number = n;
-        const auto stored = fStore.ReadKredit(n);
-        if (stored && input.Name != DeEkranText(stored->lNameKredit))
-            fStore.RenameKredit(n, EkranText(input.Name));
+        const auto stored = fStore.ReadKreditName(n);
+        if (stored && input.Name != *stored)
+            fStore.RenameKredit(n, input.Name);
     }
 
     // 5. Shadow account reset.
@@ -274,12 +271,13 @@ void tEngine::SelectKredit(int index, tKreditInput& input)
         fView.LogClear();
         return;
     }
-    tCommandScope scope(fStore.Database());
+    tPortScope scope(fStore);
     const auto row = fStore.ReadKredit(index);
+    const auto name = fStore.ReadKreditName(index);
     scope.Commit();
     fView.LogClear();
     if (!row) return;
-    input.Name = DeEkranText(row->lNameKredit);
+    input.Name = name.value_or(QString());
     input.Summa = QString::number(row->lSumma);
     k.SetSumma(row->lSumma);
     input.GodStavka = FormatFixedLocale(row->lProcent, 2);

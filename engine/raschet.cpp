@@ -6,13 +6,13 @@
 
 #include "engine/engine.h"
 
-#include "engine/settings.h"
-#include "engine/textforms.h"
-#include "storage/kreditstore.h"
+#include "core/settings.h"
+#include "core/textforms.h"
+#include "engine/kreditport.h"
 
 #include <algorithm>
 
-tEngine::tEngine(tKredit& kredit, tKreditStore& store, const tSettings& settings, IKreditView& view)
+tEngine::tEngine(tKredit& kredit, IKreditPort& store, const tSettings& settings, IKreditView& view)
     : fK(kredit), fStore(store), fSettings(settings), fView(view)
 {
 }

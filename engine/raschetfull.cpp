@@ -5,9 +5,9 @@
 
 #include "engine/engine.h"
 
-#include "engine/errors.h"
-#include "engine/textforms.h"
-#include "storage/kreditstore.h"
+#include "core/errors.h"
+#include "core/textforms.h"
+#include "engine/kreditport.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // as every reader shows them (the grid, the CSV export, velmora-calc, the
 // charts). Readers format these values; none of them reaches into tKredit.
 
-#include "engine/currency.h"
-#include "engine/datetime.h"
+#include "core/currency.h"
+#include "core/datetime.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "engine/kredit.h"
 #include "engine/schedulelines.h"
-#include "engine/textforms.h"
+#include "core/textforms.h"
 
 QString CsvHeader()
 {

@@ -8,7 +8,7 @@
 // the command ends, rolled back when it throws, so no command leaves the five
 // tables half-written.
 
-#include "engine/errors.h"
+#include "core/errors.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

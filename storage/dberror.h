@@ -3,7 +3,7 @@
 // happened; at open, a Russian sentence naming the cause first.
 // Internal to storage/.
 
-#include "engine/errors.h"
+#include "core/errors.h"
 
 #include <QSqlError>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "storage/kreditstore.h"
 
-#include "engine/errors.h"
-#include "engine/textforms.h"
+#include "core/errors.h"
+#include "core/textforms.h"
 #include "storage/database.h"
 #include "storage/dberror.h"
-#include "engine/cp1251.h"
+#include "core/cp1251.h"
 
 #include <QDate>
 #include <QSqlError>

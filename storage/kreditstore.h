@@ -5,9 +5,7 @@
 // double. Each call runs inside the current command transaction
 // (tCommandScope), starting one when none is active.
 
-#include "engine/currency.h"
-#include "engine/datetime.h"
-#include "engine/kredit.h"
+#include "core/storedrows.h"
 
 #include <QString>
 #include <map>
@@ -15,48 +13,6 @@
 #include <vector>
 
 class tDatabase;
-
-// A gKredit row. lNameKredit is the stored (escaped) text.
-struct tKreditRow {
-    int32_t lNumKredit = 0;
-    QString lVER;
-    QString lNameKredit;
-    uint32_t lSumma = 0;
-    uint16_t lSrok = 0;
-    TDateTime lData;
-    Currency lProcent;
-};
-
-// A gKreditRaschet row.
-struct tKreditRaschetRow {
-    int32_t lNumKredit = 0;
-    Currency lEfProcent;
-    double lP = 0;
-    double lA = 0;
-    Currency lSa;
-    Currency lS;
-    Currency lSp;
-};
-
-// A gPlatez row: the schedule row's fields with the principal part beside them.
-struct tStoredPlatez {
-    tPlatezItem Item;     // lTest is always false for stored rows
-    Currency lTeloKr;
-};
-
-struct tTenevoyRow {
-    TDateTime lData;
-    Currency lOstatok;
-};
-
-struct tPereRaschetRow {
-    int32_t lNumKredit = 0;
-    TDateTime lData;
-    double lA = 0;
-    Currency lSa;
-    Currency lS;
-    Currency lSp;
-};
 
 class tKreditStore {
 public:

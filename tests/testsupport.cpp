@@ -1,6 +1,6 @@
 #include "tests/testsupport.h"
 
-#include "engine/textforms.h"
+#include "core/textforms.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 // Shared pieces of the test programs: a fake view of the engine, temporary
 // program folders and the real data files that sit beside the clone.
 
-#include "engine/datetime.h"
+#include "core/datetime.h"
 #include "engine/kreditview.h"
 
 #include <QString>

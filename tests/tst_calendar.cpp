@@ -5,8 +5,8 @@
 #include <QtTest>
 
 #include "calendar/calendar.h"
-#include "engine/errors.h"
-#include "engine/settings.h"
+#include "core/errors.h"
+#include "core/settings.h"
 #include "tests/testsupport.h"
 
 namespace {

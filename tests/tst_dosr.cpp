@@ -2,8 +2,8 @@
 // and B, payoff, the full recalculation, removal and conversion.
 
 #include "app/session.h"
-#include "engine/errors.h"
-#include "engine/textforms.h"
+#include "core/errors.h"
+#include "core/textforms.h"
 #include "exchange/csvexport.h"
 #include "tests/testsupport.h"
 

@@ -3,8 +3,8 @@
 // hold together, and loading the loan again must give the schedule back.
 
 #include "app/session.h"
-#include "engine/errors.h"
-#include "engine/textforms.h"
+#include "core/errors.h"
+#include "core/textforms.h"
 #include "exchange/csvexport.h"
 #include "tests/testsupport.h"
 

@@ -1,8 +1,8 @@
 // The loan object: coefficients, row kinds, the last row, balances, dates.
 
 #include "engine/kredit.h"
-#include "engine/settings.h"
-#include "engine/textforms.h"
+#include "core/settings.h"
+#include "core/textforms.h"
 #include "tests/testsupport.h"
 
 #include <QTest>

@@ -1,9 +1,9 @@
 // Money, rounding, dates and the text forms of both.
 
-#include "engine/currency.h"
-#include "engine/datetime.h"
-#include "engine/errors.h"
-#include "engine/textforms.h"
+#include "core/currency.h"
+#include "core/datetime.h"
+#include "core/errors.h"
+#include "core/textforms.h"
 #include "tests/testsupport.h"
 
 #include <QTest>

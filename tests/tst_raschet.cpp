@@ -2,8 +2,8 @@
 // database in a temporary program folder.
 
 #include "app/session.h"
-#include "engine/errors.h"
-#include "engine/textforms.h"
+#include "core/errors.h"
+#include "core/textforms.h"
 #include "storage/ekran.h"
 #include "tests/testsupport.h"
 

@@ -6,8 +6,8 @@
 
 #include "app/progdir.h"
 #include "app/settingsfile.h"
-#include "engine/errors.h"
-#include "engine/settings.h"
+#include "core/errors.h"
+#include "core/settings.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ void tst_SettingsFile::init()
 void tst_SettingsFile::first_start_writes_the_three_switches_and_leaves_the_record_alone()
 {
     tSettingsFile ini(fPath);
-    tSettings s;
+    tProgramSettings s;
     QVERIFY(!ini.Open(s));
     QCOMPARE(ReadAll(fPath), QByteArray("[Settings]\nBankOkrugl=0\nUseCalendar=1\nCheckUpdateOnStart=1\n"));
     // This run keeps the zero record: centred windows, no update check, no calendar.
@@ -95,7 +95,7 @@ void tst_SettingsFile::first_start_writes_the_three_switches_and_leaves_the_reco
     QVERIFY(!s.CheckUpdateOnStart);
 
     // The next start reads them.
-    tSettings next;
+    tProgramSettings next;
     QVERIFY(tSettingsFile(fPath).Open(next));
     QVERIFY(!next.BankOkrugl);
     QVERIFY(next.UseCalendar);
@@ -105,7 +105,7 @@ void tst_SettingsFile::first_start_writes_the_three_switches_and_leaves_the_reco
 void tst_SettingsFile::an_empty_file_reads_every_default()
 {
     WriteAll(fPath, QByteArray());
-    tSettings s;
+    tProgramSettings s;
     s.CalendarNew = QStringLiteral("announced.csv");
     QVERIFY(tSettingsFile(fPath).Open(s));
 
@@ -291,7 +291,7 @@ void tst_SettingsFile::windows_save_their_keys_in_their_order()
                                         "\n[MainKS]\nmwhp=10\nmwvp=20\n"));
 
     // And back through the start-up read.
-    tSettings s;
+    tProgramSettings s;
     ini.Read(s);
     QCOMPARE(s.MainW.State, uint8_t(2));
     QCOMPARE(s.MainW.mww, 640);
@@ -329,7 +329,7 @@ void tst_SettingsFile::a_config_that_is_not_a_file_is_never_replaced()
 {
     QVERIFY(QDir().mkdir(fPath));
     tSettingsFile ini(fPath);
-    tSettings s;
+    tProgramSettings s;
     QVERIFY(ini.Open(s)); // it exists: defaults, no first-start write
     QVERIFY(s.UseCalendar);
     QCOMPARE(s.MainW.State, uint8_t(1));
@@ -340,7 +340,7 @@ void tst_SettingsFile::a_config_that_is_not_a_file_is_never_replaced()
 void tst_SettingsFile::a_folder_that_does_not_exist_is_an_error()
 {
     tSettingsFile ini(fDir->filePath(QStringLiteral("no/such/folder/config.ini")));
-    tSettings s;
+    tProgramSettings s;
     try {
         ini.Open(s);
         QFAIL("a config.ini was created in a missing folder");

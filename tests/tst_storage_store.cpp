@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "engine/errors.h"
-#include "engine/textforms.h"
+#include "core/errors.h"
+#include "core/textforms.h"
 #include "storage/database.h"
 #include "storage/ekran.h"
 #include "storage/kreditstore.h"

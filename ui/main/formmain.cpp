@@ -1,7 +1,7 @@
 #include "ui/main/formmain.h"
 
 #include "app/session.h"
-#include "engine/errors.h"
+#include "core/errors.h"
 
 #include <QMessageBox>
 

@@ -1,4 +1,4 @@
-#include "engine/currency.h"
+#include "core/currency.h"
 
 #include <cfenv>
 #include <cmath>

@@ -4,8 +4,8 @@
 // no-break space and the ruble sign after the amount. Statements and files
 // that a machine reads use '.' and no grouping.
 
-#include "engine/currency.h"
-#include "engine/datetime.h"
+#include "core/currency.h"
+#include "core/datetime.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "engine/textforms.h"
+#include "core/textforms.h"
 
-#include "engine/errors.h"
+#include "core/errors.h"
 
 #include <QLocale>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "engine/datetime.h"
+#include "core/datetime.h"
 
 #include <QDate>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "engine/cp1251.h"
+#include "core/cp1251.h"
 
-#include "engine/errors.h"
+#include "core/errors.h"
 
 #include <algorithm>
 #include <array>
