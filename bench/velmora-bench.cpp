@@ -3,10 +3,17 @@
 //
 //   raschet months=N ms=T us_per_row=U
 //   raschetfull months=360 dosr=K ms=T
+//
+// and what the engine alone takes for a new loan's schedule (the shadow
+// account included) on the in-memory store:
+//
+//   engine months=360 us=T
+//   engine months=6000 us_per_row=U
 
 #include "app/session.h"
 #include "core/textforms.h"
 #include "storage/database.h"
+#include "tests/memoryport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -101,11 +108,54 @@ double TimeRaschetFull(int dosr)
     return t.nsecsElapsed() / 1e6;
 }
 
+// "Расчет" of a new loan by the engine on the in-memory store, in µs.
+double TimeEngine(int months, int& rows)
+{
+    tOkView view;
+    tSettings settings;
+    tCalendar calendar;
+    tMemoryPort port;
+    tKredit k;
+    k.SetView(&view);
+    k.SetSettings(&settings);
+    k.SetCalendar(&calendar);
+    k.SetStore(&port);
+    tEngine e(k, port, settings, view);
+    e.SelNumKredit = 1;
+    k.fNumKredit = 1;
+    tKreditInput in = Input(months);
+    QElapsedTimer t;
+    t.start();
+    e.ButtonRaschet(in);
+    const double us = t.nsecsElapsed() / 1e3;
+    rows = k.PlatezCount() - 1;
+    return us;
+}
+
+void PrintEngine()
+{
+    for (int months : {360, 6000}) {
+        std::vector<double> us;
+        int rows = 0;
+        const int runs = months >= 6000 ? 21 : 201;
+        for (int r = 0; r < runs; ++r) us.push_back(TimeEngine(months, rows));
+        const double m = Median(us);
+        if (months == 360)
+            std::printf("engine months=%d us=%.1f\n", months, m);
+        else
+            std::printf("engine months=%d us_per_row=%.3f\n", months, m / rows);
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    PrintEngine();
+    // "velmora-bench engine" stops here: the engine figures alone.
+    if (argc > 1 && QByteArray(argv[1]) == "engine") return 0;
     for (int months : {12, 360, 1200, 6000}) {
         std::vector<double> ms;
         int rows = 0;

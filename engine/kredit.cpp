@@ -150,22 +150,27 @@ int tKredit::IndexByNum(int num) const
     return -1;
 }
 
+// Every row asks for its dates, and its dates for the early rows before
+// it: the counts are kept as a prefix, extended on demand and cut back by
+// every row change (Touch), so a schedule costs linear time, not quadratic.
 int tKredit::CountDosrDo(int n) const
 {
-    if (n > PlatezCount()) return 0;
-    int c = 0;
-    for (int i = 0; i < n; ++i)
-        if (fPlatez[i].lDosroch != 0) ++c;
-    return c;
+    if (n > PlatezCount() || n <= 0) return 0;
+    if (fDosrPrefix.size() < fPlatez.size() + 1) fDosrPrefix.resize(fPlatez.size() + 1);
+    if (fDosrValid == 0) {
+        fDosrPrefix[0] = 0;
+        fDosrValid = 1;
+    }
+    for (int k = fDosrValid; k <= n; ++k)
+        fDosrPrefix[k] = fDosrPrefix[k - 1] + (fPlatez[k - 1].lDosroch != 0 ? 1 : 0);
+    if (n + 1 > fDosrValid) fDosrValid = n + 1;
+    return fDosrPrefix[n];
 }
 
 int tKredit::CountGrafDo(int n) const
 {
-    if (n > PlatezCount()) return 0;
-    int c = 0;
-    for (int i = 0; i < n; ++i)
-        if (fPlatez[i].lDosroch == 0) ++c;
-    return c;
+    if (n > PlatezCount() || n <= 0) return 0;
+    return n - CountDosrDo(n);
 }
 
 void tKredit::SetDosroch(int i, int k)

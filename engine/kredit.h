@@ -156,11 +156,18 @@ private:
     // The opening balances are cached as a prefix: every change to a row
     // drops the cache from that row on; a change that can move LastPlatez
     // drops it whole.
-    void Touch(int i) const { if (i < fCacheValid) fCacheValid = i; }
-    void TouchAll() const { fCacheValid = 0; fLastCache = -1; }
+    void Touch(int i) const
+    {
+        if (i < fCacheValid) fCacheValid = i;
+        if (i + 1 < fDosrValid) fDosrValid = i + 1;
+    }
+    void TouchAll() const { fCacheValid = 0; fLastCache = -1; fDosrValid = 0; }
     mutable std::vector<Currency> fOstCache;
     mutable int fCacheValid = 0;
     mutable int fLastCache = -1;
+    // fDosrPrefix[k]: early rows among rows 0 .. k - 1, valid below fDosrValid.
+    mutable std::vector<int> fDosrPrefix;
+    mutable int fDosrValid = 0;
 
     // Principal part of row i when row `last` is the one paying the loan off.
     Currency TeloKrFrom(int i, int last) const;

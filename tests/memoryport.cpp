@@ -1,0 +1,306 @@
+#include "tests/memoryport.h"
+
+#include "core/errors.h"
+#include "core/textforms.h"
+
+#include <algorithm>
+
+namespace {
+
+// The columns of two decimals keep what the database keeps.
+Currency Money2(Currency v)
+{
+    return ParseDecimal(FormatFixed(v, 2), QLatin1Char('.'));
+}
+
+} // namespace
+
+void tMemoryPort::Begin()
+{
+    if (fInTransaction) return;
+    fSaved = fT;
+    fInTransaction = true;
+}
+
+void tMemoryPort::Commit()
+{
+    if (!fInTransaction) return;
+    if (!FailNextCommit.isEmpty()) {
+        const QString message = FailNextCommit;
+        FailNextCommit.clear();
+        Rollback();
+        throw tDbError(message);
+    }
+    fInTransaction = false;
+    fSaved = {};
+    ++Commits;
+}
+
+void tMemoryPort::Rollback()
+{
+    if (!fInTransaction) return;
+    fT = std::move(fSaved);
+    fSaved = {};
+    fInTransaction = false;
+    ++Rollbacks;
+}
+
+void tMemoryPort::CheckKreditName(const QString& name)
+{
+    if (name.size() > 255) throw tInputError(QStringLiteral("Название кредита длиннее 255 знаков"));
+}
+
+void tMemoryPort::InsertKredit(const tKreditRow& row, const QString& name)
+{
+    Begin();
+    CheckKreditName(name);
+    tKreditRow r = row;
+    r.lNameKredit = name;
+    r.lProcent = Money2(r.lProcent);
+    fT.Kredit.emplace_back(r, name);
+}
+
+std::optional<tKreditRow> tMemoryPort::ReadKredit(int num)
+{
+    for (const auto& [r, name] : fT.Kredit)
+        if (r.lNumKredit == num) return r;
+    return std::nullopt;
+}
+
+std::optional<QString> tMemoryPort::ReadKreditName(int num)
+{
+    for (const auto& [r, name] : fT.Kredit)
+        if (r.lNumKredit == num) return name;
+    return std::nullopt;
+}
+
+void tMemoryPort::RenameKredit(int num, const QString& name)
+{
+    Begin();
+    CheckKreditName(name);
+    for (auto& [r, n] : fT.Kredit)
+        if (r.lNumKredit == num) r.lNameKredit = n = name;
+}
+
+void tMemoryPort::InsertKreditRaschet(const tKreditRaschetRow& row)
+{
+    Begin();
+    tKreditRaschetRow r = row;
+    r.lEfProcent = Money2(r.lEfProcent);
+    r.lSa = Money2(r.lSa);
+    r.lS = Money2(r.lS);
+    r.lSp = Money2(r.lSp);
+    fT.Raschet.push_back(r);
+}
+
+void tMemoryPort::InsertPlatez(int num, const tPlatezItem& row, Currency teloKr)
+{
+    Begin();
+    tStoredPlatez s{row, teloKr};
+    s.Item.lTest = false;
+    fT.Platez.emplace_back(num, s);
+}
+
+void tMemoryPort::InsertSchedule(int num, const std::vector<tStoredPlatez>& rows)
+{
+    Begin();
+    for (tStoredPlatez s : rows) {
+        s.Item.lDosroch = 0;
+        s.Item.lTest = false;
+        fT.Platez.emplace_back(num, s);
+    }
+}
+
+bool tMemoryPort::UpdatePlatez(int num, const tPlatezItem& row, Currency teloKr)
+{
+    Begin();
+    bool found = false;
+    for (auto& [n, s] : fT.Platez)
+        if (n == num && s.Item.lNum == row.lNum) {
+            s.Item = row;
+            s.Item.lTest = false;
+            s.lTeloKr = teloKr;
+            found = true;
+        }
+    return found;
+}
+
+std::optional<Currency> tMemoryPort::ReadPlatezOstatok(int num, int lNum)
+{
+    for (const auto& [n, s] : fT.Platez)
+        if (n == num && s.Item.lNum == lNum) return s.Item.lOstatok;
+    return std::nullopt;
+}
+
+void tMemoryPort::UpdatePlatezOstatok(int num, int lNum, Currency v)
+{
+    Begin();
+    for (auto& [n, s] : fT.Platez)
+        if (n == num && s.Item.lNum == lNum) s.Item.lOstatok = v;
+}
+
+int tMemoryPort::CountDosrPlatez(int num)
+{
+    return int(std::count_if(fT.Platez.begin(), fT.Platez.end(),
+                             [&](const auto& p) { return p.first == num && p.second.Item.lDosroch != 0; }));
+}
+
+std::vector<tStoredPlatez> tMemoryPort::ReadDosrPlatez(int num)
+{
+    std::vector<tStoredPlatez> rows;
+    for (const auto& [n, s] : fT.Platez)
+        if (n == num && s.Item.lDosroch != 0) rows.push_back(s);
+    std::stable_sort(rows.begin(), rows.end(), [](const tStoredPlatez& a, const tStoredPlatez& b) {
+        if (a.Item.lDataNS != b.Item.lDataNS) return a.Item.lDataNS < b.Item.lDataNS;
+        return a.Item.lNum < b.Item.lNum;
+    });
+    return rows;
+}
+
+void tMemoryPort::CopyDosrPlatez(int src, int dst)
+{
+    Begin();
+    std::vector<std::pair<int, tStoredPlatez>> copies;
+    for (const auto& [n, s] : fT.Platez)
+        if (n == src && s.Item.lDosroch != 0) copies.emplace_back(dst, s);
+    fT.Platez.insert(fT.Platez.end(), copies.begin(), copies.end());
+}
+
+int tMemoryPort::CountSeparatePlatez(int num, int kind, TDateTime dataNS, Currency ezemes)
+{
+    return int(std::count_if(fT.Platez.begin(), fT.Platez.end(), [&](const auto& p) {
+        return p.first == num && p.second.Item.lDosroch == kind && p.second.Item.lDataNS == dataNS
+            && p.second.Item.lEzemesPlatez == ezemes;
+    }));
+}
+
+int tMemoryPort::MaxPlatezNum(int num)
+{
+    int m = 0;
+    for (const auto& [n, s] : fT.Platez)
+        if (n == num) m = std::max(m, int(s.Item.lNum));
+    return m;
+}
+
+void tMemoryPort::DeletePlatezAfter(int num, TDateTime dataNS)
+{
+    Begin();
+    std::erase_if(fT.Platez, [&](const auto& p) { return p.first == num && p.second.Item.lDataNS > dataNS; });
+}
+
+void tMemoryPort::DeletePlatez(int num, int lNum)
+{
+    Begin();
+    std::erase_if(fT.Platez, [&](const auto& p) { return p.first == num && p.second.Item.lNum == lNum; });
+}
+
+void tMemoryPort::RenumberPlatezAbove(int num, int lNum, int by)
+{
+    Begin();
+    for (auto& [n, s] : fT.Platez)
+        if (n == num && s.Item.lNum > lNum) s.Item.lNum = uint16_t(s.Item.lNum - by);
+}
+
+void tMemoryPort::ResetTenevoy(int num, TDateTime data)
+{
+    Begin();
+    std::erase_if(fT.Tenevoy, [&](const auto& t) { return t.first.first == num; });
+    fT.Tenevoy[{num, data.Days()}] = Currency();
+}
+
+std::optional<tTenevoyRow> tMemoryPort::TenevoyAtOrBefore(int num, TDateTime date)
+{
+    auto it = fT.Tenevoy.upper_bound({num, date.Days()});
+    if (it == fT.Tenevoy.begin()) return std::nullopt;
+    --it;
+    if (it->first.first != num) return std::nullopt;
+    return tTenevoyRow{TDateTime::FromDays(it->first.second), it->second};
+}
+
+void tMemoryPort::TenevoyUpdate(int num, TDateTime date, Currency v)
+{
+    Begin();
+    const auto it = fT.Tenevoy.find({num, date.Days()});
+    if (it != fT.Tenevoy.end()) it->second = v;
+}
+
+void tMemoryPort::TenevoyInsert(int num, TDateTime date, Currency v)
+{
+    Begin();
+    fT.Tenevoy[{num, date.Days()}] = v;
+}
+
+void tMemoryPort::DeleteTenevoyDate(int num, TDateTime date)
+{
+    Begin();
+    fT.Tenevoy.erase({num, date.Days()});
+}
+
+bool tMemoryPort::PereRaschetExists(int num, TDateTime date)
+{
+    return std::any_of(fT.PereRaschet.begin(), fT.PereRaschet.end(),
+                       [&](const tPereRaschetRow& r) { return r.lNumKredit == num && r.lData == date; });
+}
+
+void tMemoryPort::UpdatePereRaschet(const tPereRaschetRow& row)
+{
+    Begin();
+    for (tPereRaschetRow& r : fT.PereRaschet)
+        if (r.lNumKredit == row.lNumKredit && r.lData == row.lData) {
+            r.lA = row.lA;
+            r.lSa = Money2(row.lSa);
+            r.lS = Money2(row.lS);
+            r.lSp = Money2(row.lSp);
+        }
+}
+
+void tMemoryPort::InsertPereRaschet(const tPereRaschetRow& row)
+{
+    Begin();
+    tPereRaschetRow r = row;
+    r.lSa = Money2(r.lSa);
+    r.lS = Money2(r.lS);
+    r.lSp = Money2(r.lSp);
+    fT.PereRaschet.push_back(r);
+}
+
+std::vector<tKreditRow> tMemoryPort::ReadAllKredit() const
+{
+    std::vector<tKreditRow> rows;
+    for (const auto& [r, name] : fT.Kredit) rows.push_back(r);
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.lNumKredit < b.lNumKredit; });
+    return rows;
+}
+
+std::optional<tKreditRaschetRow> tMemoryPort::ReadKreditRaschet(int num) const
+{
+    for (const tKreditRaschetRow& r : fT.Raschet)
+        if (r.lNumKredit == num) return r;
+    return std::nullopt;
+}
+
+std::vector<tStoredPlatez> tMemoryPort::ReadAllPlatez(int num) const
+{
+    std::vector<tStoredPlatez> rows;
+    for (const auto& [n, s] : fT.Platez)
+        if (n == num) rows.push_back(s);
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.Item.lNum < b.Item.lNum; });
+    return rows;
+}
+
+std::vector<tTenevoyRow> tMemoryPort::ReadTenevoy(int num) const
+{
+    std::vector<tTenevoyRow> rows;
+    for (const auto& [key, v] : fT.Tenevoy)
+        if (key.first == num) rows.push_back({TDateTime::FromDays(key.second), v});
+    return rows;
+}
+
+std::vector<tPereRaschetRow> tMemoryPort::ReadPereRaschet(int num) const
+{
+    std::vector<tPereRaschetRow> rows;
+    for (const tPereRaschetRow& r : fT.PereRaschet)
+        if (r.lNumKredit == num) rows.push_back(r);
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.lData < b.lData; });
+    return rows;
+}
