@@ -201,7 +201,7 @@ tIniText ReadText(const QString& path)
     return tIniText(f.readAll());
 }
 
-std::optional<int> ParseInteger(const QString& text)
+std::optional<int> ParseIniInteger(const QString& text)
 {
     bool ok = false;
     const int v = text.trimmed().toInt(&ok, 10);
@@ -213,7 +213,7 @@ int IntegerOf(const tIniText& ini, const QString& section, const QString& key, i
 {
     const std::optional<QString> text = ini.Value(section, key);
     if (!text) return def;
-    return ParseInteger(*text).value_or(def);
+    return ParseIniInteger(*text).value_or(def);
 }
 
 bool BoolOf(const tIniText& ini, const QString& section, const QString& key, bool def)

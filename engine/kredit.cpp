@@ -118,11 +118,6 @@ const tCalendar& tKredit::Calendar() const
     return fCalendar ? *fCalendar : empty;
 }
 
-bool tKredit::IsVyhodnoy(TDateTime date) const
-{
-    return IsVyhodnoyDay(Calendar(), fSettings && fSettings->UseCalendar, date);
-}
-
 int tKredit::LastPlatez() const
 {
     if (fLastCache >= 0) return fLastCache;

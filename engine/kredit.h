@@ -91,7 +91,6 @@ public:
     void InitPlatez(int i);
     // (working-day date, nominal date) of row i.
     std::pair<TDateTime, TDateTime> CalcDataPlatez(int i) const;
-    bool IsVyhodnoy(TDateTime date) const;
     int LastPlatez() const;
     int IndexByNum(int num) const;
     int CountDosrDo(int n) const;

@@ -6,6 +6,7 @@
 
 #include "core/cp1251.h"
 #include "core/errors.h"
+#include "core/kreditrules.h"
 #include "engine/memoryguard.h"
 #include "core/settings.h"
 #include "core/textforms.h"
@@ -49,14 +50,12 @@ void tEngine::ValidateInput(const tKreditInput& input)
     const int64_t summa = ParseInteger(Defaulted(input.Summa, "1000"));
     const Currency stavka = ParseStavka(Defaulted(input.GodStavka, "14,5"));
     const int64_t srok = ParseInteger(Defaulted(input.Srok, "12"));
-    if (summa < 1 || summa > 2147483647)
-        throw tInputError(QStringLiteral("Сумма кредита должна быть целым числом от 1 до 2147483647"));
+    CheckKreditSumma(summa);
     if (stavka < Currency::FromRaw(100) || stavka > Currency::FromRaw(9999900))
         throw tInputError(QStringLiteral("Процентная ставка должна быть от 0,01 до 999,99"));
     if (stavka.Raw() % 100 != 0)
         throw tInputError(QStringLiteral("Процентная ставка может иметь не более двух знаков после запятой"));
-    if (srok < 1 || srok > 32767)
-        throw tInputError(QStringLiteral("Срок кредита должен быть от 1 до 32767 месяцев"));
+    CheckKreditSrok(srok);
     if (input.Data < kMinDate || input.Data > kMaxDate)
         throw tInputError(QStringLiteral("Дата оформления должна быть от 01.01.1900 до 31.12.9999"));
     const tYMD d = DecodeDate(input.Data);

@@ -67,7 +67,6 @@ void tDatabase::Detach()
     fStatements.clear();
     if (fInTransaction) {
         fInTransaction = false;
-        ++fGeneration;
         if (IsOpen()) fDb.rollback();
     }
     if (fDb.isValid()) fDb.close();
@@ -370,7 +369,6 @@ void tDatabase::EndTransaction(bool commit)
     // Prepared statements die with their transaction.
     fStatements.clear();
     fInTransaction = false;
-    ++fGeneration;
     const bool ok = commit ? fDb.commit() : fDb.rollback();
     if (!ok)
         ThrowDbError(fDb.lastError(), commit ? QStringLiteral("фиксация транзакции")

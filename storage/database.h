@@ -80,10 +80,6 @@ public:
 
     QSqlDatabase& Db() { return fDb; }
     const QString& ConnectionName() const { return fConnection; }
-    // Counts finished transactions (commits and rollbacks), so prepared
-    // statements tied to a finished transaction can be recognised and
-    // prepared anew. Statement() already does this.
-    quint64 Generation() const { return fGeneration; }
 
 private:
     void Attach(const QString& path);
@@ -102,7 +98,6 @@ private:
     QString fConnection;
     QString fPath;
     QSqlDatabase fDb;
-    quint64 fGeneration = 0;
     bool fInTransaction = false;
     int fScopeDepth = 0;
     std::map<QString, std::unique_ptr<QSqlQuery>> fStatements;

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <map>
+
 QString DriverText(const QSqlError& e)
 {
     const QString db = e.databaseText().trimmed();
@@ -12,9 +14,60 @@ QString DriverText(const QSqlError& e)
     return db + QStringLiteral(" (") + drv + QLatin1Char(')');
 }
 
+QString DescribeOperation(const QString& where)
+{
+    // What the user was doing, in words; the statement's own name means
+    // nothing to them.
+    static const std::map<QString, const char*> kWords = {
+        {"CountKredit", "подсчёт кредитов"},
+        {"InsertKredit", "запись кредита"},
+        {"ReadKredit", "чтение кредита"},
+        {"ReadAllKredit", "чтение списка кредитов"},
+        {"RenameKredit", "переименование кредита"},
+        {"InsertKreditRaschet", "запись расчёта кредита"},
+        {"ReadKreditRaschet", "чтение расчёта кредита"},
+        {"DeleteKredit", "удаление кредита"},
+        {"InsertSchedule", "запись графика платежей"},
+        {"InsertPlatez", "запись строки графика"},
+        {"UpdatePlatez", "изменение строки графика"},
+        {"ReadPlatezOstatok", "чтение остатка по строке графика"},
+        {"UpdatePlatezOstatok", "изменение остатка по строке графика"},
+        {"CountDosrPlatez", "подсчёт досрочных платежей"},
+        {"ReadDosrPlatez", "чтение досрочных платежей"},
+        {"CopyDosrPlatez", "копирование досрочных платежей"},
+        {"CountSeparatePlatez", "поиск досрочного платежа"},
+        {"MaxPlatezNum", "чтение номеров строк графика"},
+        {"DeletePlatezAfter", "удаление строк графика"},
+        {"DeletePlatez", "удаление строки графика"},
+        {"RenumberPlatezAbove", "перенумерация строк графика"},
+        {"ReadAllPlatez", "чтение графика платежей"},
+        {"ResetTenevoy", "обнуление теневого счёта"},
+        {"TenevoyInsert", "запись теневого счёта"},
+        {"TenevoyUpdate", "изменение теневого счёта"},
+        {"DeleteTenevoyDate", "удаление записи теневого счёта"},
+        {"ReadTenevoy", "чтение теневого счёта"},
+        {"PereRaschetExists", "поиск итогов перерасчёта"},
+        {"UpdatePereRaschet", "изменение итогов перерасчёта"},
+        {"InsertPereRaschet", "запись итогов перерасчёта"},
+        {"ReadPereRaschet", "чтение итогов перерасчёта"},
+        {"TestTableExists", "проверка таблиц базы данных"},
+        {"TestTableFieldExists", "проверка полей таблицы"},
+        {"SequenceExists", "проверка генераторов базы данных"},
+        {"CreateTables", "создание таблицы"},
+        {"Rebuild", "перестроение таблицы"},
+        {"migration", "обновление структуры базы данных"},
+    };
+    const QString first = where.section(QLatin1Char(' '), 0, 0);
+    const QString rest = where.section(QLatin1Char(' '), 1);
+    const auto it = kWords.find(first);
+    if (it == kWords.end()) return where;
+    const QString words = QString::fromUtf8(it->second);
+    return rest.isEmpty() ? words : words + QLatin1Char(' ') + rest;
+}
+
 void ThrowDbError(const QString& driverText, const QString& where)
 {
-    throw tDbError(QStringLiteral("Ошибка базы данных (%1): %2").arg(where, driverText));
+    throw tDbError(QStringLiteral("Ошибка базы данных (%1): %2").arg(DescribeOperation(where), driverText));
 }
 
 QString ExplainOpenFailure(const QString& fb, const QString& path, bool creating)

@@ -11,6 +11,10 @@
 // The driver's own text (Firebird's message when there is one).
 QString DriverText(const QSqlError& e);
 
+// The operation a statement belongs to ("InsertPlatez", "CreateTables
+// gKredit"), in Russian words for the message.
+QString DescribeOperation(const QString& where);
+
 [[noreturn]] void ThrowDbError(const QString& driverText, const QString& where);
 [[noreturn]] inline void ThrowDbError(const QSqlError& e, const QString& where)
 {

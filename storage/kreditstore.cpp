@@ -1,6 +1,7 @@
 #include "storage/kreditstore.h"
 
 #include "core/errors.h"
+#include "core/kreditrules.h"
 #include "core/textforms.h"
 #include "storage/database.h"
 #include "storage/dberror.h"
@@ -275,10 +276,8 @@ void tKreditStore::InsertKredit(const tKreditRow& row)
 {
     CheckCp1251Text(row.lVER, 64, QStringLiteral("Версия программы"));
     CheckKreditName(row.lNameKredit);
-    if (row.lSumma < 1 || row.lSumma > uint32_t(std::numeric_limits<int32_t>::max()))
-        throw tInputError(QStringLiteral("Сумма кредита должна быть от 1 до %1.").arg(std::numeric_limits<int32_t>::max()));
-    if (row.lSrok < 1 || row.lSrok > std::numeric_limits<int16_t>::max())
-        throw tInputError(QStringLiteral("Срок кредита должен быть от 1 до %1 месяцев.").arg(std::numeric_limits<int16_t>::max()));
+    CheckKreditSumma(row.lSumma);
+    CheckKreditSrok(row.lSrok);
     Run(fDb,
         QStringLiteral("INSERT INTO gKredit (lID,lVER,lNumKredit,lNameKredit,lSumma,lSrok,lData,lProcent) "
                        "VALUES (0,?,?,?,?,?,?," MONEY ")"),

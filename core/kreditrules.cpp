@@ -1,0 +1,15 @@
+#include "core/kreditrules.h"
+
+#include "core/errors.h"
+
+void CheckKreditSumma(int64_t summa)
+{
+    if (summa < 1 || summa > 2147483647)
+        throw tInputError(QStringLiteral("Сумма кредита должна быть целым числом от 1 до 2147483647"));
+}
+
+void CheckKreditSrok(int64_t srok)
+{
+    if (srok < 1 || srok > 32767)
+        throw tInputError(QStringLiteral("Срок кредита должен быть от 1 до 32767 месяцев"));
+}

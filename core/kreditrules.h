@@ -1,0 +1,9 @@
+#pragma once
+// The limits of a loan's parameters, each with its one message: the inputs
+// and the store check the same rule in the same words.
+
+#include <cstdint>
+
+// Throw tInputError when the value is out of range.
+void CheckKreditSumma(int64_t summa);   // 1 .. 2147483647 whole roubles
+void CheckKreditSrok(int64_t srok);     // 1 .. 32767 months
