@@ -38,7 +38,6 @@ void tSession::Start(const QString& progDir, bool loadCalendar)
     const int count = Store->CountKredit();
     scope.Commit();
     Engine->SelNumKredit = count == 0 ? 1 : 0;
-    Kredit.fNumKredit = Engine->SelNumKredit;
 
     if (loadCalendar)
         LoadCalendar(Settings, ProgDir, Calendar);

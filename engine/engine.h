@@ -13,6 +13,7 @@
 #include "engine/datetime.h"
 #include "engine/kredit.h"
 #include "engine/kreditview.h"
+#include "engine/memoryguard.h"
 
 #include <QString>
 
@@ -40,13 +41,17 @@ struct tRaschetResult {
     int Number = 0;             // the loan's number
 };
 
-// One early repayment collected for the replay of the full recalculation.
+// One early repayment as the replay applies it (tEngine::ReplayEntry).
 struct DosrEntry {
     Currency Summa;
     uint8_t Metod = 0;
     TDateTime Data;
     uint16_t Num = 0;
     bool Test = false;
+    // Summa is the row's whole payment, of which the scheduled payment of
+    // month Num, as the replay finds it, is not early.
+    bool LessScheduled = false;
+    QString Dopoln;     // the row's "{DOP/" text, trimmed
 };
 
 class tEngine {
@@ -55,8 +60,11 @@ public:
 
     tKredit& Kredit() { return fK; }
 
-    // State the main window holds for the engine.
-    int32_t SelNumKredit = 0;
+    // State the main window holds for the engine. The number of the loan on
+    // screen is the loan object's own (fNumKredit): one number, which the
+    // shadow account and every statement use, restored with the loan when
+    // a command fails.
+    int32_t& SelNumKredit;
     QString VersionText;             // e.g. "1.1.5", stored with each new loan
     tMessGraphProcent GraphProcent;
     tGraphObsch GraphObsch;
@@ -104,11 +112,21 @@ public:
 
     // "{DOP/" text: the sum of the early amounts of a merged row.
     static Currency ReadDopoln(const QString& text);
+    // The one rule by which an early row, in memory or stored, is replayed.
+    static DosrEntry ReplayEntry(const tPlatezItem& row);
 
 private:
+    // Everything a command may change in memory, put back when it fails.
+    using tStateGuard = tMemoryGuard<tKredit, tMessGraphProcent, tGraphObsch, tGraphObsch>;
+    tStateGuard GuardState() { return tStateGuard(fK, GraphProcent, GraphObsch, GraphObschPogash); }
+
     // Collect every early repayment, rebuild the bare schedule and replay
     // them in date order (the full recalculation without storing).
     void RebuildWithDosr();
+    // AddDosr for each entry in date order; keepDopoln puts each row's own
+    // text back afterwards (a stored loan shows the amounts as stored).
+    void Replay(std::vector<DosrEntry> entries, bool keepDopoln);
+    bool IsDosrRow(int i) const;
     void Payoff(int i, bool rebuild);
     void RaschetDosr(int m);
     void WriteSummary(TDateTime dataPereraschet, bool store);
