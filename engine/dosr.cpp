@@ -100,7 +100,12 @@ void tEngine::AddDosr(int metod, uint16_t num, Currency summa, TDateTime data, b
         k.SetUmenshPlatez(f, metod == 0);
         first = f;
     } else {
-        // 6. A row of its own, after every row not later than the date.
+        // 6. A row of its own, after every row not later than the date. A
+        // replayed merged repayment lands here when a separate one dated
+        // between its payment's nominal and working-day dates came first:
+        // it must not keep that month's number, which names the month's row.
+        if (!test && num <= k.GetSrok())
+            num = static_cast<uint16_t>(std::max<int>(NextDosrNum(), fStore.MaxPlatezNum(SelNumKredit) + 1));
         k.SetPlatezCount(n + 1);
         int r = n;
         for (; r >= 1; --r) {

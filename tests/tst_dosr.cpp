@@ -730,6 +730,30 @@ private slots:
         QCOMPARE(l.LogLine(QStringLiteral("Экономия: ")), economy);
     }
 
+    void a_payment_day_repayment_after_one_before_that_day_keeps_the_months_row()
+    {
+        // 15.06.2019 is a Saturday, its payment is on 17.06: a repayment on
+        // Sunday 16.06 stands after that payment, so one on 17.06 entered
+        // before it gets a row of its own once both are replayed.
+        tLoan a;
+        a.Vnesti("17.06.2019", "5000", 0);
+        a.Vnesti("16.06.2019", "1000", 1);
+        tLoan b;
+        b.Vnesti("16.06.2019", "1000", 1);
+        b.Vnesti("17.06.2019", "5000", 0);
+        QCOMPARE(CsvExportLines(a.k()), CsvExportLines(b.k()));
+        for (tLoan* l : {&a, &b}) {
+            QStringList nums = l->Nums();
+            nums.removeDuplicates();
+            QCOMPARE(nums.size(), l->k().PlatezCount());
+            const auto stored = l->Stored();
+            QCOMPARE(stored.size(), size_t(15));
+            QCOMPARE(int(stored[5].Item.lNum), 5);
+            QCOMPARE(int(stored[5].Item.lDosroch), 0);   // June's payment is still stored
+            QCOMPARE(stored[5].Item.lDataWS, D("17.06.2019"));
+        }
+    }
+
     void a_command_that_fails_halfway_leaves_the_loan_as_it_was()
     {
         // The charts fail after the repayment has been stored and the
