@@ -94,15 +94,21 @@ public:
 
     // Early repayments.
     int BlijNeDosr(int i) const;
+    // Throws tInputError, before anything changes, when the row the amount
+    // would merge into carries an early amount of the other kind (test or
+    // stored): the two never share a row.
     void AddDosr(int metod, uint16_t num, Currency summa, TDateTime data, bool zapis, bool test);
     void RaschetFull();
     void DelDosr(int i, bool recalc);
     // The grid's pop-up commands and the dialog's "Внести", each one command.
+    // Removal acts on an early row (separate or merged) only, conversion on
+    // an early test row only; on any other row they change nothing.
     void DeletePlatez(int i);
     void ConvertToPost(int i);
     // The dialog: date checks, then AddDosr with Zapis and RaschetFull.
-    // Throws tInputError with the dialog's warning for a date out of range
-    // and for an amount that is not a positive number.
+    // Throws tInputError with the dialog's warning for a date out of range,
+    // for an amount that is not a positive number and for a test amount on
+    // a stored one's row or the reverse.
     void VnestiDosr(TDateTime data, const QString& summaText, int metod, bool test);
     // The first and last date the dialog accepts.
     TDateTime DosrMinDate() const;
