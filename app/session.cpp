@@ -58,7 +58,6 @@ void tSession::StartSteps(const QString& progDir, bool loadCalendar)
     const int count = Store->CountKredit();
     scope.Commit();
     engine->SelNumKredit = count == 0 ? 1 : 0;
-    Kredit.fNumKredit = engine->SelNumKredit;
 
     if (loadCalendar)
         LoadCalendar(Settings, ProgDir, Calendar);

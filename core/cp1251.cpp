@@ -56,6 +56,18 @@ void CheckCp1251Text(const QString& text, int maxBytes, const QString& what, con
                               .arg(what).arg(text.size()).arg(maxBytes).arg(note));
 }
 
+QString FromCp1251(const QByteArray& bytes)
+{
+    QString s;
+    s.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        const char16_t u = b < 0x80 ? char16_t(b) : kUpper[b - 0x80];
+        s += QChar(u == 0 ? char16_t(0xFFFD) : u);
+    }
+    return s;
+}
+
 void CheckKreditName(const QString& escapedName)
 {
     CheckCp1251Text(escapedName, 255, QStringLiteral("Название кредита"),

@@ -3,6 +3,7 @@
 // the database's character set: one byte per character, and only characters
 // that code page has. Anything else is refused, never cut or replaced.
 
+#include <QByteArray>
 #include <QString>
 
 // Throws tInputError naming `what` (the field as the user knows it) when
@@ -12,3 +13,7 @@ void CheckCp1251Text(const QString& text, int maxBytes, const QString& what, con
 
 // The stored (escaped) loan name: 255 bytes of code page 1251.
 void CheckKreditName(const QString& escapedName);
+
+// Bytes of code page 1251 as text; the one byte without a character (0x98)
+// reads as U+FFFD.
+QString FromCp1251(const QByteArray& bytes);

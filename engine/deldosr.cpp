@@ -39,10 +39,17 @@ void tEngine::DelDosr(int i, bool recalc)
     if (recalc) RaschetFull();
 }
 
+bool tEngine::IsDosrRow(int i) const
+{
+    const int metod = fK.PlatezMetod(i);
+    return metod == 1 || metod == 2;
+}
+
 void tEngine::DeletePlatez(int i)
 {
+    if (!IsDosrRow(i)) return;
     tPortScope scope(fStore);
-    tMemoryGuard guard(fK);
+    const tStateGuard guard = GuardState();
     DelDosr(i, true);
     scope.Commit();
     fView.ScheduleChanged();
@@ -51,18 +58,22 @@ void tEngine::DeletePlatez(int i)
 void tEngine::ConvertToPost(int i)
 {
     tKredit& k = fK;
-    if (i < 0 || i >= k.PlatezCount()) return;
+    if (!IsDosrRow(i) || !k.GetTest(i)) return;
     tPortScope scope(fStore);
-    tMemoryGuard guard(fK);
-    const Currency summa = k.GetEzemesPlatez(i);
-    const bool umensh = k.PlatezUmenshPlatez(i);
-    const TDateTime data = k.PlatezMetod(i) == 1 ? k.GetDataNS(i) : k.GetDataWS(i);
+    const tStateGuard guard = GuardState();
+    // The repayment as the replay reads it: a merged row's amount is what
+    // its "{DOP/" text lists, not the row's whole payment.
+    const DosrEntry e = ReplayEntry(k.GetPlatez(i));
+    const bool merged = k.PlatezMetod(i) == 2;
     DelDosr(i, false);
+    // A merged row goes back to its scheduled payment, to which the amount
+    // is then added again as a stored one.
+    if (merged) k.SetEzemesPlatez(i, k.GetEzemesPlatez(i) - e.Summa);
     // A test payment that paid the loan off took the rest of the schedule
     // with it; without the rest its own date would lie past the end and
     // the payment would be lost instead of stored.
     if (k.GetPogashen()) RebuildWithDosr();
-    AddDosr(umensh ? 0 : 1, NextDosrNum(), summa, data, true, false);
+    AddDosr(e.Metod, NextDosrNum(), e.Summa, e.Data, true, false);
     RaschetFull();
     scope.Commit();
     fView.ScheduleChanged();
@@ -95,7 +106,7 @@ void tEngine::VnestiDosr(TDateTime data, const QString& summaText, int metod, bo
         throw tInputError(QStringLiteral("Сумма досрочного платежа должна быть больше нуля"));
 
     tPortScope scope(fStore);
-    tMemoryGuard guard(fK);
+    const tStateGuard guard = GuardState();
     k.fLogNovPlatez = false;
     AddDosr(metod, NextDosrNum(), summa, data, true, test);
     RaschetFull();

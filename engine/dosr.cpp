@@ -6,10 +6,12 @@
 // amount of at least the next payment (case A) leaves the next scheduled
 // payment as interest only, or, with the reduce-payment method, scales every
 // later payment by (balance after the repayment) / (reference balance); a
-// smaller amount (case B) lowers the next payment by the amount.
+// smaller amount (case B) lowers the next payment by the amount. A merged
+// row always takes case A and leaves the next payment as it is.
 
 #include "engine/engine.h"
 
+#include "core/errors.h"
 #include "core/textforms.h"
 #include "engine/kreditport.h"
 
@@ -49,6 +51,13 @@ void tEngine::AddDosr(int metod, uint16_t num, Currency summa, TDateTime data, b
     if (next < 0) return;
     const int prev = next - 1;
     const bool merged = k.GetDataWS(prev) == data;
+    // A row has one test flag: a test amount and a stored one never share a
+    // row, or the stored one would become a test (or the test one stored).
+    if (merged && k.PlatezMetod(prev) != 0 && k.GetTest(prev) != test)
+        throw tInputError(test ? QStringLiteral("На эту дату уже внесен досрочный платеж. "
+                                                "Пробный платеж внесите на другую дату.")
+                               : QStringLiteral("На эту дату уже внесен пробный платеж. "
+                                                "Удалите его или сделайте постоянным, затем внесите платеж."));
 
     // 2-4. The debt on the date, raised to a whole kopeck.
     const Currency debt = CeilKopeck(
@@ -91,7 +100,12 @@ void tEngine::AddDosr(int metod, uint16_t num, Currency summa, TDateTime data, b
         k.SetUmenshPlatez(f, metod == 0);
         first = f;
     } else {
-        // 6. A row of its own, after every row not later than the date.
+        // 6. A row of its own, after every row not later than the date. A
+        // replayed merged repayment lands here when a separate one dated
+        // between its payment's nominal and working-day dates came first:
+        // it must not keep that month's number, which names the month's row.
+        if (!test && num <= k.GetSrok())
+            num = static_cast<uint16_t>(std::max<int>(NextDosrNum(), fStore.MaxPlatezNum(SelNumKredit) + 1));
         k.SetPlatezCount(n + 1);
         int r = n;
         for (; r >= 1; --r) {
@@ -126,11 +140,9 @@ void tEngine::AddDosr(int metod, uint16_t num, Currency summa, TDateTime data, b
         const int last = std::min(k.LastPlatez(), k.PlatezCount() - 1);
         for (int i = first; i <= last; ++i) {
             if (k.GetTest(i)) continue;
-            if (k.PlatezMetod(i) == 1 && (k.GetNum(i) == 0 || !merged)) {
-                // A separate row is stored once; a row without a number of
-                // its own (merged into a former test payment) gets one.
-                if (k.GetNum(i) != 0
-                    && fStore.CountSeparatePlatez(SelNumKredit, k.GetDosroch(i), k.GetDataNS(i), k.GetEzemesPlatez(i)) != 0)
+            if (k.PlatezMetod(i) == 1 && !merged) {
+                // A separate row is stored once, under the next free number.
+                if (fStore.CountSeparatePlatez(SelNumKredit, k.GetDosroch(i), k.GetDataNS(i), k.GetEzemesPlatez(i)) != 0)
                     continue;
                 const int newNum = std::max<int>(fStore.MaxPlatezNum(SelNumKredit), k.GetSrok()) + 1;
                 k.SetNum(i, static_cast<uint16_t>(newNum));
@@ -171,7 +183,11 @@ void tEngine::RaschetDosr(int m)
     // row has none after it and pays everything, so nothing remains there.
     const auto setOstatokL = [&](Currency v) { k.SetOstatok(L, L == k.LastPlatez() ? Currency() : v); };
 
-    if (!haveL || k.GetEzemesPlatez(m) >= k.GetEzemesPlatez(L)) {
+    // A merged row is its scheduled payment plus extra principal, never a
+    // small repayment, even when small repayments earlier in its period
+    // have left it below the next payment: case B would take its scheduled
+    // part off the next payment too, which would then pay no principal.
+    if (!haveL || mergedRow || k.GetEzemesPlatez(m) >= k.GetEzemesPlatez(L)) {
         // Case A.
         Currency nach = ProcentB(k.OstatokNach(m), carry, k.GetDataNS(o), k.GetDataNS(m), stavka, neopl);
         k.SetNachislProc(m, nach);

@@ -4,7 +4,7 @@
 // (Raschet), the new-loan command ("Расчет"), early repayments (AddDosr),
 // the full recalculation (RaschetFull) and the removal and conversion of
 // early repayments (DelDosr). The windows call it; it reaches them only
-// through IKreditView, and the database only through tKreditStore.
+// through IKreditView, and its stored loans only through IKreditPort.
 //
 // Every command method runs in one database transaction: when it throws,
 // nothing it wrote stays.
@@ -13,6 +13,7 @@
 #include "core/datetime.h"
 #include "engine/kredit.h"
 #include "engine/kreditview.h"
+#include "engine/memoryguard.h"
 
 #include <QString>
 
@@ -40,13 +41,17 @@ struct tRaschetResult {
     int Number = 0;             // the loan's number
 };
 
-// One early repayment collected for the replay of the full recalculation.
+// One early repayment as the replay applies it (tEngine::ReplayEntry).
 struct DosrEntry {
     Currency Summa;
     uint8_t Metod = 0;
     TDateTime Data;
     uint16_t Num = 0;
     bool Test = false;
+    // Summa is the row's whole payment, of which the scheduled payment of
+    // month Num, as the replay finds it, is not early.
+    bool LessScheduled = false;
+    QString Dopoln;     // the row's "{DOP/" text, trimmed
 };
 
 class tEngine {
@@ -56,8 +61,11 @@ public:
     // The loan on screen, for reading: every change goes through a command.
     const tKredit& Kredit() const { return fK; }
 
-    // State the main window holds for the engine.
-    int32_t SelNumKredit = 0;
+    // State the main window holds for the engine. The number of the loan on
+    // screen is the loan object's own (fNumKredit): one number, which the
+    // shadow account and every statement use, restored with the loan when
+    // a command fails.
+    int32_t& SelNumKredit;
     QString VersionText;             // e.g. "1.1.5", stored with each new loan
     tMessGraphProcent GraphProcent;
     tGraphObsch GraphObsch;
@@ -87,15 +95,21 @@ public:
 
     // Early repayments.
     int BlijNeDosr(int i) const;
+    // Throws tInputError, before anything changes, when the row the amount
+    // would merge into carries an early amount of the other kind (test or
+    // stored): the two never share a row.
     void AddDosr(int metod, uint16_t num, Currency summa, TDateTime data, bool zapis, bool test);
     void RaschetFull();
     void DelDosr(int i, bool recalc);
     // The grid's pop-up commands and the dialog's "Внести", each one command.
+    // Removal acts on an early row (separate or merged) only, conversion on
+    // an early test row only; on any other row they change nothing.
     void DeletePlatez(int i);
     void ConvertToPost(int i);
     // The dialog: date checks, then AddDosr with Zapis and RaschetFull.
-    // Throws tInputError with the dialog's warning for a date out of range
-    // and for an amount that is not a positive number.
+    // Throws tInputError with the dialog's warning for a date out of range,
+    // for an amount that is not a positive number and for a test amount on
+    // a stored one's row or the reverse.
     void VnestiDosr(TDateTime data, const QString& summaText, int metod, bool test);
     // The first and last date the dialog accepts.
     TDateTime DosrMinDate() const;
@@ -105,11 +119,21 @@ public:
 
     // "{DOP/" text: the sum of the early amounts of a merged row.
     static Currency ReadDopoln(const QString& text);
+    // The one rule by which an early row, in memory or stored, is replayed.
+    static DosrEntry ReplayEntry(const tPlatezItem& row);
 
 private:
+    // Everything a command may change in memory, put back when it fails.
+    using tStateGuard = tMemoryGuard<tKredit, tMessGraphProcent, tGraphObsch, tGraphObsch>;
+    tStateGuard GuardState() { return tStateGuard(fK, GraphProcent, GraphObsch, GraphObschPogash); }
+
     // Collect every early repayment, rebuild the bare schedule and replay
     // them in date order (the full recalculation without storing).
     void RebuildWithDosr();
+    // AddDosr for each entry in date order; keepDopoln puts each row's own
+    // text back afterwards (a stored loan shows the amounts as stored).
+    void Replay(std::vector<DosrEntry> entries, bool keepDopoln);
+    bool IsDosrRow(int i) const;
     void Payoff(int i, bool rebuild);
     void RaschetDosr(int m);
     void WriteSummary(TDateTime dataPereraschet, bool store);

@@ -147,8 +147,9 @@ public:
     bool fSavePereraschet = false;
     TDateTime fDataPereraschet;
     bool fLogNovPlatez = false;
+    // The loan on screen in the catalogue (0: a new loan); the engine's
+    // SelNumKredit is this same number.
     int32_t fNumKredit = 0;
-    int32_t fNumTekKredit = 0;
     uint16_t fNumIsxKredit = 0;
 
 private:

@@ -81,7 +81,7 @@ tRaschetResult tEngine::ButtonRaschet(tKreditInput& input)
 {
     ValidateInput(input);
     tPortScope scope(fStore);
-    tMemoryGuard guard(fK);
+    const tStateGuard guard = GuardState();
     tKredit& k = fK;
     tRaschetResult result;
 
@@ -109,14 +109,11 @@ tRaschetResult tEngine::ButtonRaschet(tKreditInput& input)
 
     // 4. Catalogue.
     k.fNumIsxKredit = static_cast<uint16_t>(input.SelIndex > 0 ? input.SelIndex : 0);
-    k.fNumTekKredit = k.fNumKredit;
     const bool isNew = IsNewKredit(input);
     int n = 0;
     if (isNew) {
         n = fStore.CountKredit() + 1;
         SelNumKredit = n;
-        k.fNumKredit = n;
-        k.fNumTekKredit = n;
         tKreditRow row;
         row.lNumKredit = n;
         row.lVER = VersionText;
@@ -140,7 +137,6 @@ tRaschetResult tEngine::ButtonRaschet(tKreditInput& input)
         if (stored) result.NewItemText = LoanListItemText(*stored, QLatin1Char('.'));
     } else {
         n = SelNumKredit;
-        k.fNumKredit = n;
         result.Number = n;
         const auto stored = fStore.ReadKreditName(n);
         if (stored && input.Name != *stored)
@@ -208,40 +204,11 @@ tRaschetResult tEngine::ButtonRaschet(tKreditInput& input)
 void tEngine::ReplayStored(int n)
 {
     tKredit& k = fK;
-    struct tKept {
-        uint16_t Num;
-        Currency Platez;
-        uint8_t Dosroch;
-        TDateTime Data;
-        QString Dopoln;
-    };
-    std::vector<tKept> kept;
-    for (const tStoredPlatez& s : fStore.ReadDosrPlatez(n)) {
-        const tPlatezItem& r = s.Item;
-        kept.push_back({r.lNum, r.lEzemesPlatez, r.lDosroch,
-                        tKredit::KindToMetod(r.lDosroch) == 1 ? r.lDataNS : r.lDataWS, r.lDopoln.trimmed()});
-    }
-    if (kept.empty()) return;
-    const size_t c = kept.size();
-    for (size_t j = 0; j < c; ++j) {
-        const tKept& e = kept[j];
-        const int metod = tKredit::IsUmenshPlatez(e.Dosroch) ? 0 : 1;
-        Currency summa = e.Platez;
-        if (tKredit::KindToMetod(e.Dosroch) == 2) {
-            if (e.Dopoln.isEmpty()) {
-                // The scheduled payment of that month in the schedule just built.
-                const int idx = k.IndexByNum(e.Num);
-                summa = e.Platez - (idx >= 0 ? k.GetEzemesPlatez(idx) : Currency());
-            } else {
-                summa = ReadDopoln(e.Dopoln);
-            }
-        }
-        k.fLogNovPlatez = j + 1 == c;
-        AddDosr(metod, e.Num, summa, e.Data, false, false);
-        const int idx = k.IndexByNum(e.Num);
-        if (idx >= 0) k.SetDopoln(idx, e.Dopoln);
-        k.fLogNovPlatez = false;
-    }
+    std::vector<DosrEntry> entries;
+    for (const tStoredPlatez& s : fStore.ReadDosrPlatez(n))
+        entries.push_back(ReplayEntry(s.Item));
+    if (entries.empty()) return;
+    Replay(std::move(entries), true);
     if (k.fPereraschet) {
         WriteSummary(k.fDataPereraschet, false);
         k.fPereraschet = false;
@@ -252,8 +219,8 @@ void tEngine::SelectKredit(int index, tKreditInput& input)
 {
     tKredit& k = fK;
     if (index < 0) return;   // text typed into the list selects nothing
+    const tStateGuard guard = GuardState();
     SelNumKredit = index;
-    k.fNumKredit = index;
     input.SelIndex = index;
     fView.SetStatusText(QString());
     if (index == 0) {

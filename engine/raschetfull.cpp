@@ -86,46 +86,16 @@ void tEngine::RebuildWithDosr()
     // 2. Collect.
     std::vector<DosrEntry> entries;
     const int last = std::min(k.LastPlatez(), k.PlatezCount() - 1);
-    for (int i = 0; i <= last; ++i) {
-        const int metod = k.PlatezMetod(i);
-        if (metod == 0) continue;
-        DosrEntry e;
-        if (metod == 1) {
-            e.Summa = k.GetEzemesPlatez(i);
-            e.Data = k.GetDataNS(i);
-        } else {
-            e.Summa = k.GetDopoln(i).trimmed().isEmpty() ? k.GetEzemesPlatez(i) - k.GetEzemesPlatezDo(i)
-                                                         : ReadDopoln(k.GetDopoln(i));
-            e.Data = k.GetDataWS(i);
-        }
-        e.Metod = k.PlatezUmenshPlatez(i) ? 0 : 1;
-        e.Num = k.GetNum(i);
-        e.Test = k.GetTest(i);
-        entries.push_back(e);
-    }
+    for (int i = 0; i <= last; ++i)
+        if (IsDosrRow(i)) entries.push_back(ReplayEntry(k.GetPlatez(i)));
     // A payoff by a test payment cuts the schedule in memory only: stored
     // repayments after it are still in the table and must come back once
     // the test payment goes. Rows whose number the schedule still holds
     // are the schedule's to say (a removed merged amount is not revived).
     for (const tStoredPlatez& s : fStore.ReadDosrPlatez(SelNumKredit)) {
-        const tPlatezItem& r = s.Item;
-        if (r.lNum == 0 || k.IndexByNum(r.lNum) >= 0) continue;
-        DosrEntry e;
-        if (tKredit::KindToMetod(r.lDosroch) == 1) {
-            e.Summa = r.lEzemesPlatez;
-            e.Data = r.lDataNS;
-        } else {
-            e.Summa = r.lDopoln.trimmed().isEmpty() ? r.lEzemesPlatez - r.lEzemesPlatezDo : ReadDopoln(r.lDopoln);
-            e.Data = r.lDataWS;
-        }
-        e.Metod = tKredit::IsUmenshPlatez(r.lDosroch) ? 0 : 1;
-        e.Num = r.lNum;
-        entries.push_back(e);
+        if (s.Item.lNum == 0 || k.IndexByNum(s.Item.lNum) >= 0) continue;
+        entries.push_back(ReplayEntry(s.Item));
     }
-
-    // 3. Date order.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const DosrEntry& a, const DosrEntry& b) { return a.Data < b.Data; });
 
     // 4. Rebuild the bare schedule.
     const int srok = k.GetSrok();
@@ -137,14 +107,8 @@ void tEngine::RebuildWithDosr()
     for (int j = 0; j <= srok && j < k.PlatezCount(); ++j)
         Raschet(j, true);
 
-    // 5. Replay.
-    k.fLogNovPlatez = false;
-    for (size_t j = 0; j < entries.size(); ++j) {
-        const DosrEntry& e = entries[j];
-        if (j + 1 == entries.size()) k.fLogNovPlatez = true;
-        AddDosr(e.Metod, e.Num, e.Summa, e.Data, false, e.Test);
-    }
-    k.fLogNovPlatez = false;
+    // 3, 5. Replay in date order.
+    Replay(std::move(entries), false);
 }
 
 void tEngine::RaschetFull()

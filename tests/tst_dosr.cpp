@@ -2,6 +2,7 @@
 // and B, payoff, the full recalculation, removal and conversion.
 
 #include "app/session.h"
+#include "calendar/calendar.h"
 #include "core/errors.h"
 #include "core/textforms.h"
 #include "exchange/csvexport.h"
@@ -54,6 +55,28 @@ struct tLoan {
     {
         tCommandScope scope(*s.Db);
         return store().ReadAllPlatez(s.Engine->SelNumKredit);
+    }
+    // The loan's stored schedule rows.
+    QStringList StoredRows(int num = 1)
+    {
+        tCommandScope scope(*s.Db);
+        QStringList out;
+        for (const tStoredPlatez& r : store().ReadAllPlatez(num))
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(r.Item.lNum).arg(r.Item.lDosroch)
+                       .arg(FormatDate(r.Item.lDataNS), FormatFixed(r.Item.lEzemesPlatez, 4),
+                            FormatFixed(r.Item.lOstatok, 4), r.Item.lDopoln);
+        return out;
+    }
+    // What the tables hold of the loan: its rows, shadow account and summaries.
+    QStringList Snapshot(int num = 1)
+    {
+        QStringList out = StoredRows(num);
+        tCommandScope scope(*s.Db);
+        for (const tTenevoyRow& t : store().ReadTenevoy(num))
+            out << FormatDate(t.lData) + QLatin1Char(' ') + FormatFixed(t.lOstatok, 4);
+        for (const tPereRaschetRow& p : store().ReadPereRaschet(num))
+            out << FormatDate(p.lData) + QLatin1Char(' ') + FormatFixed(p.lS, 4);
+        return out;
     }
     QStringList Nums() const
     {
@@ -148,13 +171,20 @@ private slots:
         QCOMPARE(int(l.k().GetNum(6)), 13);
     }
 
+    void two_separate_repayments_on_one_day_share_a_row_data()
+    {
+        QTest::addColumn<bool>("test");
+        QTest::newRow("stored") << false;
+        QTest::newRow("test") << true;
+    }
     void two_separate_repayments_on_one_day_share_a_row()
     {
+        QFETCH(bool, test);
         tLoan l;
         {
             tCommandScope scope(*l.s.Db);
-            l.e().AddDosr(1, l.e().NextDosrNum(), C("1000"), D("10.02.2019"), true, false);
-            l.e().AddDosr(0, l.e().NextDosrNum(), C("2000"), D("10.02.2019"), true, true);
+            l.e().AddDosr(1, l.e().NextDosrNum(), C("1000"), D("10.02.2019"), true, test);
+            l.e().AddDosr(0, l.e().NextDosrNum(), C("2000"), D("10.02.2019"), true, test);
             scope.Commit();
         }
         QCOMPARE(l.k().PlatezCount(), 14);
@@ -162,7 +192,7 @@ private slots:
         QCOMPARE(i, 1);
         QCOMPARE(l.k().GetEzemesPlatez(i), C("3000"));
         QCOMPARE(int(l.k().GetDosroch(i)), 5);   // the second one's method
-        QVERIFY(l.k().GetTest(i));
+        QCOMPARE(l.k().GetTest(i), test);
     }
 
     void the_debt_question()
@@ -300,6 +330,32 @@ private slots:
         QVERIFY2(economy > Currency(), qPrintable(FormatFixed(economy, 2)));
     }
 
+    void small_repayments_before_a_merged_one_never_make_the_loan_dearer()
+    {
+        // 100 a day, reducing the payment, on 50 days from 16.01.2024; the
+        // one on 15.02.2024 merges into that month's payment, which the
+        // earlier ones left below the next payment.
+        tLoan l("1000000", "120", "12", "15.01.2024");
+        const Currency bare = l.k().GetS();
+        QCOMPARE(bare, C("1721651.38"));
+        Currency cost = bare;
+        for (int d = 0; d < 50; ++d) {
+            const TDateTime data = IncDay(D("16.01.2024"), d);
+            l.e().VnestiDosr(data, QStringLiteral("100"), 0, false);
+            const QString where = FormatDate(data) + QLatin1Char(' ') + FormatFixed(l.k().GetNovS(), 2);
+            QVERIFY2(l.k().GetNovS() <= bare, qPrintable(where));
+            // A recomputed period may book its shadow-account gain again,
+            // which moves the total by a kopeck or two either way.
+            QVERIFY2(l.k().GetNovS() <= cost + C("0.02"), qPrintable(where));
+            cost = l.k().GetNovS();
+        }
+        int merged = 0;
+        while (merged < l.k().PlatezCount() && l.k().PlatezMetod(merged) != 2) ++merged;
+        QCOMPARE(l.k().GetDataWS(merged), D("15.02.2024"));
+        QCOMPARE(l.k().GetEzemesPlatez(l.k().LastPlatez()), C("13644.75"));
+        QCOMPARE(l.LogLine(QStringLiteral("Экономия: ")), FormatCurrency2(C("772.84")));
+    }
+
     void a_merged_repayment_reducing_the_payment_lowers_it()
     {
         tLoan l;
@@ -376,6 +432,68 @@ private slots:
         for (const tStoredPlatez& r : l.Stored())
             found = found || (r.Item.lNum == 13 && r.Item.lDosroch == 5 && r.Item.lEzemesPlatez == C("2000"));
         QVERIFY(found);
+    }
+
+    void the_grid_commands_leave_other_rows_alone_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::newRow("scheduled") << "scheduled";
+        QTest::newRow("stored separate") << "separate";
+        QTest::newRow("stored merged") << "merged";
+        QTest::newRow("issue row") << "issue";
+        QTest::newRow("past the end") << "end";
+    }
+    void the_grid_commands_leave_other_rows_alone()
+    {
+        // Conversion acts on a test row only, removal on an early row only.
+        QFETCH(QString, row);
+        tLoan l;
+        l.Vnesti("10.02.2019", "1000", 1);
+        l.Vnesti("15.04.2019", "700", 0);
+        int i = 0;
+        if (row == QLatin1String("scheduled")) i = 5;
+        else if (row == QLatin1String("separate")) i = l.IndexByDate("10.02.2019");
+        else if (row == QLatin1String("merged")) i = 4;
+        else if (row == QLatin1String("end")) i = l.k().PlatezCount();
+        if (row == QLatin1String("merged")) QCOMPARE(l.k().PlatezMetod(i), 2);
+        const QString rows = RowsText(l.k());
+        const QStringList tables = l.Snapshot();
+        l.e().ConvertToPost(i);
+        QCOMPARE(RowsText(l.k()), rows);
+        QCOMPARE(l.Snapshot(), tables);
+        if (row == QLatin1String("scheduled") || row == QLatin1String("issue") || row == QLatin1String("end")) {
+            l.e().DeletePlatez(i);
+            QCOMPARE(RowsText(l.k()), rows);
+            QCOMPARE(l.Snapshot(), tables);
+        }
+    }
+
+    void a_merged_test_payment_is_removed_or_converted_by_its_amount()
+    {
+        tLoan bare;
+        tLoan stored;
+        stored.Vnesti("10.02.2019", "1000", 1);
+        stored.Vnesti("15.03.2019", "700", 0);
+        tLoan l;
+        l.Vnesti("10.02.2019", "1000", 1);
+        l.Vnesti("15.03.2019", "700", 0, true);
+        QCOMPARE(l.k().PlatezMetod(3), 2);
+        QVERIFY(l.k().GetTest(3));
+        const QStringList withTest = CsvExportLines(l.k());
+        QCOMPARE(withTest, CsvExportLines(stored.k()));
+        // Converted: the 700 of its text is stored, not the row's payment.
+        l.e().ConvertToPost(3);
+        QCOMPARE(CsvExportLines(l.k()), withTest);
+        QVERIFY(!l.k().GetTest(3));
+        QCOMPARE(tEngine::ReadDopoln(l.k().GetDopoln(3)), C("700"));
+        QCOMPARE(l.StoredRows(), stored.StoredRows());
+        // A merged test payment can be taken back.
+        tLoan t;
+        t.Vnesti("15.03.2019", "700", 0, true);
+        QCOMPARE(t.k().PlatezMetod(2), 2);
+        t.e().DeletePlatez(2);
+        QCOMPARE(t.k().PlatezMetod(2), 0);
+        QCOMPARE(CsvExportLines(t.k()), CsvExportLines(bare.k()));
     }
 
     void a_test_payoff_hides_later_repayments_only_while_it_stays()
@@ -460,21 +578,85 @@ private slots:
         QCOMPARE(rows[1].lSp, l.k().GetNovSp());
     }
 
-    void a_stored_repayment_on_a_test_payment_date_gets_a_number_of_its_own()
+    void a_test_amount_and_a_stored_one_never_share_a_row_data()
     {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<bool>("firstTest");
+        QTest::addColumn<QString>("message");
+        const QString onStored = QStringLiteral("На эту дату уже внесен досрочный платеж. Пробный платеж внесите на другую дату.");
+        const QString onTest = QStringLiteral("На эту дату уже внесен пробный платеж. "
+                                              "Удалите его или сделайте постоянным, затем внесите платеж.");
+        QTest::newRow("test on a stored separate row") << "10.02.2019" << false << onStored;
+        QTest::newRow("stored on a test separate row") << "10.02.2019" << true << onTest;
+        QTest::newRow("test on a stored merged row") << "15.03.2019" << false << onStored;
+        QTest::newRow("stored on a test merged row") << "15.03.2019" << true << onTest;
+    }
+    void a_test_amount_and_a_stored_one_never_share_a_row()
+    {
+        QFETCH(QString, data);
+        QFETCH(bool, firstTest);
+        QFETCH(QString, message);
         tLoan l;
-        l.Vnesti("10.02.2019", "1000", 1, true);
-        l.Vnesti("10.02.2019", "500", 1);
-        const int i = l.IndexByDate("10.02.2019");
-        QVERIFY(!l.k().GetTest(i));
-        QCOMPARE(l.k().GetEzemesPlatez(i), C("1500"));
-        QCOMPARE(int(l.k().GetNum(i)), 13);
-        const auto stored = l.Stored();
-        QCOMPARE(int(stored[0].Item.lNum), 0);
-        QCOMPARE(stored[0].Item.lOstatok, C("100000"));   // the issue row is untouched
-        QCOMPARE(stored[0].Item.lEzemesPlatez, Currency());
-        QCOMPARE(int(stored.back().Item.lNum), 13);
-        QCOMPARE(stored.back().Item.lEzemesPlatez, C("1500"));
+        l.Vnesti("20.04.2019", "3000", 0, true);   // a test payment elsewhere stays as it is
+        l.e().VnestiDosr(ParseDate(data), QStringLiteral("1000"), 0, firstTest);
+        const QString rows = RowsText(l.k());
+        const QStringList tables = l.Snapshot();
+        const QStringList log = l.view.Log;
+        try {
+            l.e().VnestiDosr(ParseDate(data), QStringLiteral("500"), 1, !firstTest);
+            QFAIL("accepted");
+        } catch (const tInputError& e) {
+            QCOMPARE(e.Message(), message);
+        }
+        QCOMPARE(RowsText(l.k()), rows);
+        QCOMPARE(l.Snapshot(), tables);
+        QCOMPARE(l.view.Log, log);
+        // An amount of the row's own kind still joins it.
+        l.e().VnestiDosr(ParseDate(data), QStringLiteral("500"), 1, firstTest);
+        const int i = data == QLatin1String("15.03.2019") ? 2 : l.IndexByDate("10.02.2019");
+        QCOMPARE(l.k().GetTest(i), firstTest);
+        QVERIFY(RowsText(l.k()) != rows);
+    }
+
+    void a_test_payment_on_a_stored_date_leaves_the_stored_schedule_whole()
+    {
+        // The schedule the command-line tool printed and stored, and the one
+        // it shows when the loan is loaded again, are the same.
+        const QString calendar = SharedDataFile(QStringLiteral("calendar-20191112T1252.csv"));
+        if (calendar.isEmpty()) QSKIP("the shared calendar data is not beside the clone");
+        QTemporaryDir dir;
+        tFakeView view;
+        tSession s(view);
+        s.Start(dir.path(), false);
+        LoadCalendarFile(calendar, s.Calendar);
+        s.Settings.UseCalendar = true;
+        s.Settings.BankOkrugl = true;
+        tEngine& e = *s.Engine;
+        tKreditInput in;
+        in.Summa = QStringLiteral("100000");
+        in.GodStavka = QStringLiteral("14.5");
+        in.Srok = QStringLiteral("12");
+        in.Data = D("15.01.2019");
+        in.SelIndex = 0;
+        e.ButtonRaschet(in);
+        e.VnestiDosr(D("01.03.2019"), QStringLiteral("1000"), 0, false);
+        QVERIFY_THROWS_EXCEPTION(tInputError, e.VnestiDosr(D("01.03.2019"), QStringLiteral("500"), 1, true));
+        e.VnestiDosr(D("15.05.2019"), QStringLiteral("1000000"), 1, false);
+        QCOMPARE(view.Questions.size(), 1);   // reduced to the debt
+        tKredit& k = s.Kredit;
+        QVERIFY(k.GetPogashen());
+        int i = 0;
+        while (i < k.PlatezCount() && k.GetDataNS(i) != D("01.03.2019")) ++i;
+        QVERIFY(i < k.PlatezCount());
+        QCOMPARE(k.GetEzemesPlatez(i), C("1000"));
+        QVERIFY(!k.GetTest(i));
+        QCOMPARE(k.GetDataNS(k.LastPlatez()), D("15.05.2019"));
+        const QStringList shown = CsvExportLines(k);
+        tKreditInput again;
+        e.SelectKredit(1, again);
+        e.ButtonRaschet(again);
+        QCOMPARE(CsvExportLines(k), shown);
+        QVERIFY(k.GetPogashen());
     }
 
     void stored_repayments_are_replayed_and_copied()
@@ -502,6 +684,74 @@ private slots:
         QCOMPARE(l.e().ButtonRaschet(in).Number, 3);
         QCOMPARE(l.k().PlatezCount(), 13);
         QCOMPARE(l.k().CountDosrDo(13), 0);
+    }
+
+    void loading_a_loan_replays_it_as_the_recalculation_does_data()
+    {
+        QTest::addColumn<QString>("story");
+        QTest::newRow("merged row without its text") << "no text";
+        QTest::newRow("separate row between a moved payment's dates") << "moved";
+    }
+    void loading_a_loan_replays_it_as_the_recalculation_does()
+    {
+        QFETCH(QString, story);
+        tLoan l;
+        if (story == QLatin1String("no text")) {
+            // A small repayment lowers the March payment; 700 merge into it.
+            l.Vnesti("20.02.2019", "5000", 1);
+            l.Vnesti("15.03.2019", "700", 1);
+            // Rows stored before merged rows kept their text have none.
+            tCommandScope scope(*l.s.Db);
+            for (const tStoredPlatez& r : l.store().ReadAllPlatez(1)) {
+                if (tKredit::KindToMetod(r.Item.lDosroch) != 2) continue;
+                tPlatezItem item = r.Item;
+                item.lDopoln.clear();
+                QVERIFY(l.store().UpdatePlatez(1, item, r.lTeloKr));
+            }
+            scope.Commit();
+        } else {
+            // 15.06.2019 is a Saturday: the payment is on 17.06.
+            l.Vnesti("17.06.2019", "5000", 0);
+            l.Vnesti("16.06.2019", "1000", 1);
+        }
+        const QStringList shown = CsvExportLines(l.k());
+        const QString economy = l.LogLine(QStringLiteral("Экономия: "));
+        tKreditInput in;
+        l.e().SelectKredit(1, in);
+        l.e().ButtonRaschet(in);
+        QCOMPARE(CsvExportLines(l.k()), shown);
+        QCOMPARE(l.LogLine(QStringLiteral("Экономия: ")), economy);
+        {
+            tCommandScope scope(*l.s.Db);
+            l.e().RaschetFull();
+            scope.Commit();
+        }
+        QCOMPARE(CsvExportLines(l.k()), shown);
+        QCOMPARE(l.LogLine(QStringLiteral("Экономия: ")), economy);
+    }
+
+    void a_payment_day_repayment_after_one_before_that_day_keeps_the_months_row()
+    {
+        // 15.06.2019 is a Saturday, its payment is on 17.06: a repayment on
+        // Sunday 16.06 stands after that payment, so one on 17.06 entered
+        // before it gets a row of its own once both are replayed.
+        tLoan a;
+        a.Vnesti("17.06.2019", "5000", 0);
+        a.Vnesti("16.06.2019", "1000", 1);
+        tLoan b;
+        b.Vnesti("16.06.2019", "1000", 1);
+        b.Vnesti("17.06.2019", "5000", 0);
+        QCOMPARE(CsvExportLines(a.k()), CsvExportLines(b.k()));
+        for (tLoan* l : {&a, &b}) {
+            QStringList nums = l->Nums();
+            nums.removeDuplicates();
+            QCOMPARE(nums.size(), l->k().PlatezCount());
+            const auto stored = l->Stored();
+            QCOMPARE(stored.size(), size_t(15));
+            QCOMPARE(int(stored[5].Item.lNum), 5);
+            QCOMPARE(int(stored[5].Item.lDosroch), 0);   // June's payment is still stored
+            QCOMPARE(stored[5].Item.lDataWS, D("17.06.2019"));
+        }
     }
 
     void a_command_that_fails_halfway_leaves_the_loan_as_it_was()
@@ -548,6 +798,74 @@ private slots:
         view.Fail = false;
         s.Engine->VnestiDosr(D("10.05.2019"), QStringLiteral("5000"), 0, false);
         QVERIFY(snapshot() != stored);
+    }
+
+    void a_failed_calculation_leaves_the_engine_on_the_loan_on_screen()
+    {
+        // "Расчет" of a new loan takes number 2, then fails: the repayment
+        // the user adds next belongs to loan 1, which is still on screen.
+        struct tFailingView : tFakeView {
+            bool Fail = false;
+            void GraphProcentFull(const tMessGraphProcent& g) override
+            {
+                if (Fail) throw tError(QStringLiteral("charts failed"));
+                tFakeView::GraphProcentFull(g);
+            }
+        };
+        QTemporaryDir dir;
+        tFailingView view;
+        tSession s(view);
+        s.Start(dir.path());
+        tEngine& e = *s.Engine;
+        tKreditInput in;
+        in.Summa = QStringLiteral("100000");
+        in.GodStavka = QStringLiteral("14,5");
+        in.Srok = QStringLiteral("12");
+        in.Data = D("15.01.2019");
+        in.SelIndex = 0;
+        e.ButtonRaschet(in);
+        const std::vector<double> platez = e.GraphProcent.Platez;
+
+        tKreditInput other;
+        other.Summa = QStringLiteral("50000");
+        other.GodStavka = QStringLiteral("10");
+        other.Srok = QStringLiteral("24");
+        other.Data = D("01.02.2019");
+        other.SelIndex = 0;
+        view.Fail = true;
+        QVERIFY_THROWS_EXCEPTION(tError, e.ButtonRaschet(other));
+        view.Fail = false;
+        QCOMPARE(e.SelNumKredit, 1);
+        QCOMPARE(s.Kredit.fNumKredit, 1);
+        QCOMPARE(e.GraphProcent.Srok, 12);
+        QVERIFY(e.GraphProcent.Platez == platez);
+
+        e.VnestiDosr(D("10.03.2019"), QStringLiteral("1000"), 1, false);
+        const QStringList shown = CsvExportLines(s.Kredit);
+        auto dosrOf = [&](int num) {
+            tCommandScope scope(*s.Db);
+            QStringList out;
+            for (const tStoredPlatez& r : s.Store->ReadDosrPlatez(num))
+                out << FormatDate(r.Item.lDataNS) + QLatin1Char(' ') + FormatFixed(r.Item.lEzemesPlatez, 2);
+            return out;
+        };
+        QCOMPARE(dosrOf(1), QStringList{QStringLiteral("10.03.2019 1000.00")});
+        QCOMPARE(dosrOf(2), QStringList());
+        {
+            tCommandScope scope(*s.Db);
+            QCOMPARE(s.Store->CountKredit(), 1);
+            QVERIFY(s.Store->ReadAllPlatez(2).empty());
+        }
+        // The next new loan is number 2 and inherits nothing.
+        other.SelIndex = 0;
+        QCOMPARE(e.ButtonRaschet(other).Number, 2);
+        QCOMPARE(s.Kredit.CountDosrDo(s.Kredit.PlatezCount()), 0);
+        QCOMPARE(dosrOf(2), QStringList());
+        // Loan 1 loaded again shows its repayment.
+        tKreditInput again;
+        e.SelectKredit(1, again);
+        e.ButtonRaschet(again);
+        QCOMPARE(CsvExportLines(s.Kredit), shown);
     }
 
     void dialog_dates_and_amounts_data()

@@ -73,7 +73,7 @@ private slots:
             std::vector<int> early, tests;
             for (int i = 0; i < k.PlatezCount(); ++i) {
                 if (k.PlatezMetod(i) == 1 || k.PlatezMetod(i) == 2) early.push_back(i);
-                if (k.PlatezMetod(i) == 1 && k.GetTest(i)) tests.push_back(i);
+                if ((k.PlatezMetod(i) == 1 || k.PlatezMetod(i) == 2) && k.GetTest(i)) tests.push_back(i);
             }
             if (op < 8 || early.empty()) {
                 const TDateTime lo = e.DosrMinDate();
@@ -86,7 +86,14 @@ private slots:
                 const int metod = R(0, 1);
                 const bool test = R(0, 4) == 0;
                 story += QStringLiteral(" add %1:%2:%3%4;").arg(FormatDate(d)).arg(amount).arg(metod).arg(test ? "t" : "");
-                e.VnestiDosr(d, QString::number(amount), metod, test);
+                const QStringList before = CsvExportLines(k);
+                try {
+                    e.VnestiDosr(d, QString::number(amount), metod, test);
+                } catch (const tInputError& err) {
+                    // A test amount and a stored one on one row are refused.
+                    QVERIFY2(err.Message().startsWith(QStringLiteral("На эту дату уже внесен")), qPrintable(story));
+                    QVERIFY2(CsvExportLines(k) == before, qPrintable(story));
+                }
             } else if (op < 11 || tests.empty()) {
                 const int i = early[size_t(R(0, int(early.size()) - 1))];
                 story += QStringLiteral(" remove %1;").arg(i);
