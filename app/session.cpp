@@ -3,6 +3,7 @@
 #include "app/progdir.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 QString VersionText()
@@ -17,6 +18,13 @@ tSession::~tSession() = default;
 
 void tSession::Start(const QString& progDir, bool loadCalendar)
 {
+    tStartOptions options;
+    options.LoadCalendar = loadCalendar;
+    Start(progDir, options);
+}
+
+void tSession::Start(const QString& progDir, const tStartOptions& options)
+{
     ProgDir = NormalizeProgDir(progDir);
     // A folder named on the command line may not exist yet.
     QDir().mkpath(ProgDir);
@@ -25,9 +33,18 @@ void tSession::Start(const QString& progDir, bool loadCalendar)
     Kredit.SetCalendar(&Calendar);
 
     IniFile = std::make_unique<tSettingsFile>(ProgDir + QStringLiteral("config.ini"));
-    FirstStart = !IniFile->Open(Settings);
+    if (options.SettingsAsFiled) IniFile->Check();
+    if (options.CreateSettings) {
+        FirstStart = !IniFile->Open(Settings);
+        if (FirstStart && options.SettingsAsFiled) IniFile->Read(Settings);
+    } else {
+        // A missing file reads as every default.
+        FirstStart = !QFileInfo::exists(IniFile->Path());
+        IniFile->Read(Settings);
+    }
 
     Db = std::make_unique<tDatabase>(IniFile->ReadCredentials());
+    Db->SetBusyWait(options.BusyWaitMs, options.OnBusyWait);
     Db->Open(ProgDir);
     Store = std::make_unique<tKreditStore>(*Db);
     Kredit.SetStore(Store.get());
@@ -40,6 +57,6 @@ void tSession::Start(const QString& progDir, bool loadCalendar)
     Engine->SelNumKredit = count == 0 ? 1 : 0;
     Kredit.fNumKredit = Engine->SelNumKredit;
 
-    if (loadCalendar)
+    if (options.LoadCalendar)
         LoadCalendar(Settings, ProgDir, Calendar);
 }

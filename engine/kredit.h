@@ -167,7 +167,7 @@ public:
     bool fLogNovPlatez = false;
     int32_t fNumKredit = 0;
     int32_t fNumTekKredit = 0;
-    uint16_t fNumIsxKredit = 0;
+    int32_t fNumIsxKredit = 0;
 
 private:
     // The opening balances are cached as a prefix: every change to a row

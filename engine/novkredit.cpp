@@ -111,7 +111,7 @@ tRaschetResult tEngine::ButtonRaschet(tKreditInput& input)
     LogKoeff();
 
     // 4. Catalogue.
-    k.fNumIsxKredit = static_cast<uint16_t>(input.SelIndex > 0 ? input.SelIndex : 0);
+    k.fNumIsxKredit = input.SelIndex > 0 ? input.SelIndex : 0;
     k.fNumTekKredit = k.fNumKredit;
     const bool isNew = IsNewKredit(input);
     int n = 0;

@@ -7,8 +7,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSqlError>
+#include <QThread>
 #include <QVariant>
 
 #include <atomic>
@@ -73,22 +77,43 @@ void tDatabase::Detach()
     if (fDb.isValid()) fDb.close();
 }
 
+void tDatabase::SetBusyWait(int milliseconds, std::function<void()> onWait)
+{
+    fBusyWait = milliseconds;
+    fOnBusyWait = std::move(onWait);
+}
+
 void tDatabase::Attach(const QString& path)
 {
     Detach();
     fDb.setDatabaseName(QDir::toNativeSeparators(path));
     fDb.setUserName(fCredentials.User);
     fDb.setPassword(fCredentials.Password);
-    if (!fDb.open()) {
+    QElapsedTimer waited;
+    bool waiting = false;
+    while (!fDb.open()) {
         const QSqlError e = fDb.lastError();
         const QString fb = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
-        throw tDbError(ExplainOpenFailure(fb, path, false));
+        if (!IsBusyFailure(fb) || fBusyWait <= 0)
+            throw tDbError(ExplainOpenFailure(fb, path, false));
+        // Another copy holds the file for the length of its command.
+        if (!waiting) {
+            waiting = true;
+            waited.start();
+            if (fOnBusyWait) fOnBusyWait();
+        } else if (waited.elapsed() >= fBusyWait) {
+            throw tDbError(QStringLiteral("База данных %1 занята другой копией программы и не освободилась за %2 с. "
+                                          "Повторите попытку, когда та закончит работу.\n(Firebird: %3)")
+                               .arg(QDir::toNativeSeparators(path)).arg((fBusyWait + 999) / 1000).arg(fb));
+        }
+        QThread::msleep(100);
     }
 }
 
 void tDatabase::Open(const QString& progDir)
 {
     Close();
+    fBackupPath.clear();
     const QString root = WithTrailingSlash(progDir);
     // A failure here shows up later as a file that cannot be created.
     for (const char* sub : {"Data", "Data/Calend", "Data/DB"}) {
@@ -124,8 +149,12 @@ void tDatabase::CreateFile()
     // The file gets its final name only when its schema is complete, so an
     // interrupted creation (a full disk) never leaves a broken dw.FDB that
     // every later start would trip over.
-    const QString temp = fPath + QStringLiteral(".new");
-    QFile::remove(temp);
+    // A name of this process alone: another copy creating the file at the
+    // same moment works on its own.
+    const QString temp = QStringLiteral("%1.%2-%3.new")
+                             .arg(fPath)
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     CreateFirebirdDatabase(temp, fCredentials);
     try {
         Attach(temp);
@@ -313,6 +342,7 @@ void tDatabase::Backup()
                                       "База данных не изменена.")
                            .arg(QDir::toNativeSeparators(fPath), QDir::toNativeSeparators(target)));
     }
+    fBackupPath = target;
     Attach(fPath);
 }
 

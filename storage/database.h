@@ -33,7 +33,9 @@ public:
 
     // The start-up storage sequence: create the folders "Data",
     // "Data/Calend", "Data/DB" under progDir, create the file when missing
-    // (under a temporary name, renamed into place when complete), open it,
+    // (under a temporary name of its own, so that two copies creating it at
+    // once never remove each other's file; renamed into place when
+    // complete), open it,
     // migrate an old layout (backing the file up first when tables are
     // dropped) and create missing tables, then reconnect so that what
     // follows sees the final schema. Each schema step (a table with its
@@ -47,6 +49,14 @@ public:
     void Close();
     bool IsOpen() const;
     QString FilePath() const { return fPath; }
+    // The backup of an old-layout file that the last Open discarded and
+    // rebuilt; empty when it rebuilt nothing.
+    QString BackupPath() const { return fBackupPath; }
+
+    // While another process holds the file, Open tries again for up to
+    // milliseconds (0, the default: it fails at once), calling onWait once
+    // when it starts waiting.
+    void SetBusyWait(int milliseconds, std::function<void()> onWait = {});
 
     // The catalogue and column tests (names are the program's own constants;
     // letter case and surrounding blanks do not matter).
@@ -101,6 +111,9 @@ private:
     tDbCredentials fCredentials;
     QString fConnection;
     QString fPath;
+    QString fBackupPath;
+    int fBusyWait = 0;
+    std::function<void()> fOnBusyWait;
     QSqlDatabase fDb;
     quint64 fGeneration = 0;
     bool fInTransaction = false;

@@ -20,3 +20,5 @@ QString DriverText(const QSqlError& e);
 // The message for a database file that could not be created (creating) or
 // opened, from Firebird's text.
 QString ExplainOpenFailure(const QString& firebirdText, const QString& path, bool creating);
+// True when Firebird refused the file because another process holds it.
+bool IsBusyFailure(const QString& firebirdText);
