@@ -179,7 +179,7 @@ int RunRead(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
         Flush(out);
         return 0;
     }
-    if (n > s.Store->CountKredit()) Bad(QStringLiteral("Кредит %1 не найден").arg(n));
+    if (!s.Store->ReadKredit(n)) Bad(QStringLiteral("Кредит %1 не найден").arg(n));
     tKreditInput input;
     s.Engine->SelectKredit(n, input);
     s.Engine->ButtonRaschet(input);

@@ -8,15 +8,15 @@
 #include <QDir>
 #include <QFile>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QSqlError>
-#include <QThread>
 #include <QVariant>
 
 #include <atomic>
 #include <exception>
+#include <map>
 
 namespace {
 
@@ -64,6 +64,7 @@ bool tDatabase::IsOpen() const
 void tDatabase::Close()
 {
     Detach();
+    fLock.reset();
 }
 
 void tDatabase::Detach()
@@ -89,25 +90,46 @@ void tDatabase::Attach(const QString& path)
     fDb.setDatabaseName(QDir::toNativeSeparators(path));
     fDb.setUserName(fCredentials.User);
     fDb.setPassword(fCredentials.Password);
-    QElapsedTimer waited;
-    bool waiting = false;
-    while (!fDb.open()) {
+    if (!fDb.open()) {
         const QSqlError e = fDb.lastError();
         const QString fb = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
-        if (!IsBusyFailure(fb) || fBusyWait <= 0)
-            throw tDbError(ExplainOpenFailure(fb, path, false));
-        // Another copy holds the file for the length of its command.
-        if (!waiting) {
-            waiting = true;
-            waited.start();
-            if (fOnBusyWait) fOnBusyWait();
-        } else if (waited.elapsed() >= fBusyWait) {
-            throw tDbError(QStringLiteral("База данных %1 занята другой копией программы и не освободилась за %2 с. "
-                                          "Повторите попытку, когда та закончит работу.\n(Firebird: %3)")
-                               .arg(QDir::toNativeSeparators(path)).arg((fBusyWait + 999) / 1000).arg(fb));
-        }
-        QThread::msleep(100);
+        throw tDbError(ExplainOpenFailure(fb, path, false));
     }
+}
+
+void tDatabase::Lock()
+{
+    // Copies of the program take turns on a lock file beside the database,
+    // so none ever meets the engine's refusal of a file another process
+    // holds. Connections of one process share the engine and the lock.
+    static std::map<QString, std::weak_ptr<QLockFile>> held;
+    std::weak_ptr<QLockFile>& mine = held[fPath];
+    if ((fLock = mine.lock())) return;
+    const QFileInfo info(fPath);
+    auto lock = std::make_shared<QLockFile>(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                                            + QStringLiteral(".lock"));
+    // Held for the whole run of the program: only a dead holder makes it stale.
+    lock->setStaleLockTime(0);
+    bool locked = lock->tryLock(0);
+    if (!locked && lock->error() == QLockFile::LockFailedError && fBusyWait > 0) {
+        if (fOnBusyWait) fOnBusyWait();
+        locked = lock->tryLock(fBusyWait);
+    }
+    if (locked) {
+        mine = lock;
+        fLock = std::move(lock);
+        return;
+    }
+    // A folder without write access is reported by the creation or the
+    // attach that follows.
+    if (lock->error() != QLockFile::LockFailedError) return;
+    const QString file = QDir::toNativeSeparators(fPath);
+    if (fBusyWait <= 0)
+        throw tDbError(QStringLiteral("Программа уже запущена: база данных %1 открыта другой её копией. "
+                                      "Закройте другую копию программы и повторите попытку.").arg(file));
+    throw tDbError(QStringLiteral("База данных %1 занята другой копией программы и не освободилась за %2 с. "
+                                  "Повторите попытку, когда та закончит работу.")
+                       .arg(file).arg((fBusyWait + 999) / 1000));
 }
 
 void tDatabase::Open(const QString& progDir)
@@ -121,6 +143,7 @@ void tDatabase::Open(const QString& progDir)
         if (!QFileInfo(dir).isDir()) QDir().mkdir(dir);
     }
     fPath = root + QStringLiteral("Data/DB/dw.FDB");
+    Lock();
 
     if (!QSqlDatabase::isDriverAvailable(kDriver)) NoDriver();
     if (!fDb.isValid()) fDb = QSqlDatabase::addDatabase(kDriver, fConnection);
@@ -149,8 +172,15 @@ void tDatabase::CreateFile()
     // The file gets its final name only when its schema is complete, so an
     // interrupted creation (a full disk) never leaves a broken dw.FDB that
     // every later start would trip over.
-    // A name of this process alone: another copy creating the file at the
-    // same moment works on its own.
+    // What an interrupted creation left: no copy that takes turns on the
+    // lock is creating now.
+    if (fLock) {
+        const QFileInfo info(fPath);
+        for (const QString& left : QDir(folder).entryList({info.fileName() + QStringLiteral("*.new")}, QDir::Files))
+            QFile::remove(folder + QLatin1Char('/') + left);
+    }
+    // A name of this process alone: a copy creating the file at the same
+    // moment without the lock works on its own.
     const QString temp = QStringLiteral("%1.%2-%3.new")
                              .arg(fPath)
                              .arg(QCoreApplication::applicationPid())

@@ -19,6 +19,8 @@
 #include <map>
 #include <memory>
 
+class QLockFile;
+
 struct tDbCredentials {
     QString User = QStringLiteral("SYSDBA");
     QString Password = QStringLiteral("quillbend");
@@ -42,7 +44,9 @@ public:
     // indexes, sequence and trigger; a column change) is one committed
     // transaction, so an interruption never leaves a table without its
     // trigger. Throws tDbError with a Russian message naming the cause.
-    // No transaction is active afterwards.
+    // No transaction is active afterwards. From Open to Close the process
+    // holds "Data/DB/.dw.FDB.lock": another copy of the program waits for it
+    // (SetBusyWait) or is told the program is running.
     void Open(const QString& progDir);
     // Rolls back a transaction still active (an unfinished command, or
     // store calls made outside any tCommandScope).
@@ -53,9 +57,9 @@ public:
     // rebuilt; empty when it rebuilt nothing.
     QString BackupPath() const { return fBackupPath; }
 
-    // While another process holds the file, Open tries again for up to
-    // milliseconds (0, the default: it fails at once), calling onWait once
-    // when it starts waiting.
+    // While another copy of the program has the database open, Open waits
+    // for up to milliseconds (0, the default: it fails at once), calling
+    // onWait when it starts waiting.
     void SetBusyWait(int milliseconds, std::function<void()> onWait = {});
 
     // The catalogue and column tests (names are the program's own constants;
@@ -96,6 +100,7 @@ public:
     quint64 Generation() const { return fGeneration; }
 
 private:
+    void Lock();
     void Attach(const QString& path);
     void Detach();
     void CreateFile();
@@ -114,6 +119,7 @@ private:
     QString fBackupPath;
     int fBusyWait = 0;
     std::function<void()> fOnBusyWait;
+    std::shared_ptr<QLockFile> fLock;   // from Open to Close
     QSqlDatabase fDb;
     quint64 fGeneration = 0;
     bool fInTransaction = false;
