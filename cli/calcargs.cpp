@@ -52,13 +52,16 @@ void NotEmpty(const char* option, const QString& value)
     if (value.trimmed().isEmpty()) Bad(QStringLiteral("%1: пустое значение").arg(QLatin1String(option)));
 }
 
+// A whole number; blanks and no-break spaces may group its digits ("100 000").
 int64_t Integer(const char* option, const QString& text, int64_t min, int64_t max, const QString& what)
 {
     NotEmpty(option, text);
-    static const QRegularExpression digits(QStringLiteral("^\\s*[+-]?[0-9]{1,18}\\s*$"));
-    if (!digits.match(text).hasMatch())
+    QString t = text;
+    t.remove(QChar(0x00A0)).remove(QChar(0x202F)).remove(QLatin1Char(' '));
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]{1,18}$"));
+    if (!digits.match(t).hasMatch())
         Bad(QStringLiteral("%1: %2 — не целое число").arg(QLatin1String(option), Quoted(text)));
-    const int64_t v = text.trimmed().toLongLong();
+    const int64_t v = t.toLongLong();
     if (v < min || v > max)
         Bad(QStringLiteral("%1: %2 — %3 от %4 до %5").arg(QLatin1String(option), Quoted(text), what).arg(min).arg(max));
     return v;

@@ -5,9 +5,9 @@
 #include "storage/schema.h"
 
 #include <QDateTime>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRandomGenerator>
@@ -144,20 +144,20 @@ void tDatabase::Open(const QString& progDir)
     }
     fPath = root + QStringLiteral("Data/DB/dw.FDB");
     Lock();
-
-    if (!QSqlDatabase::isDriverAvailable(kDriver)) NoDriver();
-    if (!fDb.isValid()) fDb = QSqlDatabase::addDatabase(kDriver, fConnection);
-    if (!fDb.isValid()) NoDriver();
-    PrepareFirebirdEnvironment();
-
-    if (!QFileInfo::exists(fPath)) CreateFile();
-    Attach(fPath);
     try {
+        if (!QSqlDatabase::isDriverAvailable(kDriver)) NoDriver();
+        if (!fDb.isValid()) fDb = QSqlDatabase::addDatabase(kDriver, fConnection);
+        if (!fDb.isValid()) NoDriver();
+        PrepareFirebirdEnvironment();
+
+        if (!QFileInfo::exists(fPath)) CreateFile();
+        Attach(fPath);
         Migrate();
         // Reconnect so that everything after sees the schema as it is now.
         Attach(fPath);
     } catch (...) {
-        Detach();
+        // A copy that could not open the file leaves it to the next one.
+        Close();
         throw;
     }
 }

@@ -356,6 +356,19 @@ private slots:
         }
     }
 
+    void amounts_may_be_grouped_by_blanks()
+    {
+        QTemporaryDir dir;
+        QStringList args = Loan(dir.path(), {QStringLiteral("--dosr"), QStringLiteral("10.02.2019:2\u00A0000,50:srok"),
+                                             QStringLiteral("--json")});
+        args[args.indexOf(QStringLiteral("100000"))] = QStringLiteral("100 000");
+        const tRun r = Calc(args);
+        QCOMPARE(r.Status, 0);
+        QCOMPARE(Json(r)[QStringLiteral("loan")].toObject()[QStringLiteral("summa")].toInt(), 100000);
+        QCOMPARE(Json(r)[QStringLiteral("rows")].toArray()[1].toObject()[QStringLiteral("ezemesPlatez")].toString(),
+                 QStringLiteral("2000.5000"));
+    }
+
     void show_and_list_change_nothing()
     {
         QTemporaryDir dir;
