@@ -58,21 +58,22 @@ int64_t Integer(const char* option, const QString& text, int64_t min, int64_t ma
     NotEmpty(option, text);
     QString t = text;
     t.remove(QChar(0x00A0)).remove(QChar(0x202F)).remove(QLatin1Char(' '));
-    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]{1,18}$"));
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
     if (!digits.match(t).hasMatch())
         Bad(QStringLiteral("%1: %2 — не целое число").arg(QLatin1String(option), Quoted(text)));
-    const int64_t v = t.toLongLong();
-    if (v < min || v > max)
+    bool fits = false;
+    const int64_t v = t.toLongLong(&fits);
+    if (!fits || v < min || v > max)
         Bad(QStringLiteral("%1: %2 — %3 от %4 до %5").arg(QLatin1String(option), Quoted(text), what).arg(min).arg(max));
     return v;
 }
 
-// A decimal amount with '.' or ',' and at most two decimals; blanks and
-// no-break spaces may group the digits.
-Currency Amount(const QString& option, const QString& text, int maxWhole)
+// A decimal number with '.' or ',' and at most two decimals; in a grouped
+// one blanks and no-break spaces may group the digits ("2 000,50").
+Currency Amount(const QString& option, const QString& text, int maxWhole, bool grouped)
 {
-    QString t = text;
-    t.remove(QChar(0x00A0)).remove(QChar(0x202F)).remove(QLatin1Char(' '));
+    QString t = text.trimmed();
+    if (grouped) t.remove(QChar(0x00A0)).remove(QChar(0x202F)).remove(QLatin1Char(' '));
     t.replace(QLatin1Char('.'), QLatin1Char(','));
     static const QRegularExpression number(QStringLiteral("^[0-9]+(,[0-9]*)?$"));
     if (!number.match(t).hasMatch())
@@ -113,7 +114,7 @@ std::vector<tDosrArg> CheckDosr(const QStringList& texts, TDateTime data, int sr
         if (d.Data <= data) Bad(option + QStringLiteral(": Дата погашения раньше даты открытия кредита"));
         if (d.Data >= closing) Bad(option + QStringLiteral(": Дата погашения позже даты закрытия кредита"));
         // More than the largest loan could ever owe is refused, not reduced.
-        d.Summa = Amount(option, parts[1], 12);
+        d.Summa = Amount(option, parts[1], 12, true);
         if (d.Summa.Raw() <= 0)
             Bad(QStringLiteral("%1: Сумма досрочного платежа должна быть больше нуля").arg(option));
         if (parts[2] == QLatin1String("platez")) d.Metod = 0;
@@ -237,7 +238,7 @@ tCalcInput CheckCalcInput(const tCalcArgs& a)
     const int64_t summa = Integer("--summa", a.Summa, 1, 2147483647, QStringLiteral("сумма кредита должна быть"));
     in.Summa = QString::number(summa);
     NotEmpty("--stavka", a.Stavka);
-    const Currency stavka = Amount(QStringLiteral("--stavka"), a.Stavka, 12);
+    const Currency stavka = Amount(QStringLiteral("--stavka"), a.Stavka, 12, false);
     if (stavka < Currency::FromRaw(100) || stavka > Currency::FromRaw(9999900))
         Bad(QStringLiteral("--stavka: %1 — процентная ставка должна быть от 0,01 до 999,99").arg(Quoted(a.Stavka)));
     in.Stavka = FormatFixedLocale(stavka, 2);
