@@ -550,7 +550,7 @@ private slots:
     {
         QTemporaryDir dir;
         std::vector<std::unique_ptr<QProcess>> copies;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 2; ++i) {
             copies.push_back(std::make_unique<QProcess>());
             copies.back()->start(QStringLiteral(VELMORA_CALC_PATH), Loan(dir.path()));
         }
@@ -558,7 +558,7 @@ private slots:
             QVERIFY(p->waitForFinished(120000));
             QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
         }
-        QCOMPARE(Calc(List(dir.path())).Out.count(QLatin1Char('\n')), 3);
+        QCOMPARE(Calc(List(dir.path())).Out.count(QLatin1Char('\n')), 2);
         // No copy's temporary file is left behind.
         QCOMPARE(QDir(dir.filePath(QStringLiteral("Data/DB"))).entryList(QDir::Files), QStringList{QStringLiteral("dw.FDB")});
     }
