@@ -199,10 +199,12 @@ tCalcArgs ParseCalcArgs(const QStringList& args)
     if (!calc && !show && a.Command != QLatin1String("list"))
         Bad(QStringLiteral("Неизвестная команда: %1\n").arg(a.Command) + Usage());
     bool haveShow = false;
+    QStringList given;   // an empty value is still given
     for (int i = 1; i < args.size(); ++i) {
         const QString& o = args[i];
         auto value = [&]() -> QString {
             if (i + 1 >= args.size()) Bad(QStringLiteral("Не задано значение параметра %1").arg(o));
+            given << o;
             return args[++i];
         };
         if (o == QLatin1String("--dir")) a.Dir = value();
@@ -222,8 +224,9 @@ tCalcArgs ParseCalcArgs(const QStringList& args)
     }
     if (a.Dir && a.Dir->trimmed().isEmpty()) Bad(QStringLiteral("--dir: пустое значение"));
     if (calc) {
-        if (a.Summa.isNull() || a.Stavka.isNull() || a.Srok.isNull() || a.Data.isNull())
-            Bad(QStringLiteral("Нужны --summa, --stavka, --srok и --data\n") + Usage());
+        for (const char* required : {"--summa", "--stavka", "--srok", "--data"})
+            if (!given.contains(QLatin1String(required)))
+                Bad(QStringLiteral("Нужны --summa, --stavka, --srok и --data\n") + Usage());
         if (a.Calendar && a.Weekends)
             Bad(QStringLiteral("--calendar и --weekends нельзя задать вместе"));
     }
