@@ -4,6 +4,7 @@
 #include "core/errors.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 QString VersionText()
@@ -25,8 +26,15 @@ tEngine& tSession::Commands()
 
 void tSession::Start(const QString& progDir, bool loadCalendar)
 {
+    tStartOptions options;
+    options.LoadCalendar = loadCalendar;
+    Start(progDir, options);
+}
+
+void tSession::Start(const QString& progDir, const tStartOptions& options)
+{
     try {
-        StartSteps(progDir, loadCalendar);
+        StartSteps(progDir, options);
     } catch (const tError& e) {
         StartError = e.Message();
         Engine.reset();
@@ -34,7 +42,7 @@ void tSession::Start(const QString& progDir, bool loadCalendar)
     }
 }
 
-void tSession::StartSteps(const QString& progDir, bool loadCalendar)
+void tSession::StartSteps(const QString& progDir, const tStartOptions& options)
 {
     ProgDir = NormalizeProgDir(progDir);
     // A folder named on the command line may not exist yet.
@@ -44,9 +52,18 @@ void tSession::StartSteps(const QString& progDir, bool loadCalendar)
     Kredit.SetCalendar(&Calendar);
 
     IniFile = std::make_unique<tSettingsFile>(ProgDir + QStringLiteral("config.ini"));
-    FirstStart = !IniFile->Open(Settings);
+    if (options.SettingsAsFiled) IniFile->Check();
+    if (options.CreateSettings) {
+        FirstStart = !IniFile->Open(Settings);
+        if (FirstStart && options.SettingsAsFiled) IniFile->Read(Settings);
+    } else {
+        // A missing file reads as every default.
+        FirstStart = !QFileInfo::exists(IniFile->Path());
+        IniFile->Read(Settings);
+    }
 
     Db = std::make_unique<tDatabase>(IniFile->ReadCredentials());
+    Db->SetBusyWait(options.BusyWaitMs, options.OnBusyWait);
     Db->Open(ProgDir);
     Store = std::make_unique<tKreditStore>(*Db);
     Port = std::make_unique<tFirebirdPort>(*Db, *Store);
@@ -59,7 +76,7 @@ void tSession::StartSteps(const QString& progDir, bool loadCalendar)
     scope.Commit();
     engine->SelNumKredit = count == 0 ? 1 : 0;
 
-    if (loadCalendar)
+    if (options.LoadCalendar)
         LoadCalendar(Settings, ProgDir, Calendar);
     // Only a whole start-up hands out the engine.
     Engine = std::move(engine);

@@ -13,10 +13,28 @@
 #include "storage/database.h"
 #include "storage/kreditstore.h"
 
+#include <functional>
 #include <memory>
 
 // The program version without its last number ("1.1.5" of 1.1.5.29).
 QString VersionText();
+
+// How a start behaves where the program and the command-line tool differ.
+struct tStartOptions {
+    // Load the production calendar named by the settings.
+    bool LoadCalendar = true;
+    // Create config.ini on the first start (the program); without it a
+    // missing file is read as its defaults and nothing is written.
+    bool CreateSettings = true;
+    // Take the settings as the file holds them on the first start too,
+    // instead of the zeroed record of the program's first run; and refuse
+    // a config.ini that cannot be read or parsed (tSettingsFile::Check).
+    bool SettingsAsFiled = false;
+    // How long to wait for a database another copy holds, and what to do
+    // when the wait starts (tDatabase::SetBusyWait).
+    int BusyWaitMs = 0;
+    std::function<void()> OnBusyWait;
+};
 
 class tSession {
 public:
@@ -28,6 +46,7 @@ public:
     // loadCalendar is false, the production calendar. Throws tError, and
     // keeps its message in StartError.
     void Start(const QString& progDir, bool loadCalendar = true);
+    void Start(const QString& progDir, const tStartOptions& options);
 
     // The engine for a user command. After a start-up that failed it throws
     // the start-up error again, so the command changes nothing.
@@ -47,6 +66,6 @@ public:
     std::unique_ptr<tEngine> Engine;
 
 private:
-    void StartSteps(const QString& progDir, bool loadCalendar);
+    void StartSteps(const QString& progDir, const tStartOptions& options);
     IKreditView& fView;
 };

@@ -1,12 +1,14 @@
 #include "app/settingsfile.h"
 
 #include "core/errors.h"
+#include "core/smallfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <optional>
 
@@ -23,6 +25,8 @@ public:
     explicit tIniText(const QByteArray& data);
 
     std::optional<QString> Value(const QString& section, const QString& key) const;
+    // The first line that is no INI (1-based number and its text), or 0.
+    std::pair<qsizetype, QString> FirstBadLine() const;
     // Replaces the key's line, or adds the key at the end of its section, or
     // adds the section at the end of the file.
     void Set(const QString& section, const QString& key, const QString& value);
@@ -35,6 +39,7 @@ private:
         tKind kind = tKind::Other;
         QString name;    // section or key name
         QString value;   // key lines: the value, trimmed and unquoted
+        bool bad = false; // not UTF-8, or neither blank, a comment, a section nor a key
     };
 
     void Parse(tLine& line, bool first) const;
@@ -76,19 +81,26 @@ void tIniText::Parse(tLine& line, bool first) const
 {
     QByteArray body = Body(line.raw);
     if (first && body.startsWith("\xEF\xBB\xBF")) body.remove(0, 3);
-    const QString text = QString::fromUtf8(body).trimmed();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = QString(utf8.decode(body)).trimmed();
+    line.bad = utf8.hasError();
     if (text.isEmpty() || text.startsWith(QLatin1Char(';')) || text.startsWith(QLatin1Char('#')))
         return;
+    // Until it proves to be a section or a key.
+    const bool wasBad = line.bad;
+    line.bad = true;
     if (text.startsWith(QLatin1Char('['))) {
         const qsizetype close = text.indexOf(QLatin1Char(']'));
         if (close < 0) return;
         line.kind = tKind::Section;
+        line.bad = wasBad;
         line.name = text.mid(1, close - 1).trimmed();
         return;
     }
     const qsizetype eq = text.indexOf(QLatin1Char('='));
     if (eq <= 0) return;
     line.kind = tKind::Key;
+    line.bad = wasBad;
     line.name = text.left(eq).trimmed();
     QString value = text.mid(eq + 1).trimmed();
     if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
@@ -105,6 +117,14 @@ qsizetype tIniText::Find(const QString& section, const QString& key) const
         else if (inSection && l.kind == tKind::Key && SameName(l.name, key)) return i;
     }
     return -1;
+}
+
+std::pair<qsizetype, QString> tIniText::FirstBadLine() const
+{
+    for (qsizetype i = 0; i < fLines.size(); ++i)
+        if (fLines[i].bad)
+            return {i + 1, QString::fromUtf8(Body(fLines[i].raw)).trimmed()};
+    return {0, QString()};
 }
 
 std::optional<QString> tIniText::Value(const QString& section, const QString& key) const
@@ -192,13 +212,24 @@ QByteArray tIniText::Bytes() const
     return out;
 }
 
+[[noreturn]] void TooLarge(const QString& path)
+{
+    throw tError(QStringLiteral("Файл настроек \"%1\" больше %2 МиБ: это не файл настроек программы.")
+                     .arg(QDir::toNativeSeparators(path)).arg(kSmallFileCap / (1024 * 1024)));
+}
+
 // A file that is missing or cannot be read gives no keys: every read then
 // takes its default.
 tIniText ReadText(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return tIniText(QByteArray());
-    return tIniText(f.readAll());
+    QByteArray data;
+    if (!ReadSmallFile(f, data)) {
+        if (data.size() > kSmallFileCap) TooLarge(path);
+        return tIniText(QByteArray());
+    }
+    return tIniText(data);
 }
 
 std::optional<int> ParseIniInteger(const QString& text)
@@ -269,6 +300,30 @@ void tSettingsFile::Read(tProgramSettings& settings) const
     settings.ShowGraphics = BoolOf(ini, kSettings, QStringLiteral("ShowGraphics"), false);
 }
 
+void tSettingsFile::Check() const
+{
+    const QString shown = QDir::toNativeSeparators(fPath);
+    QFile f(fPath);
+    if (!f.exists()) return;
+    QByteArray data;
+    if (!f.open(QIODevice::ReadOnly) || !ReadSmallFile(f, data)) {
+        if (data.size() > kSmallFileCap) TooLarge(fPath);
+        throw tError(QStringLiteral("Не удалось прочитать файл настроек \"%1\": %2").arg(shown, f.errorString()));
+    }
+    const tIniText ini(data);
+    const auto [line, text] = ini.FirstBadLine();
+    if (line > 0)
+        throw tError(QStringLiteral("Файл настроек \"%1\" не разобран: строка %2 «%3» не раздел, не ключ=значение "
+                                    "и не комментарий (или не текст UTF-8).")
+                         .arg(shown).arg(line).arg(text.left(60)));
+    for (const char* key : {"BankOkrugl", "UseCalendar", "CheckUpdateOnStart", "ShowGraphics"}) {
+        const std::optional<QString> value = ini.Value(kSettings, QLatin1String(key));
+        if (value && !ParseIniInteger(*value))
+            throw tError(QStringLiteral("Файл настроек \"%1\": значение «%2» ключа %3 раздела [%4] не целое число.")
+                             .arg(shown, value->left(60), QLatin1String(key), kSettings));
+    }
+}
+
 tDbCredentials tSettingsFile::ReadCredentials() const
 {
     const tIniText ini = ReadText(fPath);
@@ -315,9 +370,10 @@ void tSettingsFile::WriteString(const QString& section, const QString& key, cons
     if (in.exists()) {
         if (!in.open(QIODevice::ReadOnly))
             throw tError(QStringLiteral("Не удалось прочитать файл настроек \"%1\": %2").arg(shown, in.errorString()));
-        data = in.readAll();
-        if (in.error() != QFileDevice::NoError)
+        if (!ReadSmallFile(in, data)) {
+            if (data.size() > kSmallFileCap) TooLarge(fPath);
             throw tError(QStringLiteral("Не удалось прочитать файл настроек \"%1\": %2").arg(shown, in.errorString()));
+        }
         in.close();
     }
 

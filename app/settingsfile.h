@@ -3,7 +3,8 @@
 // the database credentials. Reading takes defaults for missing keys and for
 // values that are not integers; every write goes to the file at once and
 // changes only the line of that key, so a file the program cannot parse is
-// never rewritten as a whole.
+// never rewritten as a whole. A file larger than a few MiB is not read at
+// all (tError): it is not a settings file.
 
 #include "app/windowsettings.h"
 #include "storage/database.h"
@@ -23,6 +24,13 @@ public:
 
     // Reads every key into settings with its default.
     void Read(tProgramSettings& settings) const;
+    // For a caller that must not guess what the user meant (the
+    // command-line tool): throws tError naming the file and the line when
+    // the file exists but cannot be read, is not UTF-8 text, holds a line
+    // that is neither a section, a key, a comment nor blank, or gives a
+    // switch of "Settings" a value that is not an integer. A missing file
+    // passes.
+    void Check() const;
     // Section "Database", keys "User" and "Password" (SYSDBA and the default
     // password when missing). Never logged or shown.
     tDbCredentials ReadCredentials() const;

@@ -3,6 +3,7 @@
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/settings.h"
+#include "core/smallfile.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -67,10 +68,14 @@ void LoadCalendarFile(const QString& path, tCalendar& cal)
     if (!f.open(QIODevice::ReadOnly))
         throw tError(QStringLiteral("Не удалось открыть файл календаря \"%1\": %2")
                          .arg(QDir::toNativeSeparators(path), f.errorString()));
-    const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    QByteArray data;
+    if (!ReadSmallFile(f, data)) {
+        if (data.size() > kSmallFileCap)
+            throw tError(QStringLiteral("Файл календаря \"%1\" больше %2 МиБ: это не производственный календарь")
+                             .arg(QDir::toNativeSeparators(path)).arg(kSmallFileCap / (1024 * 1024)));
         throw tError(QStringLiteral("Не удалось прочитать файл календаря \"%1\": %2")
                          .arg(QDir::toNativeSeparators(path), f.errorString()));
+    }
     f.close();
 
     const QList<QByteArray> lines = SplitLines(data);

@@ -1,28 +1,30 @@
-// velmora-calc: the loan calculation without windows.
+// velmora-calc: the loan calculation without windows (usage in calcargs.cpp).
 //
-//   calc --summa N --stavka R --srok M --data DD.MM.YYYY [--name TEXT]
-//        [--dir DIR] [--calendar FILE | --weekends] [--bank-rounding]
-//        [--dosr DD.MM.YYYY:AMOUNT:platez|srok[:test]]... [--json]
-//   list [--dir DIR]
-//   show N [--dir DIR] [--json]
-//
-// Exit status: 0 success, 2 bad input (nothing stored), 1 any other failure.
-// The whole run is one transaction, so a failure stores nothing.
+// The input is checked in full before anything is created on disk. A calc
+// is one transaction, committed only when the output is written, so a
+// failure stores nothing; show and list run in a transaction that is
+// rolled back, so reading never changes the database.
 
 #include "cli/calccommand.h"
 
 #include "app/progdir.h"
 #include "app/session.h"
+#include "cli/calcargs.h"
+#include "cli/calcjson.h"
+#include "cli/calcnotices.h"
 #include "core/errors.h"
 #include "core/textforms.h"
 #include "exchange/csvexport.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringList>
 
-#include <algorithm>
-
 namespace {
+
+// A second copy waits this long for the database before it gives up.
+constexpr int kBusyWaitMs = 10000;
 
 // Collects the log; questions are answered OK, as the tool promises.
 class tCliView : public IKreditView {
@@ -33,251 +35,166 @@ public:
     bool AskOkCancel(const QString&) override { return true; }
 };
 
-struct tDosrArg {
-    TDateTime Data;
-    QString Summa;
-    int Metod = 0;
-    bool Test = false;
-};
-
-struct tArgs {
-    QString Command;
-    QString Dir;
-    QString Summa, Stavka, Srok, Data, Name;
-    bool HaveName = false;
-    QString Calendar;
-    bool Weekends = false;
-    bool BankRounding = false;
-    bool Json = false;
-    QStringList Dosr;
-    QString ShowNum;
-};
-
-const char* kUsage =
-    "usage:\n"
-    "  velmora-calc calc --summa N --stavka R --srok M --data DD.MM.YYYY [--name TEXT]\n"
-    "                    [--dir DIR] [--calendar FILE | --weekends] [--bank-rounding]\n"
-    "                    [--dosr DD.MM.YYYY:AMOUNT:platez|srok[:test]]... [--json]\n"
-    "  velmora-calc list [--dir DIR]\n"
-    "  velmora-calc show N [--dir DIR] [--json]\n";
-
 [[noreturn]] void Bad(const QString& message)
 {
     throw tInputError(message);
 }
 
-tArgs ParseArgs(const QStringList& args)
+void Flush(QTextStream& out)
 {
-    tArgs a;
-    if (args.isEmpty()) Bad(QString::fromLatin1(kUsage).trimmed());
-    a.Command = args[0];
-    if (a.Command != QLatin1String("calc") && a.Command != QLatin1String("list") && a.Command != QLatin1String("show"))
-        Bad(QStringLiteral("Неизвестная команда: %1\n").arg(a.Command) + QString::fromLatin1(kUsage).trimmed());
-    const bool calc = a.Command == QLatin1String("calc");
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& o = args[i];
-        auto value = [&]() -> QString {
-            if (i + 1 >= args.size()) Bad(QStringLiteral("Не задано значение параметра %1").arg(o));
-            return args[++i];
-        };
-        if (o == QLatin1String("--dir")) a.Dir = value();
-        else if (o == QLatin1String("--json") && a.Command != QLatin1String("list")) a.Json = true;
-        else if (calc && o == QLatin1String("--summa")) a.Summa = value();
-        else if (calc && o == QLatin1String("--stavka")) a.Stavka = value();
-        else if (calc && o == QLatin1String("--srok")) a.Srok = value();
-        else if (calc && o == QLatin1String("--data")) a.Data = value();
-        else if (calc && o == QLatin1String("--name")) { a.Name = value(); a.HaveName = true; }
-        else if (calc && o == QLatin1String("--calendar")) a.Calendar = value();
-        else if (calc && o == QLatin1String("--weekends")) a.Weekends = true;
-        else if (calc && o == QLatin1String("--bank-rounding")) a.BankRounding = true;
-        else if (calc && o == QLatin1String("--dosr")) a.Dosr << value();
-        else if (a.Command == QLatin1String("show") && a.ShowNum.isEmpty() && !o.startsWith(QLatin1String("--"))) a.ShowNum = o;
-        else Bad(QStringLiteral("Неизвестный параметр: %1\n").arg(o) + QString::fromLatin1(kUsage).trimmed());
-    }
-    if (calc) {
-        if (a.Summa.isNull() || a.Stavka.isNull() || a.Srok.isNull() || a.Data.isNull())
-            Bad(QStringLiteral("Нужны --summa, --stavka, --srok и --data\n") + QString::fromLatin1(kUsage).trimmed());
-        if (!a.Calendar.isEmpty() && a.Weekends)
-            Bad(QStringLiteral("--calendar и --weekends нельзя задать вместе"));
-    }
-    if (a.Command == QLatin1String("show") && a.ShowNum.isEmpty())
-        Bad(QStringLiteral("Не задан номер кредита\n") + QString::fromLatin1(kUsage).trimmed());
-    return a;
+    out.flush();
+    if (out.status() != QTextStream::Ok)
+        throw tError(QStringLiteral("Не удалось вывести результат: ошибка записи в стандартный вывод"));
 }
 
-// Every --dosr is checked against the loan's own inputs before anything is stored.
-std::vector<tDosrArg> ParseDosr(const tArgs& a)
-{
-    std::vector<tDosrArg> out;
-    if (a.Dosr.isEmpty()) return out;
-    const TDateTime data = ParseDate(a.Data);
-    const int64_t srok = ParseInteger(a.Srok);
-    if (srok < 1 || srok > 32767) return out;   // the loan's own check reports it
-    const TDateTime closing = IncMonth(data, static_cast<int>(srok));
-    for (const QString& dosr : a.Dosr) {
-        const QStringList parts = dosr.split(QLatin1Char(':'));
-        if (parts.size() < 3 || parts.size() > 4 || (parts.size() == 4 && parts[3] != QLatin1String("test")))
-            Bad(QStringLiteral("Неверный досрочный платеж «%1»: нужен вид ДД.ММ.ГГГГ:СУММА:platez|srok[:test]").arg(dosr));
-        tDosrArg d;
-        d.Data = ParseDate(parts[0]);
-        if (d.Data <= data) Bad(QStringLiteral("Дата погашения раньше даты открытия кредита"));
-        if (d.Data >= closing) Bad(QStringLiteral("Дата погашения позже даты закрытия кредита"));
-        QString amount = parts[1];
-        amount.replace(QLatin1Char('.'), QLatin1Char(','));
-        if (ParseDecimal(amount, QLatin1Char(',')).Raw() <= 0)
-            Bad(QStringLiteral("Сумма досрочного платежа должна быть больше нуля: «%1»").arg(parts[1]));
-        d.Summa = amount;
-        if (parts[2] == QLatin1String("platez")) d.Metod = 0;
-        else if (parts[2] == QLatin1String("srok")) d.Metod = 1;
-        else Bad(QStringLiteral("Метод досрочного платежа должен быть platez или srok, а не «%1»").arg(parts[2]));
-        d.Test = parts.size() == 4;
-        out.push_back(d);
-    }
-    return out;
-}
-
-QString JsonString(const QString& s)
-{
-    QString out = QStringLiteral("\"");
-    for (QChar c : s) {
-        switch (c.unicode()) {
-        case '"': out += QStringLiteral("\\\""); break;
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        default:
-            if (c.unicode() < 0x20) out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else out += c;
-        }
-    }
-    return out + QLatin1Char('"');
-}
-
-QString Money(Currency v) { return JsonString(FormatFixed(v, 4)); }
-QString Date(TDateTime d) { return JsonString(FormatDate(d)); }
-QString Bool(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
-QString Num(double d) { return QString::number(d, 'g', 17); }
-
-QString Json(tKredit& k, tKreditStore& store, const QStringList& log)
-{
-    QStringList loan;
-    loan << QStringLiteral("\"numKredit\": %1").arg(k.fNumKredit)
-         << QStringLiteral("\"summa\": %1").arg(k.GetSumma())
-         << QStringLiteral("\"srok\": %1").arg(k.GetSrok())
-         << QStringLiteral("\"tekSrok\": %1").arg(k.GetTekSrok())
-         << QStringLiteral("\"data\": ") + Date(k.GetData())
-         << QStringLiteral("\"godStavka\": ") + Money(k.GetGodStavka())
-         << QStringLiteral("\"efProcent\": ") + Money(k.GetEfProcent())
-         << QStringLiteral("\"p\": ") + Num(k.GetP())
-         << QStringLiteral("\"a\": ") + Num(k.GetA())
-         << QStringLiteral("\"sa\": ") + Money(k.GetSa())
-         << QStringLiteral("\"s\": ") + Money(k.GetS())
-         << QStringLiteral("\"sp\": ") + Money(k.GetSp())
-         << QStringLiteral("\"novS\": ") + Money(k.GetNovS())
-         << QStringLiteral("\"novSp\": ") + Money(k.GetNovSp())
-         << QStringLiteral("\"pogashen\": ") + Bool(k.GetPogashen());
-    QStringList rows;
-    const int last = std::min(k.LastPlatez(), k.PlatezCount() - 1);
-    for (int i = 0; i <= last; ++i) {
-        QStringList r;
-        r << QStringLiteral("\"num\": %1").arg(k.GetNum(i))
-          << QStringLiteral("\"dosroch\": %1").arg(k.GetDosroch(i))
-          << QStringLiteral("\"test\": ") + Bool(k.GetTest(i))
-          << QStringLiteral("\"dataWS\": ") + Date(k.GetDataWS(i))
-          << QStringLiteral("\"dataNS\": ") + Date(k.GetDataNS(i))
-          << QStringLiteral("\"ostatok\": ") + Money(k.GetOstatok(i))
-          << QStringLiteral("\"ostatokKonec\": ") + Money(k.GetOstatokKonec(i))
-          << QStringLiteral("\"procent\": ") + Money(k.GetProcent(i))
-          << QStringLiteral("\"teloKr\": ") + Money(k.TeloKr(i))
-          << QStringLiteral("\"ezemesPlatez\": ") + Money(k.GetEzemesPlatez(i))
-          << QStringLiteral("\"ezemesPlatezDo\": ") + Money(k.GetEzemesPlatezDo(i))
-          << QStringLiteral("\"nachislProc\": ") + Money(k.GetNachislProc(i))
-          << QStringLiteral("\"neoplProc\": ") + Money(k.GetNeoplProc(i))
-          << QStringLiteral("\"dopoln\": ") + JsonString(k.GetDopoln(i));
-        rows << QStringLiteral("{") + r.join(QStringLiteral(", ")) + QStringLiteral("}");
-    }
-    QStringList shadow;
-    for (const tTenevoyRow& t : store.ReadTenevoy(k.fNumKredit))
-        shadow << QStringLiteral("{\"data\": ") + Date(t.lData) + QStringLiteral(", \"ostatok\": ") + Money(t.lOstatok)
-                      + QStringLiteral("}");
-    QStringList logs;
-    for (const QString& l : log) logs << JsonString(l);
-    return QStringLiteral("{\"loan\": {") + loan.join(QStringLiteral(", ")) + QStringLiteral("},\n \"rows\": [\n  ")
-        + rows.join(QStringLiteral(",\n  ")) + QStringLiteral("],\n \"shadow\": [") + shadow.join(QStringLiteral(", "))
-        + QStringLiteral("],\n \"log\": [") + logs.join(QStringLiteral(", ")) + QStringLiteral("]}\n");
-}
-
-void PrintResult(QTextStream& out, tSession& s, const tCliView& view, bool json)
+void PrintResult(QTextStream& out, tSession& s, const tCliView& view, bool json,
+                 const std::vector<tDosrNotice>& notices)
 {
     if (json) {
-        out << Json(s.Kredit, *s.Store, view.Log);
-        return;
+        out << CalcJson(s.Kredit, *s.Store, view.Log, notices);
+    } else {
+        for (const QString& l : view.Log) out << l << '\n';
+        out << '\n';
+        for (const QString& l : CsvExportLines(s.Kredit)) out << l << '\n';
     }
-    for (const QString& l : view.Log) out << l << '\n';
-    out << '\n';
-    for (const QString& l : CsvExportLines(s.Kredit)) out << l << '\n';
+    Flush(out);
 }
 
-int Run(const tArgs& a, QTextStream& out)
+tStartOptions ToolStart(QTextStream& err, bool calc)
 {
+    tStartOptions o;
+    o.LoadCalendar = true;
+    o.CreateSettings = calc;
+    o.SettingsAsFiled = true;
+    o.BusyWaitMs = kBusyWaitMs;
+    o.OnBusyWait = [&err] {
+        err << QStringLiteral("База данных занята другой копией программы, ожидание до %1 с…\n").arg(kBusyWaitMs / 1000);
+        err.flush();
+    };
+    return o;
+}
+
+void AnnounceRebuild(const tSession& s, QTextStream& err)
+{
+    const QString backup = s.Db->BackupPath();
+    if (backup.isEmpty()) return;
+    err << QStringLiteral("База данных %1 была старого формата и создана заново, прежние кредиты в ней не сохранились; "
+                          "её копия: %2\n")
+               .arg(QDir::toNativeSeparators(s.Db->FilePath()), QDir::toNativeSeparators(backup));
+}
+
+// The folder's settings as the options ask, in memory for this run.
+void ApplyOptions(const tCalcArgs& a, tCalcInput& in, tSession& s)
+{
+    if (a.Calendar) {
+        s.Settings.UseCalendar = true;
+        s.Settings.Calendar = in.CalendarName;
+        s.Calendar = in.Calendar;
+    } else if (a.Weekends) {
+        s.Settings.UseCalendar = false;
+    }
+    if (a.BankRounding) s.Settings.BankOkrugl = *a.BankRounding;
+}
+
+// ... and written to the folder, as the settings window would, so that
+// every later command and the program compute the same loan.
+void SaveOptions(const tCalcArgs& a, const tCalcInput& in, const tSettings& filed, tSession& s)
+{
+    if (a.Calendar) {
+        const QString target = s.ProgDir + QStringLiteral("Data/Calend/") + in.CalendarName;
+        QSaveFile f(target);
+        if (!f.open(QIODevice::WriteOnly) || f.write(in.CalendarBytes) != in.CalendarBytes.size() || !f.commit())
+            throw tError(QStringLiteral("Не удалось записать файл календаря %1: %2")
+                             .arg(QDir::toNativeSeparators(target), f.errorString()));
+        if (filed.Calendar != in.CalendarName)
+            s.IniFile->WriteString(QStringLiteral("Settings"), QStringLiteral("Calendar"), in.CalendarName);
+    }
+    if (s.Settings.UseCalendar != filed.UseCalendar)
+        s.IniFile->WriteBool(QStringLiteral("Settings"), QStringLiteral("UseCalendar"), s.Settings.UseCalendar);
+    if (s.Settings.BankOkrugl != filed.BankOkrugl)
+        s.IniFile->WriteBool(QStringLiteral("Settings"), QStringLiteral("BankOkrugl"), s.Settings.BankOkrugl);
+}
+
+int RunCalc(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStream& err)
+{
+    tCalcInput in = CheckCalcInput(a);
     tCliView view;
     tSession s(view);
-    const bool calc = a.Command == QLatin1String("calc");
-    const std::vector<tDosrArg> dosr = calc ? ParseDosr(a) : std::vector<tDosrArg>{};
-    tKreditInput input;
-    if (calc) {
-        input.Summa = a.Summa;
-        input.GodStavka = a.Stavka;
-        input.Srok = a.Srok;
-        input.Data = ParseDate(a.Data);
-        input.Name = a.Name;
-    }
+    tStartOptions start = ToolStart(err, true);
+    start.LoadCalendar = !a.Calendar;
+    s.Start(dir, start);
+    AnnounceRebuild(s, err);
+    const tSettings filed = s.Settings;
+    ApplyOptions(a, in, s);
 
-    if (!a.Calendar.isEmpty() && !QFileInfo::exists(a.Calendar))
-        Bad(QStringLiteral("Файл производственного календаря не найден: %1").arg(a.Calendar));
-    s.Start(a.Dir.isEmpty() ? DefaultProgDir() : a.Dir, calc ? a.Calendar.isEmpty() && !a.Weekends : true);
-    if (calc) {
-        if (!a.Calendar.isEmpty()) {
-            LoadCalendarFile(a.Calendar, s.Calendar);
-            s.Settings.UseCalendar = true;
-        } else if (a.Weekends) {
-            s.Settings.UseCalendar = false;
-        }
-        if (a.BankRounding) s.Settings.BankOkrugl = true;
-    }
     tEngine& e = *s.Engine;
+    tCommandScope scope(*s.Db);
+    try {
+        tKreditInput input;
+        e.SelectKredit(0, input);
+        input.Summa = in.Summa;
+        input.GodStavka = in.Stavka;
+        input.Srok = in.Srok;
+        input.Data = in.Data;
+        input.Name = in.Name;
+        e.ButtonRaschet(input);
+        for (const tDosrArg& d : in.Dosr)
+            e.VnestiDosr(d.Data, FormatFixed(d.Summa, 2), d.Metod, d.Test);
+    } catch (const tDbError&) {
+        throw;
+    } catch (const tInputError&) {
+        throw;
+    } catch (const tError& ex) {
+        // Checked input whose schedule cannot be computed: the sums leave
+        // the money range.
+        Bad(QStringLiteral("График платежей такого кредита не помещается в допустимый диапазон сумм; "
+                           "уменьшите сумму, ставку или срок (%1)").arg(ex.Message()));
+    }
+    const std::vector<tDosrNotice> notices = DosrNotices(s.Kredit, in.Dosr);
+    SaveOptions(a, in, filed, s);
+    for (const tDosrNotice& n : notices) err << n.Text << '\n';
+    PrintResult(out, s, view, a.Json, notices);
+    scope.Commit();
+    return 0;
+}
 
-    if (a.Command == QLatin1String("list")) {
-        tCommandScope scope(*s.Db);
-        for (const tKreditRow& row : s.Store->ReadAllKredit())
-            out << LoanListItemText(row, QLatin1Char(',')) << '\n';
-        scope.Commit();
+int RunRead(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStream& err)
+{
+    const bool show = a.Command == QLatin1String("show");
+    const int n = show ? CheckShowNumber(a.ShowText) : 0;
+    // Reading creates nothing: a folder without a database has no loans.
+    if (!QFileInfo::exists(dir + QStringLiteral("Data/DB/dw.FDB"))) {
+        if (show) Bad(QStringLiteral("Кредит %1 не найден").arg(n));
         return 0;
     }
-
+    tCliView view;
+    tSession s(view);
+    s.Start(dir, ToolStart(err, false));
+    AnnounceRebuild(s, err);
     tCommandScope scope(*s.Db);
-    if (calc) {
-        input.SelIndex = 0;
-        e.SelectKredit(0, input);
-        input.Summa = a.Summa;
-        input.GodStavka = a.Stavka;
-        input.Srok = a.Srok;
-        input.Data = ParseDate(a.Data);
-        input.Name = a.Name;
-        e.ButtonRaschet(input);
-        for (const tDosrArg& d : dosr)
-            e.VnestiDosr(d.Data, d.Summa, d.Metod, d.Test);
-    } else {
-        const int64_t n = ParseInteger(a.ShowNum);
-        if (n < 1 || n > s.Store->CountKredit())
-            Bad(QStringLiteral("Кредит %1 не найден").arg(a.ShowNum));
-        e.SelectKredit(static_cast<int>(n), input);
-        e.ButtonRaschet(input);
+    if (!show) {
+        for (const tKreditRow& row : s.Store->ReadAllKredit())
+            out << LoanListItemText(row, QLatin1Char(',')) << '\n';
+        s.Db->Rollback();
+        Flush(out);
+        return 0;
     }
-    scope.Commit();
-    PrintResult(out, s, view, a.Json);
+    if (!s.Store->ReadKredit(n)) Bad(QStringLiteral("Кредит %1 не найден").arg(n));
+    tKreditInput input;
+    s.Engine->SelectKredit(n, input);
+    s.Engine->ButtonRaschet(input);
+    PrintResult(out, s, view, a.Json, {});
+    // The recalculation stays in memory.
+    s.Db->Rollback();
     return 0;
+}
+
+int Run(const tCalcArgs& a, QTextStream& out, QTextStream& err)
+{
+    // Checked before the folder is made: a bad --dir creates nothing.
+    const QString dir = NormalizeProgDir(a.Dir ? *a.Dir : DefaultProgDir());
+    if (a.Command == QLatin1String("calc")) return RunCalc(a, dir, out, err);
+    return RunRead(a, dir, out, err);
 }
 
 } // namespace
@@ -285,7 +202,7 @@ int Run(const tArgs& a, QTextStream& out)
 int RunCalcTool(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     try {
-        return Run(ParseArgs(args), out);
+        return Run(ParseCalcArgs(args), out, err);
     } catch (const tInputError& e) {
         err << e.Message() << '\n';
         return 2;

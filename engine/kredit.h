@@ -150,7 +150,7 @@ public:
     // The loan on screen in the catalogue (0: a new loan); the engine's
     // SelNumKredit is this same number.
     int32_t fNumKredit = 0;
-    uint16_t fNumIsxKredit = 0;
+    int32_t fNumIsxKredit = 0;
 
 private:
     // The opening balances are cached as a prefix: every change to a row

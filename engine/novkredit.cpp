@@ -108,7 +108,7 @@ tRaschetResult tEngine::ButtonRaschet(tKreditInput& input)
     LogKoeff();
 
     // 4. Catalogue.
-    k.fNumIsxKredit = static_cast<uint16_t>(input.SelIndex > 0 ? input.SelIndex : 0);
+    k.fNumIsxKredit = input.SelIndex > 0 ? input.SelIndex : 0;
     const bool isNew = IsNewKredit(input);
     int n = 0;
     if (isNew) {

@@ -5,14 +5,18 @@
 #include "storage/schema.h"
 
 #include <QDateTime>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRandomGenerator>
 #include <QSqlError>
 #include <QVariant>
 
 #include <atomic>
 #include <exception>
+#include <map>
 
 namespace {
 
@@ -60,6 +64,7 @@ bool tDatabase::IsOpen() const
 void tDatabase::Close()
 {
     Detach();
+    fLock.reset();
 }
 
 void tDatabase::Detach()
@@ -70,6 +75,12 @@ void tDatabase::Detach()
         if (IsOpen()) fDb.rollback();
     }
     if (fDb.isValid()) fDb.close();
+}
+
+void tDatabase::SetBusyWait(int milliseconds, std::function<void()> onWait)
+{
+    fBusyWait = milliseconds;
+    fOnBusyWait = std::move(onWait);
 }
 
 void tDatabase::Attach(const QString& path)
@@ -85,9 +96,45 @@ void tDatabase::Attach(const QString& path)
     }
 }
 
+void tDatabase::Lock()
+{
+    // Copies of the program take turns on a lock file beside the database,
+    // so none ever meets the engine's refusal of a file another process
+    // holds. Connections of one process share the engine and the lock.
+    static std::map<QString, std::weak_ptr<QLockFile>> held;
+    std::weak_ptr<QLockFile>& mine = held[fPath];
+    if ((fLock = mine.lock())) return;
+    const QFileInfo info(fPath);
+    auto lock = std::make_shared<QLockFile>(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                                            + QStringLiteral(".lock"));
+    // Held for the whole run of the program: only a dead holder makes it stale.
+    lock->setStaleLockTime(0);
+    bool locked = lock->tryLock(0);
+    if (!locked && lock->error() == QLockFile::LockFailedError && fBusyWait > 0) {
+        if (fOnBusyWait) fOnBusyWait();
+        locked = lock->tryLock(fBusyWait);
+    }
+    if (locked) {
+        mine = lock;
+        fLock = std::move(lock);
+        return;
+    }
+    // A folder without write access is reported by the creation or the
+    // attach that follows.
+    if (lock->error() != QLockFile::LockFailedError) return;
+    const QString file = QDir::toNativeSeparators(fPath);
+    if (fBusyWait <= 0)
+        throw tDbError(QStringLiteral("Программа уже запущена: база данных %1 открыта другой её копией. "
+                                      "Закройте другую копию программы и повторите попытку.").arg(file));
+    throw tDbError(QStringLiteral("База данных %1 занята другой копией программы и не освободилась за %2 с. "
+                                  "Повторите попытку, когда та закончит работу.")
+                       .arg(file).arg((fBusyWait + 999) / 1000));
+}
+
 void tDatabase::Open(const QString& progDir)
 {
     Close();
+    fBackupPath.clear();
     const QString root = WithTrailingSlash(progDir);
     // A failure here shows up later as a file that cannot be created.
     for (const char* sub : {"Data", "Data/Calend", "Data/DB"}) {
@@ -95,20 +142,21 @@ void tDatabase::Open(const QString& progDir)
         if (!QFileInfo(dir).isDir()) QDir().mkdir(dir);
     }
     fPath = root + QStringLiteral("Data/DB/dw.FDB");
-
-    if (!QSqlDatabase::isDriverAvailable(kDriver)) NoDriver();
-    if (!fDb.isValid()) fDb = QSqlDatabase::addDatabase(kDriver, fConnection);
-    if (!fDb.isValid()) NoDriver();
-    PrepareFirebirdEnvironment();
-
-    if (!QFileInfo::exists(fPath)) CreateFile();
-    Attach(fPath);
+    Lock();
     try {
+        if (!QSqlDatabase::isDriverAvailable(kDriver)) NoDriver();
+        if (!fDb.isValid()) fDb = QSqlDatabase::addDatabase(kDriver, fConnection);
+        if (!fDb.isValid()) NoDriver();
+        PrepareFirebirdEnvironment();
+
+        if (!QFileInfo::exists(fPath)) CreateFile();
+        Attach(fPath);
         Migrate();
         // Reconnect so that everything after sees the schema as it is now.
         Attach(fPath);
     } catch (...) {
-        Detach();
+        // A copy that could not open the file leaves it to the next one.
+        Close();
         throw;
     }
 }
@@ -123,8 +171,19 @@ void tDatabase::CreateFile()
     // The file gets its final name only when its schema is complete, so an
     // interrupted creation (a full disk) never leaves a broken dw.FDB that
     // every later start would trip over.
-    const QString temp = fPath + QStringLiteral(".new");
-    QFile::remove(temp);
+    // What an interrupted creation left: no copy that takes turns on the
+    // lock is creating now.
+    if (fLock) {
+        const QFileInfo info(fPath);
+        for (const QString& left : QDir(folder).entryList({info.fileName() + QStringLiteral("*.new")}, QDir::Files))
+            QFile::remove(folder + QLatin1Char('/') + left);
+    }
+    // A name of this process alone: a copy creating the file at the same
+    // moment without the lock works on its own.
+    const QString temp = QStringLiteral("%1.%2-%3.new")
+                             .arg(fPath)
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     CreateFirebirdDatabase(temp, fCredentials);
     try {
         Attach(temp);
@@ -312,6 +371,7 @@ void tDatabase::Backup()
                                       "База данных не изменена.")
                            .arg(QDir::toNativeSeparators(fPath), QDir::toNativeSeparators(target)));
     }
+    fBackupPath = target;
     Attach(fPath);
 }
 

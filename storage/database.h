@@ -19,6 +19,8 @@
 #include <map>
 #include <memory>
 
+class QLockFile;
+
 struct tDbCredentials {
     QString User = QStringLiteral("SYSDBA");
     QString Password = QStringLiteral("quillbend");
@@ -33,20 +35,32 @@ public:
 
     // The start-up storage sequence: create the folders "Data",
     // "Data/Calend", "Data/DB" under progDir, create the file when missing
-    // (under a temporary name, renamed into place when complete), open it,
+    // (under a temporary name of its own, so that two copies creating it at
+    // once never remove each other's file; renamed into place when
+    // complete), open it,
     // migrate an old layout (backing the file up first when tables are
     // dropped) and create missing tables, then reconnect so that what
     // follows sees the final schema. Each schema step (a table with its
     // indexes, sequence and trigger; a column change) is one committed
     // transaction, so an interruption never leaves a table without its
     // trigger. Throws tDbError with a Russian message naming the cause.
-    // No transaction is active afterwards.
+    // No transaction is active afterwards. From Open to Close the process
+    // holds "Data/DB/.dw.FDB.lock": another copy of the program waits for it
+    // (SetBusyWait) or is told the program is running.
     void Open(const QString& progDir);
     // Rolls back a transaction still active (an unfinished command, or
     // store calls made outside any tCommandScope).
     void Close();
     bool IsOpen() const;
     QString FilePath() const { return fPath; }
+    // The backup of an old-layout file that the last Open discarded and
+    // rebuilt; empty when it rebuilt nothing.
+    QString BackupPath() const { return fBackupPath; }
+
+    // While another copy of the program has the database open, Open waits
+    // for up to milliseconds (0, the default: it fails at once), calling
+    // onWait when it starts waiting.
+    void SetBusyWait(int milliseconds, std::function<void()> onWait = {});
 
     // The catalogue and column tests (names are the program's own constants;
     // letter case and surrounding blanks do not matter).
@@ -82,6 +96,7 @@ public:
     const QString& ConnectionName() const { return fConnection; }
 
 private:
+    void Lock();
     void Attach(const QString& path);
     void Detach();
     void CreateFile();
@@ -97,6 +112,10 @@ private:
     tDbCredentials fCredentials;
     QString fConnection;
     QString fPath;
+    QString fBackupPath;
+    int fBusyWait = 0;
+    std::function<void()> fOnBusyWait;
+    std::shared_ptr<QLockFile> fLock;   // from Open to Close
     QSqlDatabase fDb;
     bool fInTransaction = false;
     int fScopeDepth = 0;

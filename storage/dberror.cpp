@@ -70,12 +70,17 @@ void ThrowDbError(const QString& driverText, const QString& where)
     throw tDbError(QStringLiteral("Ошибка базы данных (%1): %2").arg(DescribeOperation(where), driverText));
 }
 
+bool IsBusyFailure(const QString& fb)
+{
+    return fb.contains(QLatin1String("already opened with engine instance"), Qt::CaseInsensitive);
+}
+
 QString ExplainOpenFailure(const QString& fb, const QString& path, bool creating)
 {
     const QString file = QDir::toNativeSeparators(path);
     const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
     QString why;
-    if (fb.contains(QLatin1String("already opened with engine instance"), Qt::CaseInsensitive)) {
+    if (IsBusyFailure(fb)) {
         why = QStringLiteral("Программа уже запущена: база данных %1 открыта другой её копией. "
                              "Закройте другую копию программы и повторите попытку.").arg(file);
     } else if (fb.contains(QLatin1String("is not a valid database"), Qt::CaseInsensitive)

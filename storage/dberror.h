@@ -24,3 +24,5 @@ QString DescribeOperation(const QString& where);
 // The message for a database file that could not be created (creating) or
 // opened, from Firebird's text.
 QString ExplainOpenFailure(const QString& firebirdText, const QString& path, bool creating);
+// True when Firebird refused the file because another process holds it.
+bool IsBusyFailure(const QString& firebirdText);

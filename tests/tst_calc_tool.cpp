@@ -2,14 +2,25 @@
 
 #include "tests/testsupport.h"
 
+#include "app/settingsfile.h"
+#include "core/settings.h"
+#include "storage/database.h"
+#include "storage/kreditstore.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
+#include <iostream>
 
 namespace {
 
@@ -40,6 +51,69 @@ QStringList Loan(const QString& dir, const QStringList& more = {})
                        QStringLiteral("--weekends"), QStringLiteral("--dir"), dir}
         + more;
 }
+
+// The loan of Loan() without the day-off option: the folder's settings decide.
+QStringList Plain(const QString& dir, const QStringList& more = {})
+{
+    QStringList args = Loan(dir, more);
+    args.removeOne(QStringLiteral("--weekends"));
+    return args;
+}
+
+QStringList List(const QString& dir)
+{
+    return {QStringLiteral("list"), QStringLiteral("--dir"), dir};
+}
+
+QStringList Show(const QString& dir, const QString& n)
+{
+    return {QStringLiteral("show"), n, QStringLiteral("--dir"), dir, QStringLiteral("--json")};
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// A statement on the folder's database, for what no command of the
+// program does (renumbering, an old layout).
+void Exec(tDatabase& db, const QString& sql)
+{
+    db.Begin();
+    QSqlQuery q(db.Db());
+    QVERIFY2(q.exec(sql), qPrintable(sql + QLatin1Char(' ') + q.lastError().text()));
+    db.Commit();
+}
+
+const char* const kHoldAsChild = "VELMORA_TST_CALC_HOLD";
+
+// Another running copy of the program: a process of its own that holds
+// the folder's database until its input closes.
+class tHolder {
+public:
+    explicit tHolder(const QString& dir)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QLatin1String(kHoldAsChild), dir);
+        fProcess.setProcessEnvironment(env);
+        fProcess.start(QCoreApplication::applicationFilePath(), {});
+        while (!fOut.contains("held") && fProcess.state() != QProcess::NotRunning && fProcess.waitForReadyRead(60000))
+            fOut += fProcess.readAllStandardOutput();
+    }
+    ~tHolder() { Release(); }
+    bool Holds() const { return fOut.contains("held"); }
+    void Release()
+    {
+        fProcess.closeWriteChannel();
+        fProcess.waitForFinished(60000);
+    }
+
+private:
+    QProcess fProcess;
+    QByteArray fOut;
+};
 
 QJsonObject Json(const tRun& r)
 {
@@ -162,28 +236,354 @@ private slots:
         QTest::newRow("amount zero")
             << QStringList{QStringLiteral("--dosr"), QStringLiteral("10.02.2019:0:srok")} << "больше нуля";
         QTest::newRow("amount not a number")
-            << QStringList{QStringLiteral("--dosr"), QStringLiteral("10.02.2019:x:srok")} << "not a valid floating point value";
+            << QStringList{QStringLiteral("--dosr"), QStringLiteral("10.02.2019:x:srok")} << "10.02.2019:x:srok: «x» — не число";
         QTest::newRow("unknown method")
             << QStringList{QStringLiteral("--dosr"), QStringLiteral("10.02.2019:100:fast")} << "platez или srok";
         QTest::newRow("bad second repayment after a good one")
             << QStringList{QStringLiteral("--dosr"), QStringLiteral("10.02.2019:100:srok"), QStringLiteral("--dosr"),
                            QStringLiteral("31.02.2019:100:srok")}
-            << "not a valid date";
+            << "«31.02.2019» — не дата вида ДД.ММ.ГГГГ";
         QTest::newRow("unknown option") << QStringList{QStringLiteral("--fast")} << "Неизвестный параметр";
         QTest::newRow("calendar and weekends")
             << QStringList{QStringLiteral("--calendar"), QStringLiteral("x.csv")} << "нельзя задать вместе";
+        // An empty value never becomes a default.
+        QTest::newRow("empty amount") << QStringList{QStringLiteral("--summa"), QString()} << "--summa: пустое значение";
+        QTest::newRow("empty rate") << QStringList{QStringLiteral("--stavka"), QString()} << "--stavka: пустое значение";
+        QTest::newRow("empty term") << QStringList{QStringLiteral("--srok"), QStringLiteral(" ")} << "--srok: пустое значение";
+        QTest::newRow("empty folder") << QStringList{QStringLiteral("--dir"), QString()} << "--dir: пустое значение";
+        QTest::newRow("amount not an integer")
+            << QStringList{QStringLiteral("--summa"), QStringLiteral("abc")} << "--summa: «abc» — не целое число";
+        QTest::newRow("amount beyond 32 bits")
+            << QStringList{QStringLiteral("--summa"), QStringLiteral("2147483648")} << "--summa: «2147483648» — сумма";
+        QTest::newRow("rate with three decimals")
+            << QStringList{QStringLiteral("--stavka"), QStringLiteral("14.555")}
+            << "--stavka: «14.555» — не более двух знаков после запятой";
+        QTest::newRow("rate of zero") << QStringList{QStringLiteral("--stavka"), QStringLiteral("0")} << "--stavka: «0» — процентная ставка";
+        QTest::newRow("term beyond 16 bits")
+            << QStringList{QStringLiteral("--srok"), QStringLiteral("32768")} << "--srok: «32768» — срок";
+        QTest::newRow("issue date not a date")
+            << QStringList{QStringLiteral("--data"), QStringLiteral("15.13.2019")} << "--data: «15.13.2019» — не дата";
+        QTest::newRow("schedule past the year 9999")
+            << QStringList{QStringLiteral("--data"), QStringLiteral("15.06.9999"), QStringLiteral("--dosr"),
+                           QStringLiteral("20.06.9999:100:srok")}
+            << "31.12.9999";
+        QTest::newRow("schedule beyond the money range")
+            << QStringList{QStringLiteral("--summa"), QStringLiteral("5000000"), QStringLiteral("--stavka"),
+                           QStringLiteral("999.99"), QStringLiteral("--srok"), QStringLiteral("32767")}
+            << "не помещается в допустимый диапазон сумм";
+        QTest::newRow("repayment with three decimals")
+            << QStringList{QStringLiteral("--dosr"), QStringLiteral("10.02.2019:100.005:srok")} << "не более двух знаков";
+        QTest::newRow("repayment past the money range")
+            << QStringList{QStringLiteral("--dosr"), QStringLiteral("10.02.2019:922337203685478:srok")}
+            << "слишком большое число";
+        // A test payment and a stored one on one date: refused whichever comes first.
+        QTest::newRow("test payment on the date of a stored one")
+            << QStringList{QStringLiteral("--dosr"), QStringLiteral("01.03.2019:1000:platez"), QStringLiteral("--dosr"),
+                           QStringLiteral("01.03.2019:500:srok:test"), QStringLiteral("--dosr"),
+                           QStringLiteral("15.05.2019:1000000:srok")}
+            << "--dosr 01.03.2019:500:srok:test: На эту дату уже внесен досрочный платеж. Пробный платеж внесите на другую дату.";
+        QTest::newRow("stored payment on the date of a test one")
+            << QStringList{QStringLiteral("--dosr"), QStringLiteral("15.02.2019:500:srok:test"), QStringLiteral("--dosr"),
+                           QStringLiteral("15.02.2019:1000:platez")}
+            << "--dosr 15.02.2019:1000:platez: На эту дату уже внесен пробный платеж. Удалите его или сделайте "
+               "постоянным, затем внесите платеж.";
     }
     void bad_input_stores_nothing()
     {
         QFETCH(QStringList, extra);
         QFETCH(QString, message);
-        QTemporaryDir dir;
-        const tRun r = Calc(Loan(dir.path(), extra));
+        QTemporaryDir tmp;
+        // Input is checked before the folder is made.
+        const QString dir = tmp.filePath(QStringLiteral("loans"));
+        const tRun r = Calc(Loan(dir, extra));
         QCOMPARE(r.Status, 2);
         QVERIFY2(r.Err.contains(message), qPrintable(r.Err));
         QCOMPARE(r.Out, QString());
-        const tRun list = Calc({QStringLiteral("list"), QStringLiteral("--dir"), dir.path()});
+        QVERIFY(!QFileInfo::exists(dir));
+        const tRun list = Calc(List(dir));
+        QCOMPARE(list.Status, 0);
         QCOMPARE(list.Out, QString());
+        QVERIFY(!QFileInfo::exists(dir));   // reading makes nothing either
+    }
+
+    void the_options_become_the_folders_settings_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("useCalendar");
+        QTest::addColumn<bool>("bankOkrugl");
+        const QString calendar = SharedDataFile(QStringLiteral("calendar-20191112T1252.csv"));
+        QTest::newRow("none: a new folder's own settings") << QStringList{} << true << false;
+        QTest::newRow("weekends") << QStringList{QStringLiteral("--weekends")} << false << false;
+        QTest::newRow("bank rounding") << QStringList{QStringLiteral("--bank-rounding")} << true << true;
+        if (!calendar.isEmpty())
+            QTest::newRow("production calendar") << QStringList{QStringLiteral("--calendar"), calendar} << true << false;
+    }
+    void the_options_become_the_folders_settings()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, useCalendar);
+        QFETCH(bool, bankOkrugl);
+        QTemporaryDir dir;
+        // 24 months from 15.01.2019: several payment dates fall on weekends
+        // and on the holidays of the calendar.
+        const QStringList term = {QStringLiteral("--srok"), QStringLiteral("24"), QStringLiteral("--json")};
+        const tRun calc = Calc(Plain(dir.path(), term + options));
+        QCOMPARE(calc.Status, 0);
+        const tRun show = Calc(Show(dir.path(), QStringLiteral("1")));
+        QCOMPARE(show.Status, 0);
+        QCOMPARE(Json(show)[QStringLiteral("rows")], Json(calc)[QStringLiteral("rows")]);
+        QCOMPARE(Json(show)[QStringLiteral("loan")], Json(calc)[QStringLiteral("loan")]);
+        QCOMPARE(Json(show)[QStringLiteral("shadow")], Json(calc)[QStringLiteral("shadow")]);
+
+        // The next calc without options computes the same loan.
+        const tRun again = Calc(Plain(dir.path(), term));
+        QCOMPARE(again.Status, 0);
+        const tRun second = Calc(Show(dir.path(), QStringLiteral("2")));
+        QCOMPARE(Json(second)[QStringLiteral("rows")], Json(calc)[QStringLiteral("rows")]);
+
+        // As the settings window writes them: the program sees them too.
+        tSettingsFile ini(dir.filePath(QStringLiteral("config.ini")));
+        tProgramSettings s;
+        ini.Read(s);
+        QCOMPARE(s.UseCalendar, useCalendar);
+        QCOMPARE(s.BankOkrugl, bankOkrugl);
+        if (options.contains(QStringLiteral("--calendar"))) {
+            QCOMPARE(s.Calendar, QStringLiteral("calendar-20191112T1252.csv"));
+            QFile copy(dir.filePath(QStringLiteral("Data/Calend/calendar-20191112T1252.csv")));
+            QFile original(options.last());
+            QVERIFY(copy.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), original.readAll());
+        }
+    }
+
+    void amounts_may_be_grouped_by_blanks()
+    {
+        QTemporaryDir dir;
+        QStringList args = Loan(dir.path(), {QStringLiteral("--dosr"), QStringLiteral("10.02.2019:2\u00A0000,50:srok"),
+                                             QStringLiteral("--json")});
+        args[args.indexOf(QStringLiteral("100000"))] = QStringLiteral("100 000");
+        const tRun r = Calc(args);
+        QCOMPARE(r.Status, 0);
+        QCOMPARE(Json(r)[QStringLiteral("loan")].toObject()[QStringLiteral("summa")].toInt(), 100000);
+        QCOMPARE(Json(r)[QStringLiteral("rows")].toArray()[1].toObject()[QStringLiteral("ezemesPlatez")].toString(),
+                 QStringLiteral("2000.5000"));
+    }
+
+    void show_and_list_change_nothing()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(Calc(Loan(dir.path(), {QStringLiteral("--dosr"), QStringLiteral("10.03.2019:1000:srok")})).Status, 0);
+        // Marks a recalculation would overwrite: a shadow balance and the
+        // balance of a scheduled row.
+        const TDateTime issued = D("15.01.2019");
+        {
+            tDatabase db;
+            db.Open(dir.path());
+            tKreditStore store(db);
+            tCommandScope scope(db);
+            store.TenevoyUpdate(1, issued, C("0.0777"));
+            store.UpdatePlatezOstatok(1, 3, C("0.0001"));
+            scope.Commit();
+        }
+        QCOMPARE(Calc(List(dir.path())).Status, 0);
+        const tRun show = Calc(Show(dir.path(), QStringLiteral("1")));
+        QCOMPARE(show.Status, 0);
+        QCOMPARE(Json(show)[QStringLiteral("rows")].toArray().size(), 14);
+        tDatabase db;
+        db.Open(dir.path());
+        tKreditStore store(db);
+        tCommandScope scope(db);
+        QCOMPARE(store.ReadTenevoy(1).front().lOstatok, C("0.0777"));
+        QCOMPARE(store.ReadPlatezOstatok(1, 3), std::optional<Currency>(C("0.0001")));
+        QCOMPARE(store.CountKredit(), 1);
+    }
+
+    void a_loan_number_beyond_16_bits_is_the_same_loan()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(Calc(Loan(dir.path(), {QStringLiteral("--dosr"), QStringLiteral("10.03.2019:1000:srok")})).Status, 0);
+        const QJsonArray rows = Json(Calc(Show(dir.path(), QStringLiteral("1"))))[QStringLiteral("rows")].toArray();
+        {
+            tDatabase db;
+            db.Open(dir.path());
+            for (const char* table : {"gKredit", "gKreditRaschet", "gKreditPereRaschet", "gPlatez", "gTenevoySchet"})
+                Exec(db, QStringLiteral("UPDATE %1 SET lNumKredit=65536").arg(QLatin1String(table)));
+        }
+        const tRun show = Calc(Show(dir.path(), QStringLiteral("65536")));
+        QCOMPARE(show.Status, 0);
+        QCOMPARE(Json(show)[QStringLiteral("rows")].toArray(), rows);
+        QCOMPARE(Json(show)[QStringLiteral("loan")].toObject()[QStringLiteral("numKredit")].toInt(), 65536);
+        QCOMPARE(Calc(List(dir.path())).Out, QStringLiteral("65536: 15.01.2019 - 100000 - 14,50%\n"));
+        const tRun missing = Calc(Show(dir.path(), QStringLiteral("1")));
+        QCOMPARE(missing.Status, 2);
+        QVERIFY(missing.Err.contains(QStringLiteral("Кредит 1 не найден")));
+    }
+
+    void reduced_and_dropped_repayments_are_reported()
+    {
+        QTemporaryDir dir;
+        // The million pays the loan off on 10.05.2019; nothing is left to
+        // repay on 01.06.2019.
+        const tRun r = Calc(Loan(dir.path(), {QStringLiteral("--dosr"), QStringLiteral("10.05.2019:1000000:srok"),
+                                              QStringLiteral("--dosr"), QStringLiteral("01.06.2019:100:platez"),
+                                              QStringLiteral("--json")}));
+        QCOMPARE(r.Status, 0);
+        const QJsonObject o = Json(r);
+        QVERIFY(o[QStringLiteral("loan")].toObject()[QStringLiteral("pogashen")].toBool());
+        const QJsonArray notices = o[QStringLiteral("notices")].toArray();
+        QCOMPARE(notices.size(), 2);
+        const QJsonObject reduced = notices[0].toObject();
+        QCOMPARE(reduced[QStringLiteral("kind")].toString(), QStringLiteral("reduced"));
+        QCOMPARE(reduced[QStringLiteral("data")].toString(), QStringLiteral("10.05.2019"));
+        QCOMPARE(reduced[QStringLiteral("zadano")].toString(), QStringLiteral("1000000.0000"));
+        // Reduced to the debt: what the payoff row pays.
+        QString paid;
+        for (const QJsonValue& v : o[QStringLiteral("rows")].toArray())
+            if (v.toObject()[QStringLiteral("dataNS")].toString() == QLatin1String("10.05.2019"))
+                paid = v.toObject()[QStringLiteral("ezemesPlatez")].toString();
+        QCOMPARE(reduced[QStringLiteral("vneseno")].toString(), paid);
+        QVERIFY(paid.toDouble() > 30000 && paid.toDouble() < 100000);
+        const QJsonObject dropped = notices[1].toObject();
+        QCOMPARE(dropped[QStringLiteral("kind")].toString(), QStringLiteral("dropped"));
+        QCOMPARE(dropped[QStringLiteral("data")].toString(), QStringLiteral("01.06.2019"));
+        QCOMPARE(dropped[QStringLiteral("vneseno")].toString(), QStringLiteral("0.0000"));
+        QVERIFY2(r.Err.contains(QStringLiteral("Досрочный платеж на 10.05.2019 уменьшен до оставшегося долга")), qPrintable(r.Err));
+        QVERIFY2(r.Err.contains(QStringLiteral("Досрочный платеж на 01.06.2019 (100,00\u00A0₽) не внесен: к этой дате "
+                                               "кредит уже погашен")), qPrintable(r.Err));
+        // Repayments the schedule holds in full are not mentioned.
+        const tRun quiet = Calc(Loan(dir.path(), {QStringLiteral("--dosr"), QStringLiteral("15.05.2019:1000:srok")}));
+        QCOMPARE(quiet.Status, 0);
+        QCOMPARE(quiet.Err, QString());
+    }
+
+    void a_failed_write_of_the_output_stores_nothing()
+    {
+        if (!QFileInfo::exists(QStringLiteral("/dev/full"))) QSKIP("needs /dev/full");
+        QTemporaryDir dir;
+        QProcess p;
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        p.start(QStringLiteral(VELMORA_CALC_PATH), Loan(dir.path()));
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("Не удалось вывести результат")));
+        QCOMPARE(Calc(List(dir.path())).Out, QString());
+    }
+
+    void broken_settings_or_calendar_files_are_reported_data()
+    {
+        QTest::addColumn<QString>("file");        // written into the folder before the run
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        // 5 MiB of comments after a valid file: too long to be one.
+        const QByteArray longFile = QByteArray("[Settings]\nUseCalendar=0\n") + QByteArray(5 * 1024 * 1024, ';');
+        QTest::newRow("config.ini past the size cap") << "config.ini" << longFile << QStringList{} << 1 << "больше 4 МиБ";
+        QTest::newRow("config.ini with a line that is no INI")
+            << "config.ini" << QByteArray("[Settings]\nUseCalendar=0\nBankOkrugl 1\n") << QStringList{} << 1
+            << "строка 3 «BankOkrugl 1»";
+        QTest::newRow("config.ini with a switch that is no integer")
+            << "config.ini" << QByteArray("[Settings]\nUseCalendar=yes\n") << QStringList{} << 1 << "«yes» ключа UseCalendar";
+        QTest::newRow("config.ini that is a folder") << "config.ini/x" << QByteArray() << QStringList{} << 1
+                                                     << "Не удалось прочитать файл настроек";
+        // Valid calendar lines, far too many of them.
+        QByteArray calendar("year,jan\n");
+        while (calendar.size() <= 5 * 1024 * 1024) calendar += "2019,\"1,2,3\",\"\",\"\"\n";
+        QTest::newRow("calendar past the size cap") << "big.csv" << calendar << QStringList{QStringLiteral("--calendar")}
+                                                    << 2 << "--calendar: файл";
+    }
+    void broken_settings_or_calendar_files_are_reported()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, options);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(file)).absolutePath()));
+        if (!file.endsWith(QLatin1String("/x"))) WriteFile(dir.filePath(file), content);
+        if (!options.isEmpty()) options << dir.filePath(file);
+        const tRun r = Calc(Plain(dir.path(), options));
+        QCOMPARE(r.Status, status);
+        QVERIFY2(r.Err.contains(message), qPrintable(r.Err));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("Data/DB/dw.FDB"))));
+        if (file.startsWith(QLatin1String("config.ini")) && !file.endsWith(QLatin1String("/x"))) {
+            QFile f(dir.filePath(file));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), content);   // never replaced by defaults
+        }
+    }
+
+    void a_second_copy_waits_for_the_database()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(Calc(Loan(dir.path())).Status, 0);
+        tHolder other(dir.path());
+        QVERIFY(other.Holds());
+        QProcess p;
+        p.setReadChannel(QProcess::StandardError);
+        p.start(QStringLiteral(VELMORA_CALC_PATH), Loan(dir.path()));
+        QString err;
+        while (!err.contains(QStringLiteral("занята другой копией")) && p.state() != QProcess::NotRunning) {
+            p.waitForReadyRead(1000);
+            err += QString::fromUtf8(p.readAllStandardError());
+        }
+        QVERIFY2(err.contains(QStringLiteral("База данных занята другой копией программы, ожидание")), qPrintable(err));
+        other.Release();   // the other copy ends
+        QVERIFY(p.waitForFinished(120000));
+        QVERIFY2(p.exitCode() == 0, qPrintable(err + QString::fromUtf8(p.readAllStandardError())));
+        QCOMPARE(Calc(List(dir.path())).Out.count(QLatin1Char('\n')), 2);
+    }
+
+    void a_second_copy_gives_up_on_a_database_that_stays_busy()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(Calc(Loan(dir.path())).Status, 0);
+        tHolder other(dir.path());
+        QVERIFY(other.Holds());
+        const tRun r = Calc(Loan(dir.path()));
+        QCOMPARE(r.Status, 1);
+        QVERIFY2(r.Err.contains(QStringLiteral("занята другой копией программы и не освободилась за 10 с")), qPrintable(r.Err));
+    }
+
+    void copies_creating_a_new_database_at_once_each_store_their_loan()
+    {
+        QTemporaryDir dir;
+        std::vector<std::unique_ptr<QProcess>> copies;
+        for (int i = 0; i < 2; ++i) {
+            copies.push_back(std::make_unique<QProcess>());
+            copies.back()->start(QStringLiteral(VELMORA_CALC_PATH), Loan(dir.path()));
+        }
+        for (auto& p : copies) {
+            QVERIFY(p->waitForFinished(120000));
+            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+        }
+        QCOMPARE(Calc(List(dir.path())).Out.count(QLatin1Char('\n')), 2);
+        // No copy's temporary file is left behind.
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("Data/DB"))).entryList(QDir::Files), QStringList{QStringLiteral("dw.FDB")});
+    }
+
+    void a_rebuilt_old_layout_is_announced_with_its_backup()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(Calc(Loan(dir.path())).Status, 0);
+        {
+            // The layout of a version before the version column.
+            tDatabase db;
+            db.Open(dir.path());
+            Exec(db, QStringLiteral("ALTER TABLE gKredit DROP lVER"));
+        }
+        const tRun list = Calc(List(dir.path()));
+        QCOMPARE(list.Status, 0);
+        QCOMPARE(list.Out, QString());
+        const QStringList backups =
+            QDir(dir.filePath(QStringLiteral("Data/DB"))).entryList({QStringLiteral("dw-backup-*.FDB")}, QDir::Files);
+        QCOMPARE(backups.size(), 1);
+        QVERIFY2(list.Err.contains(QStringLiteral("старого формата")), qPrintable(list.Err));
+        QVERIFY2(list.Err.contains(QDir::toNativeSeparators(dir.filePath(QStringLiteral("Data/DB/")) + backups.first())),
+                 qPrintable(list.Err));
+        // Announced once: the next start finds the current layout.
+        QCOMPARE(Calc(List(dir.path())).Err, QString());
     }
 
     void a_loan_that_does_not_exist_is_bad_input()
@@ -212,5 +612,30 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalcTool)
+// The holder of tHolder: opens the database of the folder given and keeps
+// it until its input ends.
+static int HoldAsChild(const QString& dir)
+{
+    tDatabase db;
+    try {
+        db.Open(dir);
+    } catch (const tError& e) {
+        std::fputs(e.Message().toUtf8().constData(), stdout);
+        return 3;
+    }
+    std::fputs("held\n", stdout);
+    std::fflush(stdout);
+    std::string line;
+    while (std::getline(std::cin, line)) {}
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(kHoldAsChild)) return HoldAsChild(qEnvironmentVariable(kHoldAsChild));
+    TestCalcTool test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_calc_tool.moc"

@@ -66,6 +66,9 @@ private slots:
     void a_config_that_is_not_a_file_is_never_replaced();
     void a_folder_that_does_not_exist_is_an_error();
     void credentials_default_and_read();
+    void check_refuses_what_a_reader_would_have_to_guess_data();
+    void check_refuses_what_a_reader_would_have_to_guess();
+    void a_file_past_the_size_cap_is_refused_by_every_read();
     void prog_dir_has_a_trailing_separator_data();
     void prog_dir_has_a_trailing_separator();
     void prog_dir_is_the_writable_executable_folder();
@@ -365,6 +368,64 @@ void tst_SettingsFile::credentials_default_and_read()
     c = ini.ReadCredentials();
     QCOMPARE(c.User, QStringLiteral("SYSDBA"));
     QCOMPARE(c.Password, QStringLiteral("s3cr=t"));
+}
+
+void tst_SettingsFile::check_refuses_what_a_reader_would_have_to_guess_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");   // empty: the file passes
+    QTest::newRow("every key and comment kind") << QByteArray("\xEF\xBB\xBF; comment\r\n# another\n\n[MainW]\nmww=800\n"
+                                                            "[Settings]\n  usecalendar = 0 \nCalendar=\"a b.csv\"\n")
+                                                << QString();
+    QTest::newRow("window keys that are no integer are the window's business")
+        << QByteArray("[MainW]\nmww=wide\n") << QString();
+    QTest::newRow("a line without equals") << QByteArray("[Settings]\nUseCalendar=0\ngarbage line\n")
+                                           << QStringLiteral("строка 3 «garbage line»");
+    QTest::newRow("a section header without its bracket") << QByteArray("[Settings\nUseCalendar=0\n")
+                                                          << QStringLiteral("строка 1 «[Settings»");
+    QTest::newRow("bytes that are not UTF-8") << QByteArray("[Settings]\nCalendar=\xCA\xE0\xEB.csv\n")
+                                              << QStringLiteral("строка 2");
+    QTest::newRow("a switch that is no integer") << QByteArray("[Settings]\nUseCalendar=yes\n")
+                                                 << QStringLiteral("«yes» ключа UseCalendar");
+    QTest::newRow("a hand-edited file") << kMessy << QStringLiteral("строка 4");
+}
+
+void tst_SettingsFile::check_refuses_what_a_reader_would_have_to_guess()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    WriteAll(fPath, content);
+    QString error;
+    try {
+        tSettingsFile(fPath).Check();
+    } catch (const tError& e) {
+        error = e.Message();
+    }
+    if (message.isEmpty()) QVERIFY2(error.isEmpty(), qPrintable(error));
+    else QVERIFY2(error.contains(message), qPrintable(error));
+    QCOMPARE(ReadAll(fPath), content);
+
+    // A missing file is the first start, not an error; a folder in its place is.
+    QVERIFY(QFile::remove(fPath));
+    tSettingsFile(fPath).Check();
+    QVERIFY(QDir().mkdir(fPath));
+    QVERIFY_THROWS_EXCEPTION(tError, tSettingsFile(fPath).Check());
+}
+
+void tst_SettingsFile::a_file_past_the_size_cap_is_refused_by_every_read()
+{
+    // A valid file, only far too long: 5 MiB of comments after the switch.
+    QByteArray content("[Settings]\nBankOkrugl=1\n");
+    content += QByteArray(5 * 1024 * 1024, ';');
+    WriteAll(fPath, content);
+    tSettingsFile ini(fPath);
+    tProgramSettings s;
+    QVERIFY_THROWS_EXCEPTION(tError, ini.Open(s));
+    QVERIFY_THROWS_EXCEPTION(tError, ini.Check());
+    QVERIFY_THROWS_EXCEPTION(tError, ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("BankOkrugl"), false));
+    QVERIFY_THROWS_EXCEPTION(tError, ini.WriteBool(QStringLiteral("Settings"), QStringLiteral("BankOkrugl"), false));
+    QCOMPARE(QFileInfo(fPath).size(), content.size());   // never rewritten
+    QVERIFY(!s.BankOkrugl);
 }
 
 void tst_SettingsFile::prog_dir_has_a_trailing_separator_data()

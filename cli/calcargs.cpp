@@ -1,0 +1,274 @@
+#include "cli/calcargs.h"
+
+#include "core/cp1251.h"
+#include "core/errors.h"
+#include "engine/kredit.h"
+#include "core/settings.h"
+#include "core/smallfile.h"
+#include "core/textforms.h"
+#include "storage/ekran.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <map>
+
+const char* const kCalcUsage =
+    "usage:\n"
+    "  velmora-calc calc --summa N --stavka R --srok M --data DD.MM.YYYY [--name TEXT]\n"
+    "                    [--dir DIR] [--calendar FILE | --weekends] [--bank-rounding | --no-bank-rounding]\n"
+    "                    [--dosr DD.MM.YYYY:AMOUNT:platez|srok[:test]]... [--json]\n"
+    "  velmora-calc list [--dir DIR]\n"
+    "  velmora-calc show N [--dir DIR] [--json]\n"
+    "\n"
+    "--calendar, --weekends and --(no-)bank-rounding change the folder's settings\n"
+    "(config.ini, the calendar copied into Data/Calend), as the settings window\n"
+    "would: later commands and the program compute the loan the same way.\n"
+    "Without them calc uses the folder's settings. show and list change nothing.\n"
+    "Exit status: 0 success, 2 bad input (nothing stored), 1 any other failure.\n";
+
+namespace {
+
+[[noreturn]] void Bad(const QString& message)
+{
+    throw tInputError(message);
+}
+
+QString Usage()
+{
+    return QString::fromLatin1(kCalcUsage).trimmed();
+}
+
+QString Quoted(const QString& text)
+{
+    return QStringLiteral("«") + (text.size() > 60 ? text.left(60) + QStringLiteral("…") : text) + QStringLiteral("»");
+}
+
+void NotEmpty(const char* option, const QString& value)
+{
+    if (value.trimmed().isEmpty()) Bad(QStringLiteral("%1: пустое значение").arg(QLatin1String(option)));
+}
+
+// A whole number; blanks and no-break spaces may group its digits ("100 000").
+int64_t Integer(const char* option, const QString& text, int64_t min, int64_t max, const QString& what)
+{
+    NotEmpty(option, text);
+    QString t = text;
+    t.remove(QChar(0x00A0)).remove(QChar(0x202F)).remove(QLatin1Char(' '));
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!digits.match(t).hasMatch())
+        Bad(QStringLiteral("%1: %2 — не целое число").arg(QLatin1String(option), Quoted(text)));
+    bool fits = false;
+    const int64_t v = t.toLongLong(&fits);
+    if (!fits || v < min || v > max)
+        Bad(QStringLiteral("%1: %2 — %3 от %4 до %5").arg(QLatin1String(option), Quoted(text), what).arg(min).arg(max));
+    return v;
+}
+
+// A decimal number with '.' or ',' and at most two decimals; in a grouped
+// one blanks and no-break spaces may group the digits ("2 000,50").
+Currency Amount(const QString& option, const QString& text, int maxWhole, bool grouped)
+{
+    QString t = text.trimmed();
+    if (grouped) t.remove(QChar(0x00A0)).remove(QChar(0x202F)).remove(QLatin1Char(' '));
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    static const QRegularExpression number(QStringLiteral("^[0-9]+(,[0-9]*)?$"));
+    if (!number.match(t).hasMatch())
+        Bad(QStringLiteral("%1: %2 — не число").arg(option, Quoted(text)));
+    const qsizetype comma = t.indexOf(QLatin1Char(','));
+    const QString whole = comma < 0 ? t : t.left(comma);
+    if (comma >= 0 && t.size() - comma - 1 > 2)
+        Bad(QStringLiteral("%1: %2 — не более двух знаков после запятой").arg(option, Quoted(text)));
+    QString significant = whole;
+    while (significant.size() > 1 && significant.startsWith(QLatin1Char('0'))) significant.remove(0, 1);
+    if (significant.size() > maxWhole)
+        Bad(QStringLiteral("%1: %2 — слишком большое число (не более %3 цифр до запятой)")
+                .arg(option, Quoted(text)).arg(maxWhole));
+    return ParseDecimal(t, QLatin1Char(','));
+}
+
+TDateTime Date(const QString& option, const QString& text)
+{
+    try {
+        return ParseDate(text);
+    } catch (const tError&) {
+        Bad(QStringLiteral("%1: %2 — не дата вида ДД.ММ.ГГГГ").arg(option, Quoted(text)));
+    }
+}
+
+std::vector<tDosrArg> CheckDosr(const QStringList& texts, TDateTime data, int srok)
+{
+    std::vector<tDosrArg> out;
+    const TDateTime closing = IncMonth(data, srok);
+    for (const QString& text : texts) {
+        const QString option = QStringLiteral("--dosr ") + text;
+        const QStringList parts = text.split(QLatin1Char(':'));
+        if (parts.size() < 3 || parts.size() > 4 || (parts.size() == 4 && parts[3] != QLatin1String("test")))
+            Bad(QStringLiteral("%1: нужен вид ДД.ММ.ГГГГ:СУММА:platez|srok[:test]").arg(option));
+        tDosrArg d;
+        d.Text = text;
+        d.Data = Date(option, parts[0]);
+        if (d.Data <= data) Bad(option + QStringLiteral(": Дата погашения раньше даты открытия кредита"));
+        if (d.Data >= closing) Bad(option + QStringLiteral(": Дата погашения позже даты закрытия кредита"));
+        // More than the largest loan could ever owe is refused, not reduced.
+        d.Summa = Amount(option, parts[1], 12, true);
+        if (d.Summa.Raw() <= 0)
+            Bad(QStringLiteral("%1: Сумма досрочного платежа должна быть больше нуля").arg(option));
+        if (parts[2] == QLatin1String("platez")) d.Metod = 0;
+        else if (parts[2] == QLatin1String("srok")) d.Metod = 1;
+        else Bad(QStringLiteral("%1: метод досрочного платежа должен быть platez или srok, а не %2")
+                     .arg(option, Quoted(parts[2])));
+        d.Test = parts.size() == 4;
+        out.push_back(d);
+    }
+    // A test payment and a stored one never share a date: the schedule row
+    // of that date would be both.
+    std::map<int32_t, const tDosrArg*> first;
+    for (const tDosrArg& d : out) {
+        const auto [it, added] = first.emplace(d.Data.Days(), &d);
+        if (added || it->second->Test == d.Test) continue;
+        Bad(QStringLiteral("--dosr ") + d.Text + QStringLiteral(": ")
+            + (d.Test ? QStringLiteral("На эту дату уже внесен досрочный платеж. Пробный платеж внесите на другую дату.")
+                      : QStringLiteral("На эту дату уже внесен пробный платеж. Удалите его или сделайте постоянным, "
+                                       "затем внесите платеж.")));
+    }
+    return out;
+}
+
+// The annuity of the largest rates and terms does not fit the money range.
+void CheckMoneyRange(const tCalcInput& in)
+{
+    const QString message = QStringLiteral("--summa, --stavka, --srok: график платежей такого кредита не помещается "
+                                           "в допустимый диапазон сумм; уменьшите ставку или срок");
+    tSettings settings;
+    tKredit k;
+    k.SetSettings(&settings);
+    k.SetSumma(static_cast<uint32_t>(in.Summa.toLongLong()));
+    k.SetGodStavka(ParseStavka(in.Stavka));
+    k.SetSrok(static_cast<uint16_t>(in.Srok.toInt()));
+    k.CalcP();
+    if (!std::isfinite(k.CalcA())) Bad(message);
+    try {
+        k.CalcEfProcent();
+        k.CalcSa();
+        k.CalcS();
+        k.CalcSp();
+    } catch (const tInputError&) {
+        throw;
+    } catch (const tError&) {
+        Bad(message);
+    }
+}
+
+void LoadCalendarArg(const QString& path, tCalcInput& in)
+{
+    const QString option = QStringLiteral("--calendar");
+    NotEmpty("--calendar", path);
+    const QFileInfo info(path);
+    if (!info.exists()) Bad(QStringLiteral("%1: файл производственного календаря не найден: %2").arg(option, path));
+    if (info.isDir()) Bad(QStringLiteral("%1: %2 — папка, а не файл календаря").arg(option, path));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        Bad(QStringLiteral("%1: не удалось открыть %2: %3").arg(option, path, f.errorString()));
+    if (!ReadSmallFile(f, in.CalendarBytes)) {
+        if (in.CalendarBytes.size() > kSmallFileCap)
+            Bad(QStringLiteral("%1: файл %2 больше %3 МиБ — это не производственный календарь")
+                    .arg(option, path).arg(kSmallFileCap / (1024 * 1024)));
+        Bad(QStringLiteral("%1: не удалось прочитать %2: %3").arg(option, path, f.errorString()));
+    }
+    try {
+        LoadCalendarFile(path, in.Calendar);
+    } catch (const tError& e) {
+        Bad(QStringLiteral("%1: %2").arg(option, e.Message()));
+    }
+    in.CalendarName = info.fileName();
+}
+
+} // namespace
+
+tCalcArgs ParseCalcArgs(const QStringList& args)
+{
+    tCalcArgs a;
+    if (args.isEmpty()) Bad(Usage());
+    a.Command = args[0];
+    const bool calc = a.Command == QLatin1String("calc");
+    const bool show = a.Command == QLatin1String("show");
+    if (!calc && !show && a.Command != QLatin1String("list"))
+        Bad(QStringLiteral("Неизвестная команда: %1\n").arg(a.Command) + Usage());
+    bool haveShow = false;
+    QStringList given;   // an empty value is still given
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& o = args[i];
+        auto value = [&]() -> QString {
+            if (i + 1 >= args.size()) Bad(QStringLiteral("Не задано значение параметра %1").arg(o));
+            given << o;
+            return args[++i];
+        };
+        if (o == QLatin1String("--dir")) a.Dir = value();
+        else if (o == QLatin1String("--json") && a.Command != QLatin1String("list")) a.Json = true;
+        else if (calc && o == QLatin1String("--summa")) a.Summa = value();
+        else if (calc && o == QLatin1String("--stavka")) a.Stavka = value();
+        else if (calc && o == QLatin1String("--srok")) a.Srok = value();
+        else if (calc && o == QLatin1String("--data")) a.Data = value();
+        else if (calc && o == QLatin1String("--name")) a.Name = value();
+        else if (calc && o == QLatin1String("--calendar")) a.Calendar = value();
+        else if (calc && o == QLatin1String("--weekends")) a.Weekends = true;
+        else if (calc && o == QLatin1String("--bank-rounding")) a.BankRounding = true;
+        else if (calc && o == QLatin1String("--no-bank-rounding")) a.BankRounding = false;
+        else if (calc && o == QLatin1String("--dosr")) a.DosrText << value();
+        else if (show && !haveShow && !o.startsWith(QLatin1String("--"))) { a.ShowText = o; haveShow = true; }
+        else Bad(QStringLiteral("Неизвестный параметр: %1\n").arg(o) + Usage());
+    }
+    if (a.Dir && a.Dir->trimmed().isEmpty()) Bad(QStringLiteral("--dir: пустое значение"));
+    if (calc) {
+        for (const char* required : {"--summa", "--stavka", "--srok", "--data"})
+            if (!given.contains(QLatin1String(required)))
+                Bad(QStringLiteral("Нужны --summa, --stavka, --srok и --data\n") + Usage());
+        if (a.Calendar && a.Weekends)
+            Bad(QStringLiteral("--calendar и --weekends нельзя задать вместе"));
+    }
+    if (show && !haveShow)
+        Bad(QStringLiteral("Не задан номер кредита\n") + Usage());
+    return a;
+}
+
+tCalcInput CheckCalcInput(const tCalcArgs& a)
+{
+    tCalcInput in;
+    const int64_t summa = Integer("--summa", a.Summa, 1, 2147483647, QStringLiteral("сумма кредита должна быть"));
+    in.Summa = QString::number(summa);
+    NotEmpty("--stavka", a.Stavka);
+    const Currency stavka = Amount(QStringLiteral("--stavka"), a.Stavka, 12, false);
+    if (stavka < Currency::FromRaw(100) || stavka > Currency::FromRaw(9999900))
+        Bad(QStringLiteral("--stavka: %1 — процентная ставка должна быть от 0,01 до 999,99").arg(Quoted(a.Stavka)));
+    in.Stavka = FormatFixedLocale(stavka, 2);
+    const int64_t srok = Integer("--srok", a.Srok, 1, 32767, QStringLiteral("срок кредита в месяцах должен быть"));
+    in.Srok = QString::number(srok);
+    NotEmpty("--data", a.Data);
+    in.Data = Date(QStringLiteral("--data"), a.Data);
+    const tYMD d = DecodeDate(in.Data);
+    if (d.year < 1900)
+        Bad(QStringLiteral("--data: %1 — дата оформления должна быть от 01.01.1900 до 31.12.9999").arg(Quoted(a.Data)));
+    // The last payment may still move a few days onto a working day.
+    const int64_t lastMonth = int64_t(d.year) * 12 + d.month - 1 + srok;
+    if (lastMonth > int64_t(9999) * 12 + 11 || (lastMonth == int64_t(9999) * 12 + 11 && d.day > 20))
+        Bad(QStringLiteral("--data, --srok: график платежей выходит за 31.12.9999: уменьшите срок или дату оформления"));
+    in.Name = a.Name;
+    try {
+        CheckKreditName(EkranText(a.Name));
+    } catch (const tError& e) {
+        Bad(QStringLiteral("--name: ") + e.Message());
+    }
+    CheckMoneyRange(in);
+    in.Dosr = CheckDosr(a.DosrText, in.Data, static_cast<int>(srok));
+    if (a.Calendar) LoadCalendarArg(*a.Calendar, in);
+    return in;
+}
+
+int CheckShowNumber(const QString& text)
+{
+    return static_cast<int>(Integer("show", text, 1, 2147483647, QStringLiteral("номер кредита должен быть")));
+}

@@ -1,0 +1,57 @@
+#pragma once
+// velmora-calc's command line: the options, and every check of the input
+// that can be made before anything is created on disk. Each refusal is a
+// tInputError with a Russian message that names the option.
+
+#include "calendar/calendar.h"
+#include "core/currency.h"
+#include "core/datetime.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+struct tDosrArg {
+    QString Text;     // the option's value as given
+    TDateTime Data;
+    Currency Summa;
+    int Metod = 0;    // 0 platez, 1 srok
+    bool Test = false;
+};
+
+struct tCalcArgs {
+    QString Command;              // calc, list, show
+    std::optional<QString> Dir;   // --dir; nothing: the program's own folder
+    bool Json = false;
+    // calc
+    QString Summa, Stavka, Srok, Data, Name;
+    std::optional<QString> Calendar;
+    bool Weekends = false;
+    std::optional<bool> BankRounding;
+    QStringList DosrText;
+    // show
+    QString ShowText;
+};
+
+// The checked input of calc.
+struct tCalcInput {
+    QString Summa;      // digits, as the engine reads them
+    QString Stavka;
+    QString Srok;
+    TDateTime Data;
+    QString Name;
+    std::vector<tDosrArg> Dosr;
+    // --calendar: the file's name, bytes and what they hold.
+    QString CalendarName;
+    QByteArray CalendarBytes;
+    tCalendar Calendar;
+};
+
+extern const char* const kCalcUsage;
+
+tCalcArgs ParseCalcArgs(const QStringList& args);
+tCalcInput CheckCalcInput(const tCalcArgs& a);
+// The loan number of show.
+int CheckShowNumber(const QString& text);

@@ -1,0 +1,15 @@
+#pragma once
+// velmora-calc --json: the loan, its rows, its shadow account, the log and
+// the notices of reduced or dropped repayments, as one JSON object. Money
+// is text with four decimals, so no amount passes through a double.
+
+#include "cli/calcnotices.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class tKredit;
+class tKreditStore;
+
+QString CalcJson(tKredit& k, tKreditStore& store, const QStringList& log, const std::vector<tDosrNotice>& notices);
