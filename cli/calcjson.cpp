@@ -1,6 +1,7 @@
 #include "cli/calcjson.h"
 
 #include "engine/kredit.h"
+#include "engine/schedulelines.h"
 #include "core/textforms.h"
 #include "storage/kreditstore.h"
 
@@ -33,7 +34,7 @@ QString Num(double d) { return QString::number(d, 'g', 17); }
 
 } // namespace
 
-QString CalcJson(tKredit& k, tKreditStore& store, const QStringList& log, const std::vector<tDosrNotice>& notices)
+QString CalcJson(const tKredit& k, tKreditStore& store, const QStringList& log, const std::vector<tDosrNotice>& notices)
 {
     QStringList loan;
     loan << QStringLiteral("\"numKredit\": %1").arg(k.fNumKredit)
@@ -52,19 +53,25 @@ QString CalcJson(tKredit& k, tKreditStore& store, const QStringList& log, const 
          << QStringLiteral("\"novSp\": ") + Money(k.GetNovSp())
          << QStringLiteral("\"pogashen\": ") + Bool(k.GetPogashen());
     QStringList rows;
-    const int last = std::min(k.LastPlatez(), k.PlatezCount() - 1);
+    const int last = ScheduleLastLine(k);
     for (int i = 0; i <= last; ++i) {
+        // What every reader shows comes from the one read model; the rest
+        // are the row's raw fields, for those who check the arithmetic.
+        const tScheduleLine line = ScheduleLine(k, i);
         QStringList r;
-        r << QStringLiteral("\"num\": %1").arg(k.GetNum(i))
-          << QStringLiteral("\"dosroch\": %1").arg(k.GetDosroch(i))
-          << QStringLiteral("\"test\": ") + Bool(k.GetTest(i))
-          << QStringLiteral("\"dataWS\": ") + Date(k.GetDataWS(i))
+        r << QStringLiteral("\"num\": %1").arg(line.Num)
+          << QStringLiteral("\"dosroch\": %1").arg(line.Kind)
+          << QStringLiteral("\"metod\": %1").arg(line.Metod)
+          << QStringLiteral("\"test\": ") + Bool(line.Test)
+          << QStringLiteral("\"dataWS\": ") + Date(line.DataWS)
           << QStringLiteral("\"dataNS\": ") + Date(k.GetDataNS(i))
           << QStringLiteral("\"ostatok\": ") + Money(k.GetOstatok(i))
+          << QStringLiteral("\"ostatokOkr\": ") + Money(line.OstatokOkr)
           << QStringLiteral("\"ostatokKonec\": ") + Money(k.GetOstatokKonec(i))
           << QStringLiteral("\"procent\": ") + Money(k.GetProcent(i))
-          << QStringLiteral("\"teloKr\": ") + Money(k.TeloKr(i))
-          << QStringLiteral("\"ezemesPlatez\": ") + Money(k.GetEzemesPlatez(i))
+          << QStringLiteral("\"procentOkr\": ") + Money(line.ProcentOkr)
+          << QStringLiteral("\"teloKr\": ") + Money(line.Telo)
+          << QStringLiteral("\"ezemesPlatez\": ") + Money(line.Platez)
           << QStringLiteral("\"ezemesPlatezDo\": ") + Money(k.GetEzemesPlatezDo(i))
           << QStringLiteral("\"nachislProc\": ") + Money(k.GetNachislProc(i))
           << QStringLiteral("\"neoplProc\": ") + Money(k.GetNeoplProc(i))

@@ -12,4 +12,4 @@
 class tKredit;
 class tKreditStore;
 
-QString CalcJson(tKredit& k, tKreditStore& store, const QStringList& log, const std::vector<tDosrNotice>& notices);
+QString CalcJson(const tKredit& k, tKreditStore& store, const QStringList& log, const std::vector<tDosrNotice>& notices);

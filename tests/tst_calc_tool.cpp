@@ -1,5 +1,6 @@
 // velmora-calc end to end: the real program in a temporary program folder.
 
+#include "core/textforms.h"
 #include "tests/testsupport.h"
 
 #include "app/settingsfile.h"
@@ -17,6 +18,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cstdio>
@@ -170,6 +172,37 @@ private slots:
         QCOMPARE(shadow.size(), 13);
         QCOMPARE(shadow[0].toObject()[QStringLiteral("data")].toString(), QStringLiteral("15.01.2019"));
         QCOMPARE(o[QStringLiteral("log")].toArray().size(), 6);
+    }
+
+    // The text output's schedule and the JSON rows come from one read model:
+    // line by line they show the same date and money.
+    void text_and_json_show_the_same_lines()
+    {
+        const QStringList dosr = {QStringLiteral("--dosr"), QStringLiteral("01.03.2019:5000:srok"),
+                                  QStringLiteral("--dosr"), QStringLiteral("15.05.2019:3000:platez")};
+        QTemporaryDir textDir;
+        QTemporaryDir jsonDir;
+        const tRun text = Calc(Loan(textDir.path(), dosr));
+        const tRun json = Calc(Loan(jsonDir.path(), dosr + QStringList{QStringLiteral("--json")}));
+        QCOMPARE(text.Status, 0);
+        QCOMPARE(json.Status, 0);
+        const QStringList lines = text.Out.split(QLatin1Char('\n'));
+        const int header = int(lines.indexOf(QStringLiteral("Номер,Дата,Тело кредита,Проценты,К оплате,Остаток")));
+        QVERIFY(header > 0);
+        const QJsonArray rows = Json(json)[QStringLiteral("rows")].toArray();
+        QCOMPARE(rows.size(), 14);   // the issue row, 12 payments (one carrying the 3000) and the separate row
+        const QRegularExpression quoted(QStringLiteral("\"([^\"]*)\""));
+        for (int i = 0; i < int(rows.size()); ++i) {
+            const QJsonObject r = rows[i].toObject();
+            const QString line = lines[header + 1 + i];
+            QStringList money;
+            for (auto it = quoted.globalMatch(line); it.hasNext();) money << it.next().captured(1);
+            const auto shown = [&](const char* key) {
+                return FormatCurrency2(ParseDecimal(r[QLatin1String(key)].toString(), QLatin1Char('.')));
+            };
+            QCOMPARE(line.section(QLatin1Char(','), 1, 1), r[QStringLiteral("dataWS")].toString());
+            QCOMPARE(money, (QStringList{shown("teloKr"), shown("procentOkr"), shown("ezemesPlatez"), shown("ostatokOkr")}));
+        }
     }
 
     void repayments_are_stored_and_shown_again()
