@@ -48,7 +48,8 @@ const char* const kAllTables[] = {"gKredit", "gPlatez", "gKreditRaschet", "gKred
 constexpr int kRenumberShift = 1000000000;
 
 QString Money4(Currency v) { return FormatFixed(v, 4); }
-QString Money2(Currency v) { return FormatFixed(v, 2); }
+// The two-decimal columns: a dropped half away from zero.
+QString Money2(Currency v) { return FormatFixed(RoundHalfAway2(v), 2); }
 QVariant Date(TDateTime d) { return ToQDate(d); }
 // A coefficient as the statements of the text form carried it: 15
 // significant digits.

@@ -47,6 +47,15 @@ QString SharedDataFile(const QString& name);
 // A fixture shipped with the tests.
 QString FixtureFile(const QString& name);
 
+// velmora-calc run to its end with these arguments: its exit status (-1
+// when it crashed or hung) and what it wrote.
+struct tCalcRun {
+    int Status = -1;
+    QString Out;
+    QString Err;
+};
+tCalcRun RunVelmoraCalc(const QStringList& args);
+
 // Money and dates written as in the examples: "1080.27", "15.01.2019".
 Currency C(const char* text);
 TDateTime D(const char* text);

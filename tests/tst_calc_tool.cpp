@@ -168,7 +168,7 @@ private slots:
         QTest::newRow("bad second repayment after a good one")
             << QStringList{QStringLiteral("--dosr"), QStringLiteral("10.02.2019:100:srok"), QStringLiteral("--dosr"),
                            QStringLiteral("31.02.2019:100:srok")}
-            << "not a valid date";
+            << "не дата";
         QTest::newRow("unknown option") << QStringList{QStringLiteral("--fast")} << "Неизвестный параметр";
         QTest::newRow("calendar and weekends")
             << QStringList{QStringLiteral("--calendar"), QStringLiteral("x.csv")} << "нельзя задать вместе";
