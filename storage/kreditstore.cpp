@@ -207,15 +207,14 @@ struct tKreditStore::Impl {
     std::map<int32_t, Currency> Stored;   // date -> balance in the table
 };
 
-tKreditStore::tKreditStore(tDatabase& db) : fDb(db), fImpl(new Impl)
+tKreditStore::tKreditStore(tDatabase& db) : fDb(db), fImpl(std::make_unique<Impl>())
 {
-    fDb.SetTransactionHooks([this] { FlushTenevoy(); }, [this] { DropTenevoy(); });
+    fDb.AttachTransactionHooks([this] { FlushTenevoy(); }, [this] { DropTenevoy(); });
 }
 
 tKreditStore::~tKreditStore()
 {
-    fDb.SetTransactionHooks({}, {});
-    delete fImpl;
+    fDb.DetachTransactionHooks();
 }
 
 void tKreditStore::FlushTenevoy()

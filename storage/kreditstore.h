@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -58,10 +59,17 @@ struct tPereRaschetRow {
     Currency lSp;
 };
 
+// One store per database: it holds the shadow account back until the
+// commit, so a second store on the same database is refused (tError). The
+// store is bound to its database for life: neither copied nor moved.
 class tKreditStore {
 public:
     explicit tKreditStore(tDatabase& db);
     ~tKreditStore();
+    tKreditStore(const tKreditStore&) = delete;
+    tKreditStore& operator=(const tKreditStore&) = delete;
+    tKreditStore(tKreditStore&&) = delete;
+    tKreditStore& operator=(tKreditStore&&) = delete;
 
     tDatabase& Database() { return fDb; }
 
@@ -125,5 +133,5 @@ private:
 
     struct Impl;
     tDatabase& fDb;
-    Impl* fImpl;
+    std::unique_ptr<Impl> fImpl;
 };
