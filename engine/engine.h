@@ -45,6 +45,10 @@ struct DosrEntry {
     Currency Summa;
     uint8_t Metod = 0;
     TDateTime Data;
+    // The row's nominal date, the order of the replay: rows stand in the
+    // schedule by nominal date, and a merged row's working-day date may lie
+    // after a separate row that follows it.
+    TDateTime DataNS;
     uint16_t Num = 0;
     bool Test = false;
 };

@@ -98,6 +98,7 @@ void tEngine::RebuildWithDosr()
                                                          : ReadDopoln(k.GetDopoln(i));
             e.Data = k.GetDataWS(i);
         }
+        e.DataNS = k.GetDataNS(i);
         e.Metod = k.PlatezUmenshPlatez(i) ? 0 : 1;
         e.Num = k.GetNum(i);
         e.Test = k.GetTest(i);
@@ -118,14 +119,18 @@ void tEngine::RebuildWithDosr()
             e.Summa = r.lDopoln.trimmed().isEmpty() ? r.lEzemesPlatez - r.lEzemesPlatezDo : ReadDopoln(r.lDopoln);
             e.Data = r.lDataWS;
         }
+        e.DataNS = r.lDataNS;
         e.Metod = tKredit::IsUmenshPlatez(r.lDosroch) ? 0 : 1;
         e.Num = r.lNum;
         entries.push_back(e);
     }
 
-    // 3. Date order.
+    // 3. Date order, by nominal dates as the rows stand (and as a stored
+    // loan replays them): a repayment between a moved payment's nominal and
+    // working-day dates stands after that payment, so the payment's merged
+    // amount must be replayed first or it would no longer find its row.
     std::stable_sort(entries.begin(), entries.end(),
-                     [](const DosrEntry& a, const DosrEntry& b) { return a.Data < b.Data; });
+                     [](const DosrEntry& a, const DosrEntry& b) { return a.DataNS < b.DataNS; });
 
     // 4. Rebuild the bare schedule.
     const int srok = k.GetSrok();
