@@ -127,7 +127,10 @@ int64_t ParseInteger(const QString& text)
     return v;
 }
 
-Currency ParseDecimal(const QString& text, QChar separator)
+namespace {
+
+// ParseDecimal; errors quote `shown`, the text as the user typed it.
+Currency ParseDecimalShown(const QString& text, QChar separator, const QString& shown)
 {
     const QString t = text.trimmed();
     int i = 0;
@@ -164,12 +167,19 @@ Currency ParseDecimal(const QString& text, QChar separator)
         }
     }
     if (i != t.size() || (!anyWhole && fracDigits == 0))
-        NotFloat(text);
-    if (tooLarge) TooLarge(text);
+        NotFloat(shown);
+    if (tooLarge) TooLarge(shown);
     for (int k = fracDigits; k < 4; ++k) frac *= 10;
     int64_t raw = whole * 10000 + frac;
     if (fifth > 5 || (fifth == 5 && (sticky || raw % 2 != 0))) ++raw;
     return Currency::FromRaw(neg ? -raw : raw);
+}
+
+} // namespace
+
+Currency ParseDecimal(const QString& text, QChar separator)
+{
+    return ParseDecimalShown(text, separator, text);
 }
 
 int64_t ParseGroupedInteger(const QString& text)
@@ -199,12 +209,7 @@ Currency ParseSumma2(const QString& text)
             throw tInputError(QStringLiteral("Сумма «%1»: допускается не более двух знаков после запятой (копейки)")
                                   .arg(text.trimmed()));
     }
-    try {
-        return ParseDecimal(t, QLatin1Char(','));
-    } catch (const tInputError& e) {
-        if (e.Message().startsWith(QLatin1Char('\''))) NotFloat(text);
-        throw;
-    }
+    return ParseDecimalShown(t, QLatin1Char(','), text);
 }
 
 Currency ParseStavka(const QString& text)
