@@ -41,7 +41,7 @@ Currency WithSign(bool negative, uint64_t magnitude)
 
 void money_detail::Overflow()
 {
-    throw tError(QStringLiteral("Денежная сумма вышла за допустимые пределы (±922 337 203 685 477,5807): "
+    throw tMoneyOverflowError(QStringLiteral("Денежная сумма вышла за допустимые пределы (±922 337 203 685 477,5807): "
                                 "расчет остановлен, ничего не изменено."));
 }
 

@@ -8,14 +8,14 @@
 // digit) are decided on the integer count, never on a binary approximation.
 //
 // Failure: the range is ±922 337 203 685 477.5807. A sum, difference,
-// product or rounded value outside it throws tError (an internal failure:
-// input is bounded before it gets here, and text that does not fit is
-// refused by the parsers with tInputError).
+// product or rounded value outside it throws tMoneyOverflowError, a tError
+// (never a wrapped value); text that does not fit is refused by the parsers
+// with tInputError before it becomes money.
 
 #include <cstdint>
 
 namespace money_detail {
-// Throws tError: the result does not fit the money range.
+// Throws tMoneyOverflowError (a tError): the result does not fit the money range.
 [[noreturn]] void Overflow();
 constexpr int64_t kMax = INT64_MAX;
 constexpr int64_t kMin = INT64_MIN;

@@ -114,7 +114,7 @@ private slots:
             QFAIL("no error");
         } catch (const tInputError&) {
             QFAIL("an arithmetic failure is not the user's input");
-        } catch (const tError& e) {
+        } catch (const tMoneyOverflowError& e) {
             QVERIFY2(e.Message().contains(QStringLiteral("допустимые пределы")), qPrintable(e.Message()));
         }
     }
