@@ -123,15 +123,16 @@ void LoadCalendar(const tSettings& settings, const QString& progDir, tCalendar& 
 
 TDateTime WorkingDayFrom(const tCalendar& cal, bool useCalendar, TDateTime date)
 {
-    // Ends: the calendar holds finitely many years and a year it lacks has
-    // no day off.
+    // Ends: the calendar holds finitely many years, and a year it lacks
+    // has its weekdays as working days.
     while (IsVyhodnoyDay(cal, useCalendar, date)) date = IncDay(date, 1);
     return date;
 }
 
 bool IsVyhodnoyDay(const tCalendar& cal, bool useCalendar, TDateTime date)
 {
-    if (!useCalendar) return DayOfTheWeek(date) >= 6;
+    const bool weekend = DayOfTheWeek(date) >= 6;
+    if (!useCalendar) return weekend;
     const tYMD ymd = DecodeDate(date);
     for (const tCalendarItem& item : cal) {
         if (item.lGod != ymd.year) continue;
@@ -139,5 +140,7 @@ bool IsVyhodnoyDay(const tCalendar& cal, bool useCalendar, TDateTime date)
         const QString days = QLatin1Char(',') + item.lMesyac[ymd.month] + QLatin1Char(',');
         return days.contains(QLatin1Char(',') + QString::number(ymd.day) + QLatin1Char(','));
     }
-    return false;
+    // A year the file does not list yet (the file ends, or there is none
+    // at all) still has its weekends: payments must not fall on a Sunday.
+    return weekend;
 }

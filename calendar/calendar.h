@@ -29,7 +29,8 @@ void LoadCalendarFile(const QString& path, tCalendar& cal);
 void LoadCalendar(const tSettings& settings, const QString& progDir, tCalendar& cal);
 
 // The day-off test: with useCalendar off, Saturday and Sunday; with it on,
-// the days the calendar lists for that year (a year it lacks has none).
+// the days the calendar lists for that year, and Saturday and Sunday for a
+// year it does not list.
 bool IsVyhodnoyDay(const tCalendar& cal, bool useCalendar, TDateTime date);
 
 // date itself when it is a working day, otherwise the first working day

@@ -3,14 +3,34 @@
 //
 // Every rounding of money goes through one of the named doors below; nothing
 // else rounds. Products and quotients are formed from the raw counts in
-// 80-bit long double and stored back with FromRawLD (nearest, ties to even).
-// Decimal ties (a 5 in the dropped digit) are decided on the integer count,
-// never on a binary approximation.
+// 80-bit long double and stored back with FromRawLD (nearest, ties to even),
+// or exactly in integers with MulDivEven. Decimal ties (a 5 in the dropped
+// digit) are decided on the integer count, never on a binary approximation.
 //
-// Failure: values are assumed to stay within the 64-bit range; the loan
-// inputs are bounded (amount below 2^31, term below 2^15), so they do.
+// Failure: the range is ±922 337 203 685 477.5807. A sum, difference,
+// product or rounded value outside it throws tMoneyOverflowError, a tError
+// (never a wrapped value); text that does not fit is refused by the parsers
+// with tInputError before it becomes money.
 
 #include <cstdint>
+
+namespace money_detail {
+// Throws tMoneyOverflowError (a tError): the result does not fit the money range.
+[[noreturn]] void Overflow();
+constexpr int64_t kMax = INT64_MAX;
+constexpr int64_t kMin = INT64_MIN;
+
+constexpr int64_t Add(int64_t a, int64_t b)
+{
+    if ((b > 0 && a > kMax - b) || (b < 0 && a < kMin - b)) Overflow();
+    return a + b;
+}
+constexpr int64_t Sub(int64_t a, int64_t b)
+{
+    if ((b < 0 && a > kMax + b) || (b > 0 && a < kMin + b)) Overflow();
+    return a - b;
+}
+} // namespace money_detail
 
 class Currency {
 public:
@@ -18,7 +38,11 @@ public:
 
     static constexpr Currency FromRaw(int64_t raw) { Currency c; c.fRaw = raw; return c; }
     // Whole currency units (the loan amount): units * 10000.
-    static constexpr Currency FromUnits(int64_t units) { return FromRaw(units * 10000); }
+    static constexpr Currency FromUnits(int64_t units)
+    {
+        if (units > money_detail::kMax / 10000 || units < money_detail::kMin / 10000) money_detail::Overflow();
+        return FromRaw(units * 10000);
+    }
     // A raw count computed in extended precision, stored: nearest, ties to even.
     static Currency FromRawLD(long double raw);
     // A value in currency units computed in extended precision, stored.
@@ -32,11 +56,11 @@ public:
 
     constexpr bool IsZero() const { return fRaw == 0; }
 
-    friend constexpr Currency operator+(Currency a, Currency b) { return FromRaw(a.fRaw + b.fRaw); }
-    friend constexpr Currency operator-(Currency a, Currency b) { return FromRaw(a.fRaw - b.fRaw); }
-    constexpr Currency operator-() const { return FromRaw(-fRaw); }
-    Currency& operator+=(Currency b) { fRaw += b.fRaw; return *this; }
-    Currency& operator-=(Currency b) { fRaw -= b.fRaw; return *this; }
+    friend constexpr Currency operator+(Currency a, Currency b) { return FromRaw(money_detail::Add(a.fRaw, b.fRaw)); }
+    friend constexpr Currency operator-(Currency a, Currency b) { return FromRaw(money_detail::Sub(a.fRaw, b.fRaw)); }
+    constexpr Currency operator-() const { return FromRaw(money_detail::Sub(0, fRaw)); }
+    Currency& operator+=(Currency b) { return *this = *this + b; }
+    Currency& operator-=(Currency b) { return *this = *this - b; }
     friend constexpr bool operator==(Currency a, Currency b) { return a.fRaw == b.fRaw; }
     friend constexpr bool operator!=(Currency a, Currency b) { return a.fRaw != b.fRaw; }
     friend constexpr bool operator<(Currency a, Currency b) { return a.fRaw < b.fRaw; }
@@ -55,10 +79,16 @@ Currency RoundNearestEven(int digits, Currency v);
 // the digits after that 5 are not looked at; otherwise nearest.
 Currency RoundBank(int digits, Currency v);
 // The loan's rounding rule: RoundBank when bankOkrugl, else RoundNearestEven.
+// The loan object is the one place that reads the setting (tKredit::Okrugl).
 Currency Okrugl(int digits, Currency v, bool bankOkrugl);
-// Truncation toward zero to two decimals.
-Currency OkruglVniz(Currency v);
-// Two decimals, a half away from zero (effective rate, recalculated payment).
-Currency RoundHalfAway2(Currency v);
+// `digits` decimals (0..4), a half away from zero: the effective rate, a
+// recalculated payment, the two-decimal columns of the database and the
+// text forms.
+Currency RoundHalfAway(int digits, Currency v);
+inline Currency RoundHalfAway2(Currency v) { return RoundHalfAway(2, v); }
 // Ceiling to a whole kopeck (the debt on a repayment date).
 Currency CeilKopeck(Currency v);
+// v * a * b / d stored: computed exactly on the raw count, nearest, ties to
+// even (the interest of a period: balance by rate by days over the year).
+// d > 0.
+Currency MulDivEven(Currency v, int64_t a, int64_t b, int64_t d);

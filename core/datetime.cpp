@@ -1,8 +1,9 @@
 #include "core/datetime.h"
 
+#include "core/errors.h"
+
 #include <QDate>
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
@@ -50,9 +51,15 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& out)
 TDateTime EncodeDate(int year, int month, int day)
 {
     TDateTime d;
-    if (!TryEncodeDate(year, month, day, d))
-        throw std::invalid_argument("invalid date");
-    return d;
+    if (TryEncodeDate(year, month, day, d)) return d;
+    // Dates are computed from what the user typed (a term that runs past
+    // the year 9999, a repayment date): it is the input that is refused.
+    if (year < 1 || year > 9999)
+        throw tInputError(QStringLiteral("Дата выходит за пределы календаря (01.01.0001–31.12.9999): "
+                                         "год %1. Уменьшите срок или выберите более раннюю дату.").arg(year));
+    throw tInputError(QStringLiteral("Такой даты нет: %1.%2.%3")
+                          .arg(day, 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'))
+                          .arg(year, 4, 10, QLatin1Char('0')));
 }
 
 tYMD DecodeDate(TDateTime dt)

@@ -33,8 +33,8 @@ struct tYMD {
 bool IsLeapYear(int year);
 int DaysInAMonth(int year, int month);
 int DaysInAYear(int year);
-// A valid Gregorian date of years 1..9999; throws std::invalid_argument otherwise
-// (an invalid date is rejected, never rolled over).
+// A valid Gregorian date of years 1..9999; throws tInputError with a Russian
+// message otherwise (an invalid date is rejected, never rolled over).
 TDateTime EncodeDate(int year, int month, int day);
 bool TryEncodeDate(int year, int month, int day, TDateTime& out);
 tYMD DecodeDate(TDateTime d);

@@ -26,3 +26,11 @@ class tDbError : public tError {
 public:
     using tError::tError;
 };
+
+// A money value left the 64-bit range (Currency): an internal failure, or,
+// when it follows from the loan's inputs, a sign that the inputs are too
+// large; the command that computed it may report it as bad input.
+class tMoneyOverflowError : public tError {
+public:
+    using tError::tError;
+};

@@ -13,21 +13,41 @@ const QLocale& Russian()
     return locale;
 }
 
-// |raw| cut to n decimals, a dropped half rounded away from zero.
-int64_t ScaledAway(int64_t absRaw, int n)
+// |v| rounded to n decimals (a dropped half away from zero) as a count of
+// 10^-n.
+uint64_t ScaledAway(Currency v, int n)
 {
-    static constexpr int64_t div[] = {10000, 1000, 100, 10, 1};
-    const int64_t d = div[n];
-    return (absRaw + d / 2) / d;
+    static constexpr uint64_t div[] = {10000, 1000, 100, 10, 1};
+    const int64_t r = RoundHalfAway(n, v).Raw();
+    return (r < 0 ? 0 - static_cast<uint64_t>(r) : static_cast<uint64_t>(r)) / div[n];
 }
 
-QString Digits(int64_t scaled, int n, QChar separator)
+QString Digits(uint64_t scaled, int n, QChar separator)
 {
-    static constexpr int64_t pow10[] = {1, 10, 100, 1000, 10000};
+    static constexpr uint64_t pow10[] = {1, 10, 100, 1000, 10000};
     QString s = QString::number(scaled / pow10[n]);
     if (n > 0)
         s += separator + QString::number(scaled % pow10[n]).rightJustified(n, QLatin1Char('0'));
     return s;
+}
+
+// Whole digits a money value can carry: fourteen, as the database's
+// DECIMAL(18,4) columns, well inside the 64-bit count.
+constexpr int kMaxWholeDigits = 14;
+
+[[noreturn]] void TooLarge(const QString& text)
+{
+    throw tInputError(QStringLiteral("Число «%1» слишком велико: в целой части допускается не более %2 цифр")
+                          .arg(text.trimmed()).arg(kMaxWholeDigits));
+}
+
+// Blanks, no-break and narrow no-break spaces: the digit grouping of
+// Russian numbers ("100 000").
+QString WithoutGrouping(const QString& text)
+{
+    QString t = text;
+    t.remove(QChar(0x00A0)).remove(QChar(0x202F)).remove(QLatin1Char(' '));
+    return t;
 }
 
 QString Grouped(const QString& digits, const QString& group)
@@ -50,9 +70,9 @@ QString Grouped(const QString& digits, const QString& group)
 
 QString FormatGeneral(Currency v)
 {
-    const int64_t a = std::llabs(v.Raw());
+    const uint64_t a = v.Raw() < 0 ? 0 - static_cast<uint64_t>(v.Raw()) : static_cast<uint64_t>(v.Raw());
     QString s = QString::number(a / 10000);
-    int64_t frac = a % 10000;
+    const uint64_t frac = a % 10000;
     if (frac != 0) {
         QString f = QString::number(frac).rightJustified(4, QLatin1Char('0'));
         while (f.endsWith(QLatin1Char('0'))) f.chop(1);
@@ -63,7 +83,7 @@ QString FormatGeneral(Currency v)
 
 QString FormatCurrency2(Currency v)
 {
-    const int64_t scaled = ScaledAway(std::llabs(v.Raw()), 2);
+    const uint64_t scaled = ScaledAway(v, 2);
     const QString whole = Grouped(QString::number(scaled / 100), Russian().groupSeparator());
     const QString frac = QString::number(scaled % 100).rightJustified(2, QLatin1Char('0'));
     QString s = whole + Russian().decimalPoint() + frac + QChar(0x00A0) + Russian().currencySymbol();
@@ -72,7 +92,7 @@ QString FormatCurrency2(Currency v)
 
 QString FormatFixed(Currency v, int n)
 {
-    const int64_t scaled = ScaledAway(std::llabs(v.Raw()), n);
+    const uint64_t scaled = ScaledAway(v, n);
     const QString s = Digits(scaled, n, QLatin1Char('.'));
     return (v.Raw() < 0 && scaled != 0) ? QStringLiteral("-") + s : s;
 }
@@ -107,7 +127,10 @@ int64_t ParseInteger(const QString& text)
     return v;
 }
 
-Currency ParseDecimal(const QString& text, QChar separator)
+namespace {
+
+// ParseDecimal; errors quote `shown`, the text as the user typed it.
+Currency ParseDecimalShown(const QString& text, QChar separator, const QString& shown)
 {
     const QString t = text.trimmed();
     int i = 0;
@@ -117,10 +140,15 @@ Currency ParseDecimal(const QString& text, QChar separator)
         ++i;
     }
     int64_t whole = 0;
-    int wholeDigits = 0;
+    int wholeDigits = 0;       // without leading zeros
+    bool anyWhole = false;
+    bool tooLarge = false;
     while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
-        whole = whole * 10 + (t[i].unicode() - '0');
-        if (++wholeDigits > 15) NotFloat(text);
+        anyWhole = true;
+        if (whole != 0 || t[i] != QLatin1Char('0')) {
+            if (++wholeDigits > kMaxWholeDigits) tooLarge = true;
+            else whole = whole * 10 + (t[i].unicode() - '0');
+        }
         ++i;
     }
     int64_t frac = 0;
@@ -138,12 +166,50 @@ Currency ParseDecimal(const QString& text, QChar separator)
             ++i;
         }
     }
-    if (i != t.size() || (wholeDigits == 0 && fracDigits == 0))
-        NotFloat(text);
+    if (i != t.size() || (!anyWhole && fracDigits == 0))
+        NotFloat(shown);
+    if (tooLarge) TooLarge(shown);
     for (int k = fracDigits; k < 4; ++k) frac *= 10;
     int64_t raw = whole * 10000 + frac;
     if (fifth > 5 || (fifth == 5 && (sticky || raw % 2 != 0))) ++raw;
     return Currency::FromRaw(neg ? -raw : raw);
+}
+
+} // namespace
+
+Currency ParseDecimal(const QString& text, QChar separator)
+{
+    return ParseDecimalShown(text, separator, text);
+}
+
+int64_t ParseGroupedInteger(const QString& text)
+{
+    try {
+        return ParseInteger(WithoutGrouping(text));
+    } catch (const tInputError&) {
+        throw tInputError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    }
+}
+
+Currency ParseSumma2(const QString& text)
+{
+    QString t = WithoutGrouping(text.trimmed());
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    const qsizetype comma = t.indexOf(QLatin1Char(','));
+    if (comma >= 0 && t.size() - comma - 1 > 2 && t.lastIndexOf(QLatin1Char(',')) == comma) {
+        // Only a number is told about its decimals; other text gets the
+        // conversion error below.
+        bool digits = true;
+        bool beyondKopecks = false;   // a non-zero digit after the second decimal
+        for (qsizetype k = comma + 1; k < t.size(); ++k) {
+            digits = digits && t[k].isDigit() && t[k].unicode() < 128;
+            beyondKopecks = beyondKopecks || (k > comma + 2 && t[k] != QLatin1Char('0'));
+        }
+        if (digits && beyondKopecks)
+            throw tInputError(QStringLiteral("Сумма «%1»: допускается не более двух знаков после запятой (копейки)")
+                                  .arg(text.trimmed()));
+    }
+    return ParseDecimalShown(t, QLatin1Char(','), text);
 }
 
 Currency ParseStavka(const QString& text)
@@ -171,6 +237,6 @@ TDateTime ParseDate(const QString& text)
         ok = a && b && c && TryEncodeDate(year, month, day, d);
     }
     if (!ok)
-        throw tInputError(QStringLiteral("'%1' is not a valid date").arg(text));
+        throw tInputError(QStringLiteral("«%1» — не дата: нужна существующая дата вида ДД.ММ.ГГГГ").arg(text.trimmed()));
     return d;
 }

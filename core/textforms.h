@@ -27,10 +27,20 @@ inline QString FormatShortDate(TDateTime d) { return FormatDate(d); }
 
 // A decimal integer; throws tInputError "'<text>' is not a valid integer value".
 int64_t ParseInteger(const QString& text);
+// The same with blanks and no-break spaces as digit grouping ("100 000"):
+// the loan amount as typed.
+int64_t ParseGroupedInteger(const QString& text);
 // A decimal number with the given separator, exact to 1/10000 (ties to
-// even beyond that); throws tInputError "'<text>' is not a valid floating point value".
+// even beyond that), at most 14 whole digits; throws tInputError "'<text>'
+// is not a valid floating point value", or a Russian message for a number
+// too large for money.
 Currency ParseDecimal(const QString& text, QChar separator);
+// An amount of money as the user types it: blanks and no-break spaces as
+// grouping, ',' or '.' before at most two decimals (zeros after them change
+// nothing and are allowed). Throws tInputError: a Russian message for a
+// third decimal or a number too large, the conversion error for the rest.
+Currency ParseSumma2(const QString& text);
 // The rate input: every '.' becomes ',' and the text is read with ','.
 Currency ParseStavka(const QString& text);
-// A dd.mm.yyyy date; throws tInputError on anything else.
+// A dd.mm.yyyy date; throws tInputError with a Russian message on anything else.
 TDateTime ParseDate(const QString& text);

@@ -98,10 +98,7 @@ void tEngine::VnestiDosr(TDateTime data, const QString& summaText, int metod, bo
         throw tInputError(QStringLiteral("Дата погашения раньше даты открытия кредита"));
     if (data >= IncMonth(k.GetData(), k.GetSrok()))
         throw tInputError(QStringLiteral("Дата погашения позже даты закрытия кредита"));
-    QString text = summaText;
-    text.remove(QChar(0x00A0)).remove(QChar(0x202F)).remove(QLatin1Char(' '));
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-    const Currency summa = ParseDecimal(text, QLatin1Char(','));
+    const Currency summa = ParseSumma2(summaText);
     if (summa.Raw() <= 0)
         throw tInputError(QStringLiteral("Сумма досрочного платежа должна быть больше нуля"));
 

@@ -71,10 +71,6 @@ public:
     tGraphObsch GraphObsch;
     tGraphObsch GraphObschPogash;
 
-    // Rounding with the main window's copy of the settings.
-    Currency BankOkrugl(int digits, Currency v) const;
-    static Currency OkruglVniz(Currency v);
-
     // Interest for the period (DataStart, DataEnd] on the rounded opening
     // balance, by calendar days at each year's length, passed through the
     // shadow account.

@@ -47,7 +47,7 @@ bool tEngine::IsNewKredit(const tKreditInput& input) const
 
 void tEngine::ValidateInput(const tKreditInput& input)
 {
-    const int64_t summa = ParseInteger(Defaulted(input.Summa, "1000"));
+    const int64_t summa = ParseGroupedInteger(Defaulted(input.Summa, "1000"));
     const Currency stavka = ParseStavka(Defaulted(input.GodStavka, "14,5"));
     const int64_t srok = ParseInteger(Defaulted(input.Srok, "12"));
     CheckKreditSumma(summa);
@@ -96,7 +96,7 @@ tRaschetResult tEngine::ButtonRaschet(tKreditInput& input)
 
     // 2. Parameters.
     if (input.Summa.isEmpty()) input.Summa = QStringLiteral("1000");
-    k.SetSumma(static_cast<uint32_t>(ParseInteger(input.Summa)));
+    k.SetSumma(static_cast<uint32_t>(ParseGroupedInteger(input.Summa)));
     if (input.GodStavka.isEmpty()) input.GodStavka = QStringLiteral("14,5");
     k.SetGodStavka(ParseStavka(input.GodStavka));
     k.SetData(input.Data);

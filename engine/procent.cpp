@@ -4,7 +4,7 @@
 // Year counts the December days on the old year and the January days on
 // the new one. Every product and quotient is rounded to 1/10000 as it is
 // stored, ties to even; the operands are exact counts, so the results are
-// computed exactly in 128-bit integers.
+// computed exactly (MulDivEven, the money type's door).
 
 #include "engine/engine.h"
 
@@ -12,23 +12,12 @@
 
 namespace {
 
-// round(a * b * c / d), ties to even; d > 0.
-int64_t MulDivEven(__int128 a, __int128 b, __int128 c, __int128 d)
-{
-    __int128 n = a * b * c;
-    const bool neg = n < 0;
-    if (neg) n = -n;
-    __int128 q = n / d;
-    const __int128 r = n % d;
-    if (2 * r > d || (2 * r == d && (q % 2) != 0)) ++q;
-    return static_cast<int64_t>(neg ? -q : q);
-}
-
-// [ [B x R x days] / (100 x daysInYear) ]
+// [ [B x R x days] / (100 x daysInYear) ] on raw counts: B x R carries
+// 10^-8, so the first store divides by 10^4.
 Currency Part(Currency b, Currency r, int days, int daysInYear)
 {
-    const int64_t brd = MulDivEven(b.Raw(), r.Raw(), days, 10000);
-    return Currency::FromRaw(MulDivEven(brd, 1, 1, 100LL * daysInYear));
+    const Currency brd = MulDivEven(b, r.Raw(), days, 10000);
+    return MulDivEven(brd, 1, 1, 100LL * daysInYear);
 }
 
 } // namespace

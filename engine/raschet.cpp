@@ -17,16 +17,6 @@ tEngine::tEngine(tKredit& kredit, IKreditPort& store, const tSettings& settings,
 {
 }
 
-Currency tEngine::BankOkrugl(int digits, Currency v) const
-{
-    return Okrugl(digits, v, fSettings.BankOkrugl);
-}
-
-Currency tEngine::OkruglVniz(Currency v)
-{
-    return ::OkruglVniz(v);
-}
-
 void tEngine::SetSeries(std::vector<double>& series, int index, double value)
 {
     if (index >= 0 && index < static_cast<int>(series.size()))

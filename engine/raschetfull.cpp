@@ -57,7 +57,7 @@ void tEngine::WriteSummary(TDateTime dataPereraschet, bool store)
     fView.LogOut(QStringLiteral("---------------------------------"));
     fView.LogOut(QStringLiteral("Дата перерасчета: ") + FormatDate(dataPereraschet));
     fView.LogOut(QStringLiteral("Новая полная стоимость кредита: ") + FormatCurrency2(novS));
-    const Currency novSp = BankOkrugl(2, novS - Currency::FromUnits(k.GetSumma()));
+    const Currency novSp = k.Okrugl(2, novS - Currency::FromUnits(k.GetSumma()));
     k.SetNovSp(novSp);
     fView.LogOut(QStringLiteral("Новое значение переплаты: ") + FormatCurrency2(novSp));
     fView.LogOut(QStringLiteral("Экономия: ") + FormatCurrency2(k.CalcSp() - novSp));

@@ -36,6 +36,10 @@ DosrEntry tEngine::ReplayEntry(const tPlatezItem& row)
 void tEngine::Replay(std::vector<DosrEntry> entries, bool keepDopoln)
 {
     tKredit& k = fK;
+    // By nominal date, as the rows stand in the schedule (and in the table):
+    // a repayment between a moved payment's nominal and working-day dates
+    // stands after that payment, so the payment's merged amount goes first
+    // or it would no longer find its row.
     std::stable_sort(entries.begin(), entries.end(),
                      [](const DosrEntry& a, const DosrEntry& b) { return a.Data < b.Data; });
     k.fLogNovPlatez = false;

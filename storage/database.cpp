@@ -405,10 +405,19 @@ void tDatabase::Rollback()
     EndTransaction(false);
 }
 
-void tDatabase::SetTransactionHooks(std::function<void()> beforeCommit, std::function<void()> ended)
+void tDatabase::AttachTransactionHooks(std::function<void()> beforeCommit, std::function<void()> ended)
 {
+    if (fBeforeCommit || fEnded)
+        throw tError(QStringLiteral("С базой данных %1 уже работает хранилище кредитов; второе на ту же базу "
+                                    "не открывается.").arg(QDir::toNativeSeparators(fPath)));
     fBeforeCommit = std::move(beforeCommit);
     fEnded = std::move(ended);
+}
+
+void tDatabase::DetachTransactionHooks()
+{
+    fBeforeCommit = nullptr;
+    fEnded = nullptr;
 }
 
 void tDatabase::EndTransaction(bool commit)

@@ -87,10 +87,14 @@ public:
     // `where` names the operation for the error message.
     QSqlQuery& Statement(const QString& sql, const char* where);
 
-    // Work held back until the transaction ends: beforeCommit runs just
-    // before a commit (when it throws, the transaction is rolled back and
-    // the error passes on), ended after every commit or rollback.
-    void SetTransactionHooks(std::function<void()> beforeCommit, std::function<void()> ended);
+    // Work held back until the transaction ends, by the one store of this
+    // database (tKreditStore): beforeCommit runs just before a commit (when
+    // it throws, the transaction is rolled back and the error passes on),
+    // ended after every commit or rollback. A second attachment while one
+    // is held throws tError: two stores would each hold back their own copy
+    // of the shadow account, and one would overwrite the other's.
+    void AttachTransactionHooks(std::function<void()> beforeCommit, std::function<void()> ended);
+    void DetachTransactionHooks();
 
     QSqlDatabase& Db() { return fDb; }
     const QString& ConnectionName() const { return fConnection; }

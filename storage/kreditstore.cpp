@@ -49,7 +49,8 @@ const char* const kAllTables[] = {"gKredit", "gPlatez", "gKreditRaschet", "gKred
 constexpr int kRenumberShift = 1000000000;
 
 QString Money4(Currency v) { return FormatFixed(v, 4); }
-QString Money2(Currency v) { return FormatFixed(v, 2); }
+// The two-decimal columns: a dropped half away from zero.
+QString Money2(Currency v) { return FormatFixed(RoundHalfAway2(v), 2); }
 QVariant Date(TDateTime d) { return ToQDate(d); }
 // A coefficient as the statements of the text form carried it: 15
 // significant digits.
@@ -207,15 +208,14 @@ struct tKreditStore::Impl {
     std::map<int32_t, Currency> Stored;   // date -> balance in the table
 };
 
-tKreditStore::tKreditStore(tDatabase& db) : fDb(db), fImpl(new Impl)
+tKreditStore::tKreditStore(tDatabase& db) : fDb(db), fImpl(std::make_unique<Impl>())
 {
-    fDb.SetTransactionHooks([this] { FlushTenevoy(); }, [this] { DropTenevoy(); });
+    fDb.AttachTransactionHooks([this] { FlushTenevoy(); }, [this] { DropTenevoy(); });
 }
 
 tKreditStore::~tKreditStore()
 {
-    fDb.SetTransactionHooks({}, {});
-    delete fImpl;
+    fDb.DetachTransactionHooks();
 }
 
 void tKreditStore::FlushTenevoy()

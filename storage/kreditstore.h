@@ -9,15 +9,23 @@
 
 #include <QString>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class tDatabase;
 
+// One store per database: it holds the shadow account back until the
+// commit, so a second store on the same database is refused (tError). The
+// store is bound to its database for life: neither copied nor moved.
 class tKreditStore {
 public:
     explicit tKreditStore(tDatabase& db);
     ~tKreditStore();
+    tKreditStore(const tKreditStore&) = delete;
+    tKreditStore& operator=(const tKreditStore&) = delete;
+    tKreditStore(tKreditStore&&) = delete;
+    tKreditStore& operator=(tKreditStore&&) = delete;
 
     tDatabase& Database() { return fDb; }
 
@@ -81,5 +89,5 @@ private:
 
     struct Impl;
     tDatabase& fDb;
-    Impl* fImpl;
+    std::unique_ptr<Impl> fImpl;
 };

@@ -3,6 +3,7 @@
 #include "core/textforms.h"
 
 #include <QFileInfo>
+#include <QProcess>
 
 bool tFakeView::AskOkCancel(const QString& text)
 {
@@ -22,6 +23,20 @@ QString SharedDataFile(const QString& name)
 QString FixtureFile(const QString& name)
 {
     return QStringLiteral(FIXTURE_DIR) + QLatin1Char('/') + name;
+}
+
+tCalcRun RunVelmoraCalc(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(VELMORA_CALC_PATH), args);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 Currency C(const char* text)

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -46,6 +47,39 @@ QString SharedDataFile(const QString& name);
 // A fixture shipped with the tests.
 QString FixtureFile(const QString& name);
 
+// velmora-calc run to its end with these arguments: its exit status (-1
+// when it crashed or hung) and what it wrote.
+struct tCalcRun {
+    int Status = -1;
+    QString Out;
+    QString Err;
+};
+tCalcRun RunVelmoraCalc(const QStringList& args);
+
 // Money and dates written as in the examples: "1080.27", "15.01.2019".
 Currency C(const char* text);
 TDateTime D(const char* text);
+
+// A seeded random sequence that is the same on every platform and standard
+// library (SplitMix64; the standard's distributions differ between
+// libraries, so a failing seed could not be replayed elsewhere).
+class tTestRandom {
+public:
+    explicit tTestRandom(uint64_t seed) : fState(seed) {}
+    uint64_t Next()
+    {
+        uint64_t z = (fState += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    // A whole number from a to b, both included (a <= b).
+    int Between(int a, int b)
+    {
+        const uint64_t span = uint64_t(int64_t(b) - int64_t(a)) + 1;
+        return int(int64_t(a) + int64_t(Next() % span));
+    }
+
+private:
+    uint64_t fState;
+};

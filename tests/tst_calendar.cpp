@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/session.h"
 #include "calendar/calendar.h"
 #include "core/errors.h"
 #include "core/settings.h"
@@ -47,7 +48,10 @@ private slots:
     void a_cr_lf_file_loads_with_marks_and_whole_elements();
     void a_year_listed_twice_uses_its_first_line();
     void a_day_off_on_31_december_moves_into_next_years_entry();
-    void a_year_the_calendar_lacks_has_no_day_off();
+    void a_year_the_calendar_lacks_keeps_its_weekends();
+    void a_loan_running_past_the_files_last_year_pays_on_working_days_data();
+    void a_loan_running_past_the_files_last_year_pays_on_working_days();
+    void an_empty_calendar_gives_the_dates_of_the_weekend_rule();
     void with_the_calendar_off_only_weekends_are_days_off_data();
     void with_the_calendar_off_only_weekends_are_days_off();
     void a_header_only_file_gives_an_empty_calendar();
@@ -107,8 +111,10 @@ void tst_Calendar::payment_dates_follow_the_real_calendar_data()
         << QDate(2023, 12, 30) << QDate(2024, 1, 9);
     QTest::newRow("plain working day stays")
         << QDate(2019, 3, 12) << QDate(2019, 3, 12);
-    QTest::newRow("Sunday of 2026, a year the file lacks, stays")
-        << QDate(2026, 1, 4) << QDate(2026, 1, 4);
+    QTest::newRow("Sunday of 2026, a year the file lacks, moves to Monday")
+        << QDate(2026, 1, 4) << QDate(2026, 1, 5);
+    QTest::newRow("Wednesday of 2026 stays")
+        << QDate(2026, 1, 7) << QDate(2026, 1, 7);
 }
 
 void tst_Calendar::payment_dates_follow_the_real_calendar()
@@ -173,13 +179,92 @@ void tst_Calendar::a_day_off_on_31_december_moves_into_next_years_entry()
     QCOMPARE(WorkingDayFrom(cal, true, EncodeDate(2030, 12, 31)), EncodeDate(2031, 1, 4));
 }
 
-void tst_Calendar::a_year_the_calendar_lacks_has_no_day_off()
+void tst_Calendar::a_year_the_calendar_lacks_keeps_its_weekends()
 {
     tCalendar cal;
     LoadCalendarFile(FixtureFile(QStringLiteral("calendar-crlf.csv")), cal);
-    QVERIFY(!IsVyhodnoyDay(cal, true, EncodeDate(2033, 1, 1)));
-    QVERIFY(!IsVyhodnoyDay(cal, true, EncodeDate(2033, 1, 2))); // a Sunday
-    QVERIFY(!IsVyhodnoyDay(tCalendar{}, true, EncodeDate(2019, 1, 6)));
+    // The fixture lists 2030..2032; 2033 falls back to Saturday and Sunday.
+    QVERIFY(IsVyhodnoyDay(cal, true, EncodeDate(2033, 1, 1)));   // a Saturday
+    QVERIFY(IsVyhodnoyDay(cal, true, EncodeDate(2033, 1, 2)));   // a Sunday
+    QVERIFY(!IsVyhodnoyDay(cal, true, EncodeDate(2033, 1, 3)));  // Monday: no holidays guessed
+    QCOMPARE(WorkingDayFrom(cal, true, EncodeDate(2033, 1, 1)), EncodeDate(2033, 1, 3));
+    // A listed year is still taken as listed: its empty June has no day off.
+    QVERIFY(!IsVyhodnoyDay(cal, true, EncodeDate(2030, 6, 2)));  // a Sunday
+    // No calendar at all: weekends only.
+    QVERIFY(IsVyhodnoyDay(tCalendar{}, true, EncodeDate(2019, 1, 6)));    // a Sunday
+    QVERIFY(!IsVyhodnoyDay(tCalendar{}, true, EncodeDate(2019, 1, 1)));   // a Tuesday
+}
+
+void tst_Calendar::a_loan_running_past_the_files_last_year_pays_on_working_days_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QDate>("nominal");
+    QTest::addColumn<QDate>("working");
+
+    // 2025 is the file's last year; its dates follow the file.
+    QTest::newRow("Sunday 15.06.2025") << 5 << QDate(2025, 6, 15) << QDate(2025, 6, 16);
+    QTest::newRow("Saturday 15.11.2025") << 10 << QDate(2025, 11, 15) << QDate(2025, 11, 17);
+    // 2026 is not in the file: weekends only.
+    QTest::newRow("Thursday 15.01.2026 stays") << 12 << QDate(2026, 1, 15) << QDate(2026, 1, 15);
+    QTest::newRow("Sunday 15.02.2026") << 13 << QDate(2026, 2, 15) << QDate(2026, 2, 16);
+    QTest::newRow("Sunday 15.03.2026, the last payment") << 14 << QDate(2026, 3, 15) << QDate(2026, 3, 16);
+}
+
+void tst_Calendar::a_loan_running_past_the_files_last_year_pays_on_working_days()
+{
+    QFETCH(int, row);
+    QFETCH(QDate, nominal);
+    QFETCH(QDate, working);
+    const QString path = SharedDataFile(kRealCalendar);
+    if (path.isEmpty()) QSKIP("the shared calendar file is not beside this clone");
+
+    QTemporaryDir dir;
+    tFakeView view;
+    tSession s(view);
+    s.Start(dir.path(), false);
+    LoadCalendarFile(path, s.Calendar);
+    s.Settings.UseCalendar = true;
+    tKreditInput in;
+    in.Summa = QStringLiteral("100000");
+    in.GodStavka = QStringLiteral("14,5");
+    in.Srok = QStringLiteral("14");
+    in.Data = EncodeDate(2025, 1, 15);
+    in.SelIndex = 0;
+    s.Engine->ButtonRaschet(in);
+
+    const tKredit& k = s.Kredit;
+    QCOMPARE(k.LastPlatez(), 14);
+    QCOMPARE(ToQDate(k.GetDataNS(row)), nominal);
+    QCOMPARE(ToQDate(k.GetDataWS(row)), working);
+}
+
+void tst_Calendar::an_empty_calendar_gives_the_dates_of_the_weekend_rule()
+{
+    // The second start of a fresh installation: the calendar is on and no
+    // file was ever loaded.
+    auto dates = [](bool useCalendar) {
+        QTemporaryDir dir;
+        tFakeView view;
+        tSession s(view);
+        s.Start(dir.path(), false);
+        s.Settings.UseCalendar = useCalendar;
+        tKreditInput in;
+        in.Summa = QStringLiteral("100000");
+        in.GodStavka = QStringLiteral("14,5");
+        in.Srok = QStringLiteral("12");
+        in.Data = EncodeDate(2019, 1, 15);
+        in.SelIndex = 0;
+        s.Engine->ButtonRaschet(in);
+        QList<QDate> ws;
+        for (int i = 0; i <= s.Kredit.LastPlatez(); ++i) ws << ToQDate(s.Kredit.GetDataWS(i));
+        return ws;
+    };
+    const QList<QDate> calendarOn = dates(true);
+    QCOMPARE(calendarOn.size(), 13);
+    QCOMPARE(calendarOn[5], QDate(2019, 6, 17));    // Saturday 15.06.2019
+    QCOMPARE(calendarOn[9], QDate(2019, 10, 15));   // a Tuesday stays
+    QCOMPARE(calendarOn[12], QDate(2020, 1, 15));
+    QCOMPARE(calendarOn, dates(false));
 }
 
 void tst_Calendar::with_the_calendar_off_only_weekends_are_days_off_data()

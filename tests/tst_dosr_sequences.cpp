@@ -10,7 +10,6 @@
 
 #include <QTemporaryDir>
 #include <QTest>
-#include <random>
 
 namespace {
 
@@ -38,6 +37,18 @@ class TestDosrSequences : public QObject {
     Q_OBJECT
 
 private slots:
+    void the_random_sequence_is_the_same_everywhere()
+    {
+        // The published first outputs of SplitMix64 from seed 0.
+        tTestRandom rng(0);
+        QCOMPARE(rng.Next(), 0xE220A8397B1DCDAFULL);
+        QCOMPARE(rng.Next(), 0x6E789E6AA1B965F4ULL);
+        QCOMPARE(rng.Next(), 0x06C45D188009454FULL);
+        tTestRandom small(0);
+        QCOMPARE(small.Between(1, 10), int(1 + 0xE220A8397B1DCDAFULL % 10));
+        QCOMPARE(small.Between(-5, -5), -5);
+    }
+
     void sequences_data()
     {
         QTest::addColumn<int>("seed");
@@ -47,8 +58,8 @@ private slots:
     void sequences()
     {
         QFETCH(int, seed);
-        std::mt19937 rng(static_cast<unsigned>(seed));
-        const auto R = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+        tTestRandom rng(static_cast<uint64_t>(seed));
+        const auto R = [&](int a, int b) { return rng.Between(a, b); };
 
         QTemporaryDir dir;
         tOkView view;

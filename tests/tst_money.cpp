@@ -7,6 +7,7 @@
 #include "tests/testsupport.h"
 
 #include <QTest>
+#include <limits>
 
 class TestMoney : public QObject {
     Q_OBJECT
@@ -52,10 +53,87 @@ private slots:
         QCOMPARE(RoundHalfAway2(C("15.505")), C("15.51"));
         QCOMPARE(RoundHalfAway2(C("-15.505")), C("-15.51"));
         QCOMPARE(RoundHalfAway2(C("15.5049")), C("15.50"));
-        QCOMPARE(OkruglVniz(C("12.3499")), C("12.34"));
-        QCOMPARE(OkruglVniz(C("-12.3499")), C("-12.34"));
         QCOMPARE(CeilKopeck(C("12.3401")), C("12.35"));
         QCOMPARE(CeilKopeck(C("12.34")), C("12.34"));
+    }
+
+    void interest_product_is_exact_and_ties_to_even()
+    {
+        // 1000 x 14.5 x 16 days: the raw counts carry 10^-8, stored at 10^-4.
+        const Currency brd = MulDivEven(C("1000"), C("14.5").Raw(), 16, 10000);
+        QCOMPARE(brd, C("232000"));
+        // 232000 / 36500 = 6.35616... (the first part of 15.01 -> 15.02.2019).
+        QCOMPARE(MulDivEven(brd, 1, 1, 36500), C("6.3562"));
+        // Ties on the last raw digit go to even, on either sign.
+        QCOMPARE(MulDivEven(Currency::FromRaw(5), 1, 1, 2), Currency::FromRaw(2));
+        QCOMPARE(MulDivEven(Currency::FromRaw(7), 1, 1, 2), Currency::FromRaw(4));
+        QCOMPARE(MulDivEven(Currency::FromRaw(-5), 1, 1, 2), Currency::FromRaw(-2));
+        // A product far beyond 64 bits, brought back into range exactly.
+        QCOMPARE(MulDivEven(Currency::FromRaw(INT64_MAX), 1000000, 1000000, 1000000000000LL),
+                 Currency::FromRaw(INT64_MAX));
+    }
+
+    void money_beyond_the_64_bit_range_is_an_error_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::newRow("largest + 0.0001") << 0;
+        QTest::newRow("lowest - 0.0001") << 1;
+        QTest::newRow("minus the lowest") << 2;
+        QTest::newRow("largest += largest") << 3;
+        QTest::newRow("whole units past the range") << 4;
+        QTest::newRow("extended result past the range") << 5;
+        QTest::newRow("extended result not a number") << 6;
+        QTest::newRow("largest rounded up to whole units") << 7;
+        QTest::newRow("product past the range") << 8;
+        QTest::newRow("lowest rounded up to a kopeck") << 9;
+    }
+    void money_beyond_the_64_bit_range_is_an_error()
+    {
+        QFETCH(int, operation);
+        const Currency max = Currency::FromRaw(INT64_MAX);
+        const Currency min = Currency::FromRaw(INT64_MIN);
+        const Currency tiny = Currency::FromRaw(1);
+        auto run = [&] {
+            Currency v;
+            switch (operation) {
+            case 0: v = max + tiny; break;
+            case 1: v = min - tiny; break;
+            case 2: v = -min; break;
+            case 3: v = max; v += max; break;
+            case 4: v = Currency::FromUnits(922337203685478LL); break;
+            case 5: v = Currency::FromValueLD(1e15L); break;
+            case 6: v = Currency::FromRawLD(std::numeric_limits<long double>::quiet_NaN()); break;
+            case 7: v = RoundHalfAway(0, max); break;
+            case 8: v = MulDivEven(max, 2, 1, 1); break;
+            case 9: v = RoundNearestEven(0, min); break;
+            }
+            return v;
+        };
+        try {
+            run();
+            QFAIL("no error");
+        } catch (const tInputError&) {
+            QFAIL("an arithmetic failure is not the user's input");
+        } catch (const tMoneyOverflowError& e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("допустимые пределы")), qPrintable(e.Message()));
+        }
+    }
+
+    void the_limits_themselves_still_work()
+    {
+        const Currency max = Currency::FromRaw(INT64_MAX);
+        const Currency min = Currency::FromRaw(INT64_MIN);
+        QCOMPARE((max - Currency::FromRaw(1)) + Currency::FromRaw(1), max);
+        QCOMPARE(min + max, Currency::FromRaw(-1));
+        QCOMPARE(-max, Currency::FromRaw(-INT64_MAX));
+        QCOMPARE(Currency::FromUnits(922337203685477LL), Currency::FromRaw(9223372036854770000LL));
+        QCOMPARE(Currency::FromRawLD(-9223372036854775808.0L), min);
+        QCOMPARE(RoundNearestEven(2, min), Currency::FromRaw(-9223372036854775800LL));
+        QCOMPARE(RoundBank(2, max), Currency::FromRaw(9223372036854775800LL));
+        QCOMPARE(RoundHalfAway(2, min), Currency::FromRaw(-9223372036854775800LL));
+        QCOMPARE(FormatGeneral(min), QStringLiteral("-922337203685477,5808"));
+        QCOMPARE(FormatFixed(max, 4), QStringLiteral("922337203685477.5807"));
+        QCOMPARE(FormatFixed(min, 2), QStringLiteral("-922337203685477.58"));
     }
 
     void store_rounds_the_raw_count_to_even()
@@ -142,6 +220,12 @@ private slots:
         QTest::newRow("letters") << "abc" << "";
         QTest::newRow("two separators") << "1,2,3" << "";
         QTest::newRow("empty") << "" << "";
+        // Fourteen whole digits fit money and the DECIMAL(18,4) columns.
+        QTest::newRow("fourteen whole digits") << "99999999999999,9999" << "99999999999999.9999";
+        QTest::newRow("leading zeros do not count") << "0000000000000000014,5" << "14.5";
+        QTest::newRow("fifteen whole digits") << "100000000000000" << "";
+        QTest::newRow("just past the 64-bit range") << "922337203685478" << "";
+        QTest::newRow("far past the 64-bit range") << "99999999999999999999999" << "";
     }
     void parsing()
     {
@@ -152,6 +236,98 @@ private slots:
             return;
         }
         QCOMPARE(ParseStavka(text), ParseDecimal(expected, QLatin1Char('.')));
+    }
+
+    void too_many_digits_are_refused_in_russian()
+    {
+        try {
+            ParseDecimal(QStringLiteral("922337203685478"), QLatin1Char('.'));
+            QFAIL("no error");
+        } catch (const tInputError& e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("слишком велико")), qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(QStringLiteral("922337203685478")), qPrintable(e.Message()));
+        }
+    }
+
+    void typed_amounts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");   // empty: refused
+        QTest::addColumn<QString>("message");    // a part of the refusal
+        QTest::newRow("grouped by blanks") << "100 000" << "100000" << "";
+        QTest::newRow("grouped by no-break spaces") << "1\u00A0000\u00A0000,5" << "1000000.5" << "";
+        QTest::newRow("grouped by narrow no-break spaces") << "25\u202F000.75" << "25000.75" << "";
+        QTest::newRow("full stop as separator") << "12.3" << "12.3" << "";
+        QTest::newRow("two decimals") << "0,01" << "0.01" << "";
+        QTest::newRow("blanks around") << "  500  " << "500" << "";
+        QTest::newRow("a third decimal") << "12,345" << "" << "не более двух знаков";
+        QTest::newRow("zeros after the kopecks change nothing") << "12,3400" << "12.34" << "";
+        QTest::newRow("a fourth decimal after a full stop") << "0.0001" << "" << "не более двух знаков";
+        QTest::newRow("not a number") << "12,3x" << "" << "not a valid floating point value";
+        QTest::newRow("letters") << "сто" << "" << "not a valid floating point value";
+        QTest::newRow("too large") << "922 337 203 685 478" << "" << "слишком велико";
+    }
+    void typed_amounts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QFETCH(QString, message);
+        if (expected.isEmpty()) {
+            try {
+                ParseSumma2(text);
+                QFAIL("accepted");
+            } catch (const tInputError& e) {
+                QVERIFY2(e.Message().contains(message), qPrintable(e.Message()));
+            }
+            return;
+        }
+        QCOMPARE(ParseSumma2(text), ParseDecimal(expected, QLatin1Char('.')));
+    }
+
+    void a_grouped_loan_amount_reads_as_one_number_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("expected");   // -1: refused
+        QTest::newRow("blank") << "100 000" << qint64(100000);
+        QTest::newRow("no-break spaces") << "2\u00A0000\u00A0000" << qint64(2000000);
+        QTest::newRow("plain") << "1000" << qint64(1000);
+        QTest::newRow("decimals are not an amount of whole rubles") << "100 000,50" << qint64(-1);
+        QTest::newRow("letters") << "100 тыс" << qint64(-1);
+    }
+    void a_grouped_loan_amount_reads_as_one_number()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, expected);
+        if (expected < 0) {
+            QVERIFY_THROWS_EXCEPTION(tInputError, ParseGroupedInteger(text));
+            return;
+        }
+        QCOMPARE(ParseGroupedInteger(text), expected);
+    }
+
+    void dates_outside_the_calendar_are_the_users_input_error()
+    {
+        // A term that runs past 31.12.9999, as IncMonth meets it.
+        try {
+            IncMonth(EncodeDate(9999, 6, 15), 12);
+            QFAIL("no error");
+        } catch (const tInputError& e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("31.12.9999")), qPrintable(e.Message()));
+        }
+        QVERIFY_THROWS_EXCEPTION(tInputError, EncodeDate(0, 1, 1));
+        try {
+            EncodeDate(2019, 2, 29);
+            QFAIL("no error");
+        } catch (const tInputError& e) {
+            QCOMPARE(e.Message(), QStringLiteral("Такой даты нет: 29.02.2019"));
+        }
+        try {
+            ParseDate(QStringLiteral("31.02.2019"));
+            QFAIL("no error");
+        } catch (const tInputError& e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("«31.02.2019» — не дата")), qPrintable(e.Message()));
+        }
+        QCOMPARE(IncMonth(EncodeDate(9999, 11, 30), 1), EncodeDate(9999, 12, 30));
     }
 
     void conversion_errors_carry_the_platform_text()

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -646,22 +647,52 @@ void tst_Storage::another_user_can_open_a_database()
 {
     // The engine's lock files must not live where only the first user of
     // Firebird may write; another account opens its own database.
-    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("runuser"), {"/usr/sbin", "/sbin"}).isEmpty())
-        QSKIP("needs root and runuser to act as another user");
+    const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"), {"/usr/sbin", "/sbin"});
+    if (::geteuid() != 0 || runuser.isEmpty()) QSKIP("needs root and runuser to act as another user");
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody) QSKIP("there is no user nobody to act as");
+
+    // The clone may lie where nobody cannot enter (root's home, a mktemp -d
+    // folder): nobody runs a copy of this program from a folder of its own,
+    // and opens a database in a folder it owns. Nothing is made
+    // world-writable.
     QTemporaryDir tmp;
-    QFile::setPermissions(tmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                          | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QLatin1String(kOpenAsChild), tmp.path());
-    env.remove(QStringLiteral("FIREBIRD_LOCK"));
-    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("runuser"),
-            {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"), QCoreApplication::applicationFilePath()});
-    QVERIFY(p.waitForFinished(60000));
-    QVERIFY2(p.exitCode() == 0, qPrintable(QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())));
-    QVERIFY(QFileInfo::exists(DbFile(tmp.path())));
+    QVERIFY(tmp.isValid());
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(tmp.path(), open));
+    const QString program = tmp.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    QVERIFY(QFile::setPermissions(program, open));
+    const QString data = tmp.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkdir(data));
+    QCOMPARE(::chown(QFile::encodeName(data).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+
+    auto runAsNobody = [&](const QStringList& command, QString& output) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QLatin1String(kOpenAsChild), data);
+        env.remove(QStringLiteral("FIREBIRD_LOCK"));
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(tmp.path());
+        p.start(runuser, QStringList {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--")} + command);
+        if (!p.waitForFinished(60000)) return -1;
+        output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    QString output;
+    // The temporary folder itself may lie out of nobody's reach (TMPDIR
+    // pointing into a private folder).
+    const QString test = QStandardPaths::findExecutable(QStringLiteral("test"));
+    if (test.isEmpty()) QSKIP("needs the test program to look at the folder as nobody");
+    if (runAsNobody({test, QStringLiteral("-x"), program, QStringLiteral("-a"),
+                     QStringLiteral("-w"), data}, output) != 0)
+        QSKIP(qPrintable(QStringLiteral("nobody cannot reach the temporary folder %1; set TMPDIR to a folder "
+                                        "every user can enter").arg(tmp.path())));
+    QVERIFY2(runAsNobody({program}, output) == 0, qPrintable(output));
+    QVERIFY(QFileInfo::exists(DbFile(data)));
+    QCOMPARE(QFileInfo(DbFile(data)).ownerId(), uint(nobody->pw_uid));
 }
 
 void tst_Storage::a_command_that_fails_midway_leaves_nothing_data()

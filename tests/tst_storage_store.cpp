@@ -14,6 +14,7 @@
 #include "storage/kreditstore.h"
 
 #include <memory>
+#include <type_traits>
 
 Q_DECLARE_METATYPE(std::vector<int>)
 Q_DECLARE_METATYPE(TDateTime)
@@ -44,6 +45,19 @@ Currency M(const char* text)
 QString Text4(Currency v)
 {
     return FormatFixed(v, 4);
+}
+
+// The shadow account of loan num as another program would see it: through
+// a connection of its own, opened after the writes were committed.
+QStringList TenevoyFromFreshConnection(const QString& progDir, int num)
+{
+    tDatabase fresh;
+    fresh.Open(progDir);
+    tKreditStore store(fresh);
+    tCommandScope scope(fresh);
+    QStringList out;
+    for (const tTenevoyRow& r : store.ReadTenevoy(num)) out << FormatDate(r.lData) + QLatin1Char(' ') + Text4(r.lOstatok);
+    return out;
 }
 
 tKreditRow Kredit(int num, const QString& name = {}, uint32_t summa = 1000)
@@ -91,6 +105,8 @@ private slots:
     void unescaping_undoes_escaping_for_any_text();
     void shadow_account_gives_the_latest_row_not_after_the_date_data();
     void shadow_account_gives_the_latest_row_not_after_the_date();
+    void a_changed_shadow_balance_is_committed_and_read_back_through_a_fresh_connection();
+    void a_second_store_on_one_database_is_refused_and_the_first_keeps_writing();
     void early_repayment_rows_are_counted_read_and_copied();
     void schedule_rows_are_updated_cut_and_renumbered();
     void a_recalculation_summary_is_inserted_then_updated();
@@ -357,6 +373,63 @@ void tst_StorageStore::shadow_account_gives_the_latest_row_not_after_the_date()
         QCOMPARE(row->lData, rowDate);
         QCOMPARE(Text4(row->lOstatok), balance);
     }
+}
+
+void tst_StorageStore::a_changed_shadow_balance_is_committed_and_read_back_through_a_fresh_connection()
+{
+    {
+        tCommandScope scope(*fDb);
+        fStore->ResetTenevoy(1, D(2019, 1, 15));
+        fStore->TenevoyInsert(1, D(2019, 2, 15), M("0.0012"));
+        fStore->TenevoyInsert(1, D(2019, 3, 15), M("0.0030"));
+    }
+    // A later command changes a balance already in the table, keeps one
+    // as it was and adds a row: the change must reach the table at commit.
+    {
+        tCommandScope scope(*fDb);
+        QCOMPARE(Text4(fStore->TenevoyAtOrBefore(1, D(2019, 2, 20))->lOstatok), QStringLiteral("0.0012"));
+        fStore->TenevoyUpdate(1, D(2019, 2, 15), M("0.0049"));
+        fStore->TenevoyInsert(1, D(2019, 4, 15), M("0.0001"));
+    }
+    QCOMPARE(TenevoyFromFreshConnection(fDir.path(), 1),
+             (QStringList {"15.01.2019 0.0000", "15.02.2019 0.0049", "15.03.2019 0.0030", "15.04.2019 0.0001"}));
+
+    // A rolled-back change leaves the committed balance.
+    try {
+        tCommandScope scope(*fDb);
+        fStore->TenevoyUpdate(1, D(2019, 2, 15), M("0.0002"));
+        throw tError(QStringLiteral("later failure"));
+    } catch (const tError&) {
+    }
+    QCOMPARE(TenevoyFromFreshConnection(fDir.path(), 1).value(1), QStringLiteral("15.02.2019 0.0049"));
+}
+
+void tst_StorageStore::a_second_store_on_one_database_is_refused_and_the_first_keeps_writing()
+{
+    static_assert(!std::is_copy_constructible_v<tKreditStore> && !std::is_copy_assignable_v<tKreditStore>);
+    static_assert(!std::is_move_constructible_v<tKreditStore> && !std::is_move_assignable_v<tKreditStore>);
+    {
+        tCommandScope scope(*fDb);
+        fStore->ResetTenevoy(1, D(2019, 1, 15));
+        fStore->TenevoyInsert(1, D(2019, 2, 15), M("0.0012"));
+    }
+    QVERIFY_THROWS_EXCEPTION(tError, [&] { tKreditStore second(*fDb); }());
+    // The refused store took nothing of the first one's held-back writes.
+    {
+        tCommandScope scope(*fDb);
+        fStore->TenevoyUpdate(1, D(2019, 2, 15), M("0.0049"));
+        fStore->TenevoyInsert(1, D(2019, 3, 15), M("0.0011"));
+    }
+    QCOMPARE(TenevoyFromFreshConnection(fDir.path(), 1),
+             (QStringList {"15.01.2019 0.0000", "15.02.2019 0.0049", "15.03.2019 0.0011"}));
+    // Once the first store is gone, the database takes a new one.
+    fStore.reset();
+    QVERIFY_THROWS_NO_EXCEPTION(fStore = std::make_unique<tKreditStore>(*fDb));
+    {
+        tCommandScope scope(*fDb);
+        fStore->TenevoyUpdate(1, D(2019, 3, 15), M("0.0022"));
+    }
+    QCOMPARE(TenevoyFromFreshConnection(fDir.path(), 1).value(2), QStringLiteral("15.03.2019 0.0022"));
 }
 
 void tst_StorageStore::early_repayment_rows_are_counted_read_and_copied()
