@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include "app/calendarname.h"
 #include "app/progdir.h"
 
 #include <QDir>
@@ -26,6 +27,7 @@ void tSession::Start(const QString& progDir, bool loadCalendar)
 
     IniFile = std::make_unique<tSettingsFile>(ProgDir + QStringLiteral("config.ini"));
     FirstStart = !IniFile->Open(Settings);
+    fSettingsReady = true;
 
     Db = std::make_unique<tDatabase>(IniFile->ReadCredentials());
     Db->Open(ProgDir);
@@ -40,6 +42,36 @@ void tSession::Start(const QString& progDir, bool loadCalendar)
     Engine->SelNumKredit = count == 0 ? 1 : 0;
     Kredit.fNumKredit = Engine->SelNumKredit;
 
-    if (loadCalendar)
+    if (!loadCalendar) return;
+    CalendarRefused = !Settings.Calendar.isEmpty() && !IsPlainFileName(Settings.Calendar);
+    if (!CalendarRefused)
         LoadCalendar(Settings, ProgDir, Calendar);
+}
+
+void tSession::Stop()
+{
+    Engine.reset();
+    Kredit.SetStore(nullptr);
+    Store.reset();
+    if (Db) Db->Close();
+}
+
+void tSession::RebuildDB()
+{
+    if (!Engine) return;
+    Db->Rebuild();
+    Engine->SelNumKredit = 0;
+    Kredit.fNumKredit = 0;
+    Kredit.fNumTekKredit = 0;
+}
+
+QStringList tSession::KreditListItems()
+{
+    QStringList items;
+    if (!Store) return items;
+    tCommandScope scope(*Db);
+    for (const tKreditRow& row : Store->ReadAllKredit())
+        items << LoanListItemText(row, QLatin1Char(','));
+    scope.Commit();
+    return items;
 }
