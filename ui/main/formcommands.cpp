@@ -34,7 +34,7 @@ namespace {
 struct tWindowState {
     int32_t SelNumKredit = 0;
     QString Status;
-    QString Log;
+    QStringList Log;
     bool EngineDosr = false;
 };
 
@@ -83,8 +83,17 @@ void TFormMain::UpdateDosrActions()
 
 // --- IKreditView ---
 
-void TFormMain::LogClear() { fLogOut->clear(); }
-void TFormMain::LogOut(const QString& line) { fLogOut->appendPlainText(line); }
+void TFormMain::LogClear()
+{
+    fLogLines.clear();
+    fLogOut->clear();
+}
+
+void TFormMain::LogOut(const QString& line)
+{
+    fLogLines << line;
+    fLogOut->appendPlainText(line);
+}
 void TFormMain::SetStatusText(const QString& text) { fStatusText->setText(text); }
 
 void TFormMain::SetDosrEnabled(bool enabled)
@@ -231,7 +240,7 @@ void TFormMain::ButtonRaschetClick()
     Guarded(this, [this] {
         RequireEngine();
         tEngine& e = *fSession->Engine;
-        const tWindowState before{e.SelNumKredit, fStatusText->text(), fLogOut->toPlainText(), fEngineDosr};
+        const tWindowState before{e.SelNumKredit, fStatusText->text(), fLogLines, fEngineDosr};
         tKreditInput input = ReadInputs();
         tRaschetResult result;
         try {
@@ -241,7 +250,8 @@ void TFormMain::ButtonRaschetClick()
             // command had already told it.
             e.SelNumKredit = before.SelNumKredit;
             fStatusText->setText(before.Status);
-            fLogOut->setPlainText(before.Log);
+            LogClear();
+            for (const QString& line : before.Log) LogOut(line);
             fEngineDosr = before.EngineDosr;
             UpdateDosrActions();
             throw;

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QMainWindow>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -133,6 +134,8 @@ private:
 
     std::unique_ptr<tSession> fSession;
     QString fStartError;
+    // The log's lines as the engine wrote them, to put back after a failure.
+    QStringList fLogLines;
 
     QWidget* fCentral = nullptr;
     QLabel* fLabelSelKredit = nullptr;
