@@ -61,6 +61,10 @@ TStringGridGrafic::TStringGridGrafic(QWidget* parent) : QTableView(parent), fMod
                                     " border: none; border-right: 1px solid #808080; border-bottom: 1px solid #808080;"
                                     " padding: 0px; }")
                          .arg(fixedColour.name()));
+    // The header and the scroll bar have no pop-up, and must not hand the
+    // request on to the grid with coordinates of their own.
+    h->setContextMenuPolicy(Qt::PreventContextMenu);
+    verticalScrollBar()->setContextMenuPolicy(Qt::PreventContextMenu);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
                 if (current.isValid()) emit LineSelected(current.row());
