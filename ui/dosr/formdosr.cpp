@@ -62,10 +62,11 @@ TFormDosr::TFormDosr(QWidget* parent, tSession* session)
     fButtonVnesti->setAutoDefault(false);
     fButtonVnesti->setDefault(false);
 
-    // The radio items inside the group's frame, below its title.
+    // The radio items inside the group's frame, below its title; the frame
+    // is narrow, so they start close to its left line.
     const int top = fRadioGroupMetod->fontMetrics().height() + 2;
     const int step = (61 - top - 4) / 2;
-    for (int i = 0; i < 2; ++i) fMetod->button(i)->setGeometry(6, top + i * step, kWidth - 10, step);
+    for (int i = 0; i < 2; ++i) fMetod->button(i)->setGeometry(3, top + i * step, kWidth - 4, step);
 
     connect(fButtonVnesti, &QPushButton::clicked, this, [this] { ButtonVnestiClick(); });
     connect(fEditSumma, &QLineEdit::returnPressed, fButtonVnesti, &QPushButton::click);
