@@ -88,7 +88,11 @@ void TFormDosr::SetDateRange()
 
 void TFormDosr::showEvent(QShowEvent* event)
 {
-    if (!event->spontaneous()) SetDateRange();
+    if (!event->spontaneous()) {
+        SetDateRange();
+        // Each opening starts at the date, whatever had the focus before.
+        fEditData->setFocus();
+    }
     TPlacedDialog::showEvent(event);
 }
 
