@@ -101,6 +101,8 @@ private slots:
         QCOMPARE(fx.Start(), QString());
         QCOMPARE(fx.Main->windowTitle(), QStringLiteral("Кредитный калькулятор  Вельмора"));
         QCOMPARE(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
+        // Qt's own buttons speak Russian.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
         const struct {
             const char* name;
             const char* text;

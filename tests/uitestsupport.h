@@ -69,7 +69,7 @@ public:
         Main->SetToday([this] { return Today; });
         const QString error = Main->Start(folder.isEmpty() ? Dir.path() : folder);
         Main->FormShow();
-        QTest::qWaitForWindowExposed(Main.get());
+        if (!QTest::qWaitForWindowExposed(Main.get())) Unexpected << QStringLiteral("main window not shown");
         return error;
     }
 

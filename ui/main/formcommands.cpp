@@ -215,7 +215,9 @@ void TFormMain::ComboBoxSelKreditChange(int index)
         try {
             e.SelectKredit(index, input);
         } catch (...) {
+            // The selection names the loan the engine still holds.
             e.SelNumKredit = sel;
+            fSession->Kredit.fNumKredit = sel;
             throw;
         }
         WriteInputs(input);
