@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QHeaderView>
@@ -210,9 +211,13 @@ private slots:
         QCOMPARE(list->count(), 3);
         QCOMPARE(list->currentIndex(), 2);
         QCOMPARE(fx.Engine().SelNumKredit, 2);
-        // The box stays ticked, so the inputs stay open for another copy.
+        // The box stays ticked, so the inputs stay open for another copy;
+        // the date waits for a change of amount, rate or term.
         QVERIFY(copy->isChecked());
         QVERIFY(fx.Get<QLineEdit>("EditSumm")->isEnabled());
+        QVERIFY(!fx.Get<QDateEdit>("EditDataOform")->isEnabled());
+        QTest::keyClick(fx.Get<QLineEdit>("EditSrok"), Qt::Key_4);
+        QVERIFY(fx.Get<QDateEdit>("EditDataOform")->isEnabled());
         QTest::mouseClick(copy, Qt::LeftButton);
         QVERIFY(!fx.Get<QLineEdit>("EditSumm")->isEnabled());
         VERIFY_NO_SURPRISES(fx);
@@ -229,6 +234,11 @@ private slots:
         fx.WorkedLoan();
         s = States(fx);
         QVERIFY(s.ButtonAddDosr && s.NAddDosr && s.NToCSV);
+        // The loan management window lists the loan.
+        fx.Action("NCreditSettings")->trigger();
+        QVERIFY(fx.Main->FormKS()->isVisible());
+        QCOMPARE(fx.Main->FormKS()->findChild<QListWidget*>(QStringLiteral("ListBoxKredits"))->item(0)->text(),
+                 QStringLiteral("1: 15.01.2019 - 1000 - 14,50%"));
 
         // A second loan, then back to the first: the grid still shows the
         // second loan's schedule, so nothing may be added to the first.
@@ -268,7 +278,9 @@ private slots:
         s = States(fx);
         QVERIFY(!s.ButtonAddDosr && s.NAddDosr && s.NToCSV);
 
-        // Rebuilding the database forgets every loan number.
+        // Rebuilding the database forgets every loan number; the open loan
+        // management window lists nothing any more.
+        const int rebuilds = fx.Main->FormKS()->RebuildCount();
         fx.Answers.push_back(true);
         fx.Action("NRebuildDB")->trigger();
         QCOMPARE(fx.BoxList.back().Text, QStringLiteral("Все ранее введенные данные будут безвозвратно утеряны"));
@@ -278,7 +290,8 @@ private slots:
         QCOMPARE(fx.Engine().Kredit().fNumKredit, 0);
         QCOMPARE(fx.Engine().Kredit().fNumTekKredit, 0);
         QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->count(), 1);
-        QCOMPARE(fx.Main->FormKS()->RebuildCount(), 1);
+        QCOMPARE(fx.Main->FormKS()->RebuildCount(), rebuilds + 1);
+        QCOMPARE(fx.Main->FormKS()->findChild<QListWidget*>(QStringLiteral("ListBoxKredits"))->count(), 0);
         // The next loan is number 1 again.
         QTest::mouseClick(fx.Get<QPushButton>("ButtonRaschet"), Qt::LeftButton);
         QCOMPARE(fx.Engine().SelNumKredit, 1);

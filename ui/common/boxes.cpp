@@ -34,8 +34,6 @@ bool Show(QWidget* parent, tKind kind, const QString& text, bool withCancel)
     if (Hook()) return Hook()(kind, text);
     QMessageBox box(IconOf(kind), Title(), text,
                     withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
-    // Enter must not answer a question the user has not read.
-    if (withCancel) box.setDefaultButton(QMessageBox::NoButton);
     return box.exec() == QMessageBox::Ok;
 }
 

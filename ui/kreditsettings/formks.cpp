@@ -1,10 +1,15 @@
 #include "ui/kreditsettings/formks.h"
 
+#include "app/session.h"
+#include "ui/common/guard.h"
+
 #include <QListWidget>
+#include <QShowEvent>
 #include <QPushButton>
 
 TFormKS::TFormKS(QWidget* parent, tSession* session)
-    : TPlacedDialog(parent, session, &tSettings::MainKS, QStringLiteral("MainKS"), QSize(428, 296))
+    : TPlacedDialog(parent, session, &tSettings::MainKS, QStringLiteral("MainKS"), QSize(428, 296)),
+      fSession(session)
 {
     setObjectName(QStringLiteral("FormKS"));
     setWindowTitle(QStringLiteral("Управление кредитами"));
@@ -27,4 +32,11 @@ void TFormKS::RebuildList()
 {
     ++fRebuilds;
     fList->clear();
+    if (fSession && fSession->EngineReady()) fList->addItems(fSession->KreditListItems());
+}
+
+void TFormKS::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) Guarded(this, [this] { RebuildList(); });
+    TPlacedDialog::showEvent(event);
 }
