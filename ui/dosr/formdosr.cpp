@@ -66,7 +66,16 @@ TFormDosr::TFormDosr(QWidget* parent, tSession* session)
     // is narrow, so they start close to its left line.
     const int top = fRadioGroupMetod->fontMetrics().height() + 2;
     const int step = (61 - top - 4) / 2;
-    for (int i = 0; i < 2; ++i) fMetod->button(i)->setGeometry(3, top + i * step, kWidth - 4, step);
+    for (int i = 0; i < 2; ++i) {
+        QAbstractButton* b = fMetod->button(i);
+        b->setGeometry(3, top + i * step, kWidth - 4, step);
+        // A wider stand-in font gets smaller until the whole caption fits.
+        QFont f = b->font();
+        while (b->sizeHint().width() > b->width() && f.pointSizeF() > 6) {
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+            b->setFont(f);
+        }
+    }
 
     connect(fButtonVnesti, &QPushButton::clicked, this, [this] { ButtonVnestiClick(); });
     connect(fEditSumma, &QLineEdit::returnPressed, fButtonVnesti, &QPushButton::click);
