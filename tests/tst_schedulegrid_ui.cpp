@@ -93,6 +93,29 @@ private slots:
         QCOMPARE(s.Align, Qt::Alignment(Qt::AlignRight));
     }
 
+    void the_grid_paints_the_style_table()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        fx.Engine().VnestiDosr(Day(2019, 3, 1), QStringLiteral("100"), 0, false);
+        TStringGridGrafic* grid = fx.Main->Grid();
+        // Today is 20.01.2019: line 1 is the selected one.
+        QCOMPARE(grid->currentIndex().row(), 0);
+        const QImage image = grid->viewport()->grab().toImage();
+        // A point in the empty left part of a cell, below any text.
+        auto colour = [&](int line, int column) {
+            const QRect r = grid->visualRect(grid->model()->index(line - 1, column));
+            return QColor(image.pixel(r.left() + 2, r.bottom() - 1));
+        };
+        QCOMPARE(colour(1, 0), QColor(0x90, 0xCB, 0x6F));   // column 0, even when selected
+        QCOMPARE(colour(1, 3), QColor(0x9A, 0xCB, 0x79));   // selected, kind 0
+        QCOMPARE(colour(3, 3), QColor(0xB8, 0xD3, 0xAA));   // kind 0
+        QCOMPARE(colour(2, 3), QColor(0xCA, 0xDD, 0xE1));   // separate, reduces the payment: kind 5
+        QCOMPARE(colour(20, 3), QColor(0xE0, 0xE1, 0xB5));  // filler
+        VERIFY_NO_SURPRISES(fx);
+    }
+
     void a_refill_selects_the_last_payment_due_data()
     {
         QTest::addColumn<QDate>("today");
