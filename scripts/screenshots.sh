@@ -28,7 +28,7 @@ Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 export DISPLAY="$display"
 sleep 1
-"$work/prog/velmora" >"$work/app.log" 2>&1 &
+QT_QPA_PLATFORM=xcb "$work/prog/velmora" >"$work/app.log" 2>&1 &
 app=$!
 
 main=$(timeout 20 xdotool search --sync --name "Кредитный калькулятор" | head -1)
