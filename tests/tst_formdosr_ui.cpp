@@ -12,6 +12,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
@@ -234,6 +236,34 @@ private slots:
         QVERIFY(fx.BoxList[0].Text.startsWith(QStringLiteral("Кредит погашен 01.03.2019")));
         QCOMPARE(fx.Model()->ShownCount(), lines);
         QCOMPARE(fx.StoredDosr(1), 1);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void a_failing_database_leaves_the_dialog_open_and_the_window_as_it_was()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        {
+            tDatabase& db = *fx.Main->Session()->Db;
+            db.Commit();
+            QSqlQuery q(db.Db());
+            QVERIFY2(q.exec(QStringLiteral("DROP TABLE gPlatez")), qPrintable(q.lastError().text()));
+            db.Db().commit();
+        }
+        const QStringList log = fx.LogLines();
+        RunDialog(fx, [&](TFormDosr* d) {
+            Vnesti(d, QDate(2019, 3, 1), QStringLiteral("100"));
+            QVERIFY(d->isVisible());
+        });
+        QCOMPARE(fx.BoxList.size(), size_t(1));
+        QCOMPARE(fx.BoxList[0].Kind, Boxes::tKind::Error);
+        QCOMPARE(fx.Model()->ShownCount(), 12);
+        QCOMPARE(fx.Text(2, 0), QStringLiteral("2"));
+        QCOMPARE(fx.LogLines(), log);
+        QCOMPARE(fx.Get<QLabel>("StatusPanel0")->text(), QStringLiteral("Кредит в процессе погашения"));
+        QVERIFY(fx.Get<QPushButton>("ButtonAddDosr")->isEnabled());
+        QCOMPARE(fx.Engine().Kredit().PlatezCount(), 13);
         VERIFY_NO_SURPRISES(fx);
     }
 

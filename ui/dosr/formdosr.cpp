@@ -128,7 +128,11 @@ void TFormDosr::ButtonVnestiClick()
                 throw tInputError(QStringLiteral("Кредит погашен ") + FormatDate(k.GetDataWS(k.LastPlatez()))
                                   + QStringLiteral(": досрочный платеж после этой даты не может быть внесен"));
             }
-            e.VnestiDosr(date, fEditSumma->text(), fMetod->checkedId(), fCheckBoxTestPlatez->isChecked());
+            const auto vnesti = [&] {
+                e.VnestiDosr(date, fEditSumma->text(), fMetod->checkedId(), fCheckBoxTestPlatez->isChecked());
+            };
+            if (RunCommand) RunCommand(vnesti);
+            else vnesti();
             done = true;
         } catch (const tInputError& refused) {
             // A refused input is a warning; the dialog stays open.

@@ -7,6 +7,8 @@
 
 #include "ui/common/placeddialog.h"
 
+#include <functional>
+
 class QButtonGroup;
 class QCheckBox;
 class QDateEdit;
@@ -26,6 +28,10 @@ public:
 
     // "Внести" (also Enter in the amount field).
     void ButtonVnestiClick();
+
+    // How an engine command runs (the main window puts back what a failed
+    // one told it); by default it just runs.
+    std::function<void(const std::function<void()>&)> RunCommand;
 
     QDateEdit* EditData() const { return fEditData; }
     QLineEdit* EditSumma() const { return fEditSumma; }

@@ -28,17 +28,6 @@
 #include <QPushButton>
 #include <QUrl>
 
-namespace {
-
-// What a command may change in the window, put back when it fails.
-struct tWindowState {
-    int32_t SelNumKredit = 0;
-    QString Status;
-    QStringList Log;
-    bool EngineDosr = false;
-};
-
-} // namespace
 
 void TFormMain::RequireEngine() const
 {
@@ -79,6 +68,28 @@ void TFormMain::UpdateDosrActions()
 {
     fButtonAddDosr->setEnabled(fDosrAllowed && fEngineDosr);
     fNAddDosr->setEnabled(fDosrAllowed);
+}
+
+void TFormMain::EngineCommand(const std::function<void()>& command)
+{
+    tEngine& e = *fSession->Engine;
+    const int32_t sel = e.SelNumKredit;
+    const QString status = fStatusText->text();
+    const QStringList log = fLogLines;
+    const bool engineDosr = fEngineDosr;
+    try {
+        command();
+    } catch (...) {
+        // The engine put the loan back; the window puts back what the
+        // command had already told it.
+        e.SelNumKredit = sel;
+        fStatusText->setText(status);
+        LogClear();
+        for (const QString& line : log) LogOut(line);
+        fEngineDosr = engineDosr;
+        UpdateDosrActions();
+        throw;
+    }
 }
 
 // --- IKreditView ---
@@ -181,7 +192,7 @@ void TFormMain::NDeletePlatezClick()
     Guarded(this, [this] {
         const int i = PopupTarget(false);
         fPopupRow = -1;
-        if (i > 0) fSession->Engine->DeletePlatez(i);
+        if (i > 0) EngineCommand([this, i] { fSession->Engine->DeletePlatez(i); });
     });
 }
 
@@ -192,7 +203,7 @@ void TFormMain::NConvertToPostClick()
     Guarded(this, [this] {
         const int i = PopupTarget(true);
         fPopupRow = -1;
-        if (i > 0) fSession->Engine->ConvertToPost(i);
+        if (i > 0) EngineCommand([this, i] { fSession->Engine->ConvertToPost(i); });
     });
 }
 
@@ -241,23 +252,9 @@ void TFormMain::ButtonRaschetClick()
     if (!busy.Owner()) return;
     Guarded(this, [this] {
         RequireEngine();
-        tEngine& e = *fSession->Engine;
-        const tWindowState before{e.SelNumKredit, fStatusText->text(), fLogLines, fEngineDosr};
         tKreditInput input = ReadInputs();
         tRaschetResult result;
-        try {
-            result = e.ButtonRaschet(input);
-        } catch (...) {
-            // The engine restored the loan; the window puts back what the
-            // command had already told it.
-            e.SelNumKredit = before.SelNumKredit;
-            fStatusText->setText(before.Status);
-            LogClear();
-            for (const QString& line : before.Log) LogOut(line);
-            fEngineDosr = before.EngineDosr;
-            UpdateDosrActions();
-            throw;
-        }
+        EngineCommand([&] { result = fSession->Engine->ButtonRaschet(input); });
         // Empty inputs were given their defaults.
         fEditSumm->setText(input.Summa);
         fEditGodStavka->setText(input.GodStavka);

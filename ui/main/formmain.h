@@ -72,6 +72,11 @@ public:
     // The grid's notion of today (which payments are past); tests fix it.
     void SetToday(std::function<QDate()> today) { fToday = std::move(today); }
 
+    // Runs one engine command; when it fails, the loan number, the status
+    // text, the log and the repayment button are put back as they were
+    // before it, and the error passes on.
+    void EngineCommand(const std::function<void()>& command);
+
     // IKreditView
     void LogClear() override;
     void LogOut(const QString& line) override;
