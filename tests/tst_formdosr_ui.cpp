@@ -244,13 +244,7 @@ private slots:
         tUiFixture fx;
         fx.Start();
         fx.WorkedLoan();
-        {
-            tDatabase& db = *fx.Main->Session()->Db;
-            db.Commit();
-            QSqlQuery q(db.Db());
-            QVERIFY2(q.exec(QStringLiteral("DROP TABLE gPlatez")), qPrintable(q.lastError().text()));
-            db.Db().commit();
-        }
+        QVERIFY(fx.DropTable(QStringLiteral("gPlatez")));
         const QStringList log = fx.LogLines();
         RunDialog(fx, [&](TFormDosr* d) {
             Vnesti(d, QDate(2019, 3, 1), QStringLiteral("100"));

@@ -386,13 +386,7 @@ private slots:
         fx.WorkedLoan();
         QTest::mouseClick(fx.Get<QCheckBox>("CheckBoxCopyKredit"), Qt::LeftButton);
         // The copy's catalogue row cannot be stored.
-        {
-            tDatabase& db = *fx.Main->Session()->Db;
-            db.Commit();
-            QSqlQuery q(db.Db());
-            QVERIFY2(q.exec(QStringLiteral("DROP TABLE gKreditRaschet")), qPrintable(q.lastError().text()));
-            db.Db().commit();
-        }
+        QVERIFY(fx.DropTable(QStringLiteral("gKreditRaschet")));
         const QStringList log = fx.LogLines();
         QStringList texts;
         for (const char* n : {"EditSumm", "EditGodStavka", "EditSrok", "EditKreditName"}) texts << fx.Get<QLineEdit>(n)->text();

@@ -5,6 +5,7 @@
 // expect instead of hanging.
 
 #include "app/session.h"
+#include "storage/database.h"
 #include "ui/common/boxes.h"
 #include "ui/common/lookandfeel.h"
 #include "ui/main/formmain.h"
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -108,6 +110,17 @@ public:
     }
     tEngine& Engine() const { return *Main->Session()->Engine; }
     int StoredDosr(int loan) const { return Main->Session()->Store->CountDosrPlatez(loan); }
+
+    // A database failure for the commands that follow: the table is gone.
+    bool DropTable(const QString& table) const
+    {
+        tDatabase& db = *Main->Session()->Db;
+        db.Commit();
+        QSqlQuery q(db.Db());
+        const bool ok = q.exec(QStringLiteral("DROP TABLE ") + table);
+        db.Db().commit();
+        return ok;
+    }
 
     // The next modal window is handled by f (inside its own event loop).
     void OnModal(std::function<void(QWidget*)> f) { fModal.push_back(std::move(f)); }
