@@ -189,6 +189,9 @@ private slots:
         QVERIFY(!fx.Main->FormDosr()->isVisible());
         QCOMPARE(fx.StoredDosr(1), 1);
         QCOMPARE(fx.Model()->ShownCount(), 13);
+        // A second "Внести" would have merged into the same line: 200.
+        QCOMPARE(fx.Text(2, 0), QStringLiteral("*"));
+        QCOMPARE(fx.Model()->index(1, 4).data(RawRole).toLongLong(), 1000000);
         VERIFY_NO_SURPRISES(fx);
     }
 
