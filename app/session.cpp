@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include "app/calendarname.h"
 #include "app/progdir.h"
 #include "core/errors.h"
 
@@ -61,6 +62,7 @@ void tSession::StartSteps(const QString& progDir, const tStartOptions& options)
         FirstStart = !QFileInfo::exists(IniFile->Path());
         IniFile->Read(Settings);
     }
+    fSettingsReady = true;
 
     Db = std::make_unique<tDatabase>(IniFile->ReadCredentials());
     Db->SetBusyWait(options.BusyWaitMs, options.OnBusyWait);
@@ -76,8 +78,38 @@ void tSession::StartSteps(const QString& progDir, const tStartOptions& options)
     scope.Commit();
     engine->SelNumKredit = count == 0 ? 1 : 0;
 
-    if (options.LoadCalendar)
-        LoadCalendar(Settings, ProgDir, Calendar);
+    if (options.LoadCalendar) {
+        CalendarRefused = !Settings.Calendar.isEmpty() && !IsPlainFileName(Settings.Calendar);
+        if (!CalendarRefused)
+            LoadCalendar(Settings, ProgDir, Calendar);
+    }
     // Only a whole start-up hands out the engine.
     Engine = std::move(engine);
+}
+
+void tSession::Stop()
+{
+    Engine.reset();
+    Kredit.SetStore(nullptr);
+    Port.reset();
+    Store.reset();
+    if (Db) Db->Close();
+}
+
+void tSession::RebuildDB()
+{
+    if (!Engine) return;
+    Db->Rebuild();
+    Engine->SelNumKredit = 0;   // the loan object's number too
+}
+
+QStringList tSession::KreditListItems()
+{
+    QStringList items;
+    if (!Store) return items;
+    tCommandScope scope(*Db);
+    for (const tKreditRow& row : Store->ReadAllKredit())
+        items << LoanListItemText(row, QLatin1Char(','));
+    scope.Commit();
+    return items;
 }

@@ -14,6 +14,8 @@
 #include "storage/kreditstore.h"
 
 #include <functional>
+#include <QStringList>
+
 #include <memory>
 
 // The program version without its last number ("1.1.5" of 1.1.5.29).
@@ -54,6 +56,25 @@ public:
     bool Started() const { return Engine != nullptr; }
     QString StartError;
 
+    // Shutdown: the engine goes, the database is closed. Safe to repeat.
+    void Stop();
+    // "Перестроить БД": the five tables dropped and created empty; no loan
+    // is selected or current afterwards, so nothing can be written under a
+    // number that no longer exists.
+    void RebuildDB();
+
+    // The catalogue list items of the stored loans, by number (the rate of
+    // an unnamed loan with the decimal comma).
+    QStringList KreditListItems();
+
+    // What start-up reached: the settings file opened (read or created),
+    // the engine ready (the database opened).
+    bool SettingsReady() const { return fSettingsReady; }
+    bool EngineReady() const { return Engine != nullptr; }
+    // config.ini names a calendar file that is not a plain file name: no
+    // calendar was loaded.
+    bool CalendarRefused = false;
+
     QString ProgDir;
     tProgramSettings Settings;
     tCalendar Calendar;
@@ -68,4 +89,5 @@ public:
 private:
     void StartSteps(const QString& progDir, const tStartOptions& options);
     IKreditView& fView;
+    bool fSettingsReady = false;
 };

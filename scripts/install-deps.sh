@@ -8,6 +8,8 @@ PACKAGES="
   libqt6sql6-ibase libqt6sql6
   libfbclient2 firebird3.0-server-core firebird-dev
   xvfb xauth fonts-dejavu-core
+  qt6-translations-l10n fonts-wine
+  xdotool x11-apps netpbm
 "
 missing=""
 for p in $PACKAGES; do

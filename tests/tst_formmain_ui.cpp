@@ -1,18 +1,75 @@
-// The main window's start-up in a program folder of its own.
+// The main window: start-up, the worked loan, the enabled states through a
+// run, the layout figures, failures and shutdown. Each test starts the
+// program in a program folder of its own.
+
+#include "uitestsupport.h"
 
 #include "app/session.h"
+#include "ui/graph/formgraph.h"
+#include "ui/kreditsettings/formks.h"
 #include "ui/main/formmain.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+const QString kNbsp = QStringLiteral("\u00A0");
+
+QString Rub(const char* amount)
+{
+    return QString::fromUtf8(amount).replace(QLatin1Char(' '), kNbsp) + kNbsp + QStringLiteral("₽");
+}
+
+QString ReadFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+void WriteFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+struct tStates {
+    bool ButtonAddDosr;
+    bool NAddDosr;
+    bool NToCSV;
+};
+
+tStates States(const tUiFixture& fx)
+{
+    return {fx.Get<QPushButton>("ButtonAddDosr")->isEnabled(), fx.Action("NAddDosr")->isEnabled(),
+            fx.Action("NToCSV")->isEnabled()};
+}
+
+} // namespace
 
 class TestFormMain : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SetupLookAndFeel(*qApp); }
+
     void a_first_start_creates_the_folders_settings_and_database()
     {
         QTemporaryDir dir;
@@ -37,6 +94,421 @@ private slots:
         QVERIFY(!error.isEmpty());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+    }
+
+    void the_windows_menus_and_captions_are_as_designed()
+    {
+        tUiFixture fx;
+        QCOMPARE(fx.Start(), QString());
+        QCOMPARE(fx.Main->windowTitle(), QStringLiteral("Кредитный калькулятор  Вельмора"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
+        // Qt's own buttons speak Russian.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+        const struct {
+            const char* name;
+            const char* text;
+            bool enabled;
+        } items[] = {
+            {"NToCSV", "Экспорт в CSV", false}, {"NFromCSV", "Импорт из CSV", true},
+            {"NExit", "Выход", true}, {"NRaschet", "Рассчитать кредит", true},
+            {"NAddDosr", "Добавить досрочное погашение", false}, {"NShowGraphics", "Отображать графики", true},
+            {"NProgSettings", "Настройки программы", true}, {"NRebuildDB", "Перестроить БД", true},
+            {"NCreditSettings", "Управление кредитами", true}, {"NHelp", "Как это работает", true},
+            {"NCheckObn", "Проверить обновления", true}, {"NAbout", "О программе", true},
+            {"NDeletePlatez", "Удалить досрочный платеж", true},
+            {"NConvertToPost", "Преобразовать в постоянный", true},
+        };
+        for (const auto& i : items) {
+            QAction* a = fx.Action(i.name);
+            QCOMPARE(a->text(), QString::fromUtf8(i.text));
+            QVERIFY2(a->isEnabled() == i.enabled, i.name);
+        }
+        const QStringList menus = {QStringLiteral("Файл"), QStringLiteral("Расчет"), QStringLiteral("Настройки"),
+                                   QStringLiteral("Помощь")};
+        QStringList shown;
+        for (QAction* a : fx.Main->menuBar()->actions()) shown << a->text();
+        QCOMPARE(shown, menus);
+        for (const char* n : {"NMFile", "NmRaschet", "NmSettings", "NmHelp"}) QVERIFY(fx.Main->findChild<QMenu*>(QString::fromLatin1(n)));
+        QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->currentIndex(), -1);
+        QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->currentText(), QString());
+        QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->placeholderText(), QStringLiteral("Создать новый кредит"));
+        QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->itemText(0), QStringLiteral("Создать новый кредит"));
+        QCOMPARE(fx.Get<QDateEdit>("EditDataOform")->date(), QDate(2018, 4, 16));
+        QCOMPARE(fx.Main->Grid()->model()->columnCount(), 6);
+        // The other windows exist from start-up, hidden, with their captions.
+        const struct {
+            const char* name;
+            const char* title;
+        } windows[] = {{"FormDosr", "Досрочный платеж"}, {"FormAbout", "О программе"}, {"FormNastr", "Настройки"},
+                       {"FormGraph", "Графики"}, {"FormKS", "Управление кредитами"}};
+        for (const auto& w : windows) {
+            QWidget* win = fx.Get<QWidget>(w.name);
+            QCOMPARE(win->windowTitle(), QString::fromUtf8(w.title));
+            QVERIFY(!win->isVisible());
+        }
+        // Every fixed-size control holds its caption in the font found.
+        for (const char* n : {"ButtonRaschet", "ButtonAddDosr"}) {
+            QPushButton* b = fx.Get<QPushButton>(n);
+            QVERIFY2(b->width() >= b->sizeHint().width(), n);
+        }
+        QCheckBox* copy = fx.Get<QCheckBox>("CheckBoxCopyKredit");
+        QVERIFY(copy->width() >= copy->sizeHint().width());
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void the_worked_loan_fills_the_grid_the_log_and_the_list()
+    {
+        tUiFixture fx;
+        QCOMPARE(fx.Start(), QString());
+        fx.WorkedLoan();
+        QVERIFY(fx.BoxList.empty());
+        const QStringList line1 = {QStringLiteral("1"), QStringLiteral("15.02.2019"), Rub("77,70"), Rub("12,32"),
+                                   Rub("90,02"), Rub("922,30")};
+        for (int c = 0; c < 6; ++c) QCOMPARE(fx.Text(1, c), line1[c]);
+        // Raw values for readers that compute: 1/10000 counts.
+        QCOMPARE(fx.Model()->index(0, 4).data(RawRole).toLongLong(), 900200);
+        QCOMPARE(fx.Model()->index(0, 1).data(RawRole).toDate(), QDate(2019, 2, 15));
+        QVERIFY(fx.Text(12, 4) != Rub("90,02"));
+        QCOMPARE(fx.Text(13, 1), QString());
+        QCOMPARE(fx.LogLines(),
+                 QStringList({QStringLiteral("Эффективная процентная ставка: 15,5"),
+                              QStringLiteral("Коэффициент процентной ставки: 0,0121"),
+                              QStringLiteral("Аннуитетный коэффициент: 0,09"),
+                              QStringLiteral("Ежемесячный платеж: ") + Rub("90,02"),
+                              QStringLiteral("Полная стоимость кредита: ") + Rub("1 080,27"),
+                              QStringLiteral("Переплата: ") + Rub("80,27")}));
+        QComboBox* list = fx.Get<QComboBox>("ComboBoxSelKredit");
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->currentIndex(), 1);
+        QCOMPARE(list->itemText(1), QStringLiteral("1: 15.01.2019 - 1000 - 14.50%"));
+        QCOMPARE(fx.Get<QLabel>("StatusPanel0")->text(), QStringLiteral("Кредит в процессе погашения"));
+        const tStates s = States(fx);
+        QVERIFY(s.ButtonAddDosr && s.NAddDosr && s.NToCSV);
+        QVERIFY(!fx.Get<QDateEdit>("EditDataOform")->isEnabled());
+        QVERIFY(fx.Get<QCheckBox>("CheckBoxCopyKredit")->isEnabled());
+        // The loan just stored keeps the parameters of its schedule.
+        for (const char* n : {"EditSumm", "EditGodStavka", "EditSrok"}) QVERIFY2(!fx.Get<QLineEdit>(n)->isEnabled(), n);
+        QVERIFY(fx.Get<QLineEdit>("EditKreditName")->isEnabled());
+        // Today is 20.01.2019: the first payment lies ahead, line 1 is current.
+        QCOMPARE(fx.Main->Grid()->currentIndex().row(), 0);
+        QCOMPARE(fx.Main->FormGraph()->LastMarker(), 1);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void a_stored_loan_is_copied_only_with_the_copy_box_ticked()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        QCheckBox* copy = fx.Get<QCheckBox>("CheckBoxCopyKredit");
+        QTest::mouseClick(copy, Qt::LeftButton);
+        QVERIFY(copy->isChecked());
+        QVERIFY(fx.Get<QLineEdit>("EditSumm")->isEnabled());
+        QVERIFY(fx.Get<QDateEdit>("EditDataOform")->isEnabled());
+        fx.Get<QLineEdit>("EditSumm")->setText(QStringLiteral("2000"));
+        QTest::mouseClick(fx.Get<QPushButton>("ButtonRaschet"), Qt::LeftButton);
+        QComboBox* list = fx.Get<QComboBox>("ComboBoxSelKredit");
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->currentIndex(), 2);
+        QCOMPARE(fx.Engine().SelNumKredit, 2);
+        // The box stays ticked, so the inputs stay open for another copy;
+        // the date waits for a change of amount, rate or term.
+        QVERIFY(copy->isChecked());
+        QVERIFY(fx.Get<QLineEdit>("EditSumm")->isEnabled());
+        QVERIFY(!fx.Get<QDateEdit>("EditDataOform")->isEnabled());
+        QTest::keyClick(fx.Get<QLineEdit>("EditSrok"), Qt::Key_4);
+        QVERIFY(fx.Get<QDateEdit>("EditDataOform")->isEnabled());
+        QTest::mouseClick(copy, Qt::LeftButton);
+        QVERIFY(!fx.Get<QLineEdit>("EditSumm")->isEnabled());
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void the_repayment_commands_follow_the_schedule_on_screen()
+    {
+        tUiFixture fx;
+        fx.Start();
+        tStates s = States(fx);
+        QVERIFY(!s.ButtonAddDosr && !s.NAddDosr && !s.NToCSV);
+        QVERIFY(fx.Get<QDateEdit>("EditDataOform")->isEnabled());
+
+        fx.WorkedLoan();
+        s = States(fx);
+        QVERIFY(s.ButtonAddDosr && s.NAddDosr && s.NToCSV);
+        // The loan management window lists the loan.
+        fx.Action("NCreditSettings")->trigger();
+        QVERIFY(fx.Main->FormKS()->isVisible());
+        QCOMPARE(fx.Main->FormKS()->findChild<QListWidget*>(QStringLiteral("ListBoxKredits"))->item(0)->text(),
+                 QStringLiteral("1: 15.01.2019 - 1000 - 14,50%"));
+
+        // A second loan, then back to the first: the grid still shows the
+        // second loan's schedule, so nothing may be added to the first.
+        fx.Select(0);
+        QCOMPARE(fx.Get<QLineEdit>("EditSumm")->text(), QStringLiteral("1000"));
+        fx.Raschet(QStringLiteral("5000"), QStringLiteral("10"), QStringLiteral("6"), QDate(2019, 1, 15));
+        QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->count(), 3);
+        QStringList before;
+        for (int c = 0; c < 6; ++c) before << fx.Text(3, c);
+        fx.Select(1);
+        s = States(fx);
+        QVERIFY(!s.ButtonAddDosr && !s.NAddDosr && !s.NToCSV);
+        QCOMPARE(fx.Engine().SelNumKredit, 1);
+        QCOMPARE(fx.Get<QLineEdit>("EditSumm")->text(), QStringLiteral("1000"));
+        QCOMPARE(fx.Get<QLineEdit>("EditGodStavka")->text(), QStringLiteral("14,50"));
+        QVERIFY(!fx.Get<QLineEdit>("EditSumm")->isEnabled());
+        QStringList after;
+        for (int c = 0; c < 6; ++c) after << fx.Text(3, c);
+        QCOMPARE(after, before);
+        QCOMPARE(fx.Model()->ShownCount(), 6);
+        // The menu item is disabled too, so the dialog cannot open.
+        fx.Main->ButtonAddDosrClick();
+
+        // Back to loan 1 with "Расчет", then paid off by one repayment.
+        QTest::mouseClick(fx.Get<QPushButton>("ButtonRaschet"), Qt::LeftButton);
+        QVERIFY(States(fx).ButtonAddDosr);
+        // "Уменьшить до ...?": the engine asks again when its recalculation
+        // replays the repayment.
+        fx.Answers = {true, true};
+        fx.OnModal([](QWidget* dialog) {
+            dialog->findChild<QDateEdit*>(QStringLiteral("EditData"))->setDate(QDate(2019, 3, 1));
+            dialog->findChild<QLineEdit*>(QStringLiteral("EditSumma"))->setText(QStringLiteral("2000"));
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ButtonVnesti")), Qt::LeftButton);
+        });
+        QTest::mouseClick(fx.Get<QPushButton>("ButtonAddDosr"), Qt::LeftButton);
+        QCOMPARE(fx.Get<QLabel>("StatusPanel0")->text(), QStringLiteral("Кредит погашен"));
+        s = States(fx);
+        QVERIFY(!s.ButtonAddDosr && s.NAddDosr && s.NToCSV);
+
+        // Rebuilding the database forgets every loan number; the open loan
+        // management window lists nothing any more.
+        const int rebuilds = fx.Main->FormKS()->RebuildCount();
+        fx.Answers.push_back(true);
+        fx.Action("NRebuildDB")->trigger();
+        QCOMPARE(fx.BoxList.back().Text, QStringLiteral("Все ранее введенные данные будут безвозвратно утеряны"));
+        s = States(fx);
+        QVERIFY(!s.ButtonAddDosr && !s.NAddDosr && !s.NToCSV);
+        QCOMPARE(fx.Engine().SelNumKredit, 0);
+        QCOMPARE(fx.Engine().Kredit().fNumKredit, 0);
+        QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->count(), 1);
+        QCOMPARE(fx.Main->FormKS()->RebuildCount(), rebuilds + 1);
+        QCOMPARE(fx.Main->FormKS()->findChild<QListWidget*>(QStringLiteral("ListBoxKredits"))->count(), 0);
+        // The next loan is number 1 again.
+        QTest::mouseClick(fx.Get<QPushButton>("ButtonRaschet"), Qt::LeftButton);
+        QCOMPARE(fx.Engine().SelNumKredit, 1);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void a_rebuild_answered_cancel_changes_nothing()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        fx.Answers.push_back(false);
+        fx.Action("NRebuildDB")->trigger();
+        QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->count(), 2);
+        QVERIFY(States(fx).ButtonAddDosr);
+        QCOMPARE(fx.Engine().SelNumKredit, 1);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void the_layout_follows_the_window_size()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        TStringGridGrafic* grid = fx.Main->Grid();
+        // A grid 472 pixels high holds 472 / 15 - 3 = 28 lines: the header
+        // and 27 model rows, of which rows 13 to 27 are empty filler.
+        fx.Main->resize(577, fx.Main->height() + 472 - grid->height());
+        QCOMPARE(grid->height(), 472);
+        QCOMPARE(fx.Model()->rowCount(), 27);
+        QCOMPARE(fx.Text(12, 0), QStringLiteral("12"));
+        for (int line = 13; line <= 27; ++line) {
+            QCOMPARE(fx.Text(line, 1), QString());
+            QVERIFY(!fx.Model()->index(line - 1, 1).data(HasRowRole).toBool());
+        }
+        // 567 pixels wide, no scroll bar: six columns of 567 / 6 - 1 = 93.
+        QCOMPARE(grid->width(), 567);
+        for (int c = 0; c < 6; ++c) QCOMPARE(grid->columnWidth(c), 93);
+        for (int r = 0; r < 3; ++r) QCOMPARE(grid->rowHeight(r), 15);
+        QCOMPARE(grid->horizontalHeader()->height(), 15);
+
+        // Right-anchored controls at a width of 800.
+        fx.Main->resize(800, fx.Main->height());
+        const int W = fx.Main->centralWidget()->width();
+        QCOMPARE(W, 800);
+        QWidget* date = fx.Get<QWidget>("EditDataOform");
+        QCOMPARE(date->x(), 800 - date->width() - 5);
+        QCOMPARE(fx.Get<QWidget>("EditSrok")->x(), date->x());
+        QWidget* add = fx.Get<QWidget>("ButtonAddDosr");
+        QCOMPARE(add->x(), 800 - add->width() - 5);
+        QWidget* copy = fx.Get<QWidget>("CheckBoxCopyKredit");
+        QWidget* combo = fx.Get<QWidget>("ComboBoxSelKredit");
+        QCOMPARE(combo->width(), copy->x() - combo->x() - 5);
+        QWidget* labelDate = fx.Get<QWidget>("LabelDataOform");
+        QCOMPARE(labelDate->x(), date->x() - labelDate->width() - 5);
+        QWidget* name = fx.Get<QWidget>("EditKreditName");
+        QCOMPARE(name->x() + name->width(), 795);
+        QCOMPARE(grid->x() + grid->width(), 795);
+        // Labels centred on their fields.
+        QWidget* summ = fx.Get<QWidget>("EditSumm");
+        QWidget* labelSumm = fx.Get<QWidget>("LabelSumm");
+        QCOMPARE(labelSumm->y(), summ->y() + (summ->height() - labelSumm->height()) / 2);
+        // Taller: the buttons move down, the grid grows and gains lines.
+        const int rowsBefore = fx.Model()->rowCount();
+        fx.Main->resize(800, fx.Main->height() + 150);
+        QWidget* raschet = fx.Get<QWidget>("ButtonRaschet");
+        const int H = fx.Main->centralWidget()->height() + fx.Main->statusBar()->height();
+        QCOMPARE(raschet->y(), H - raschet->height() - fx.Main->statusBar()->height() - 5);
+        QCOMPARE(add->y(), raschet->y());
+        QCOMPARE(grid->y() + grid->height(), raschet->y() - 5);
+        QCOMPARE(fx.Model()->rowCount(), rowsBefore + 10);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void a_long_schedule_gets_a_scroll_bar_and_narrower_columns()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.Raschet(QStringLiteral("100000"), QStringLiteral("12"), QStringLiteral("120"), QDate(2019, 1, 15));
+        TStringGridGrafic* grid = fx.Main->Grid();
+        QCOMPARE(fx.Model()->rowCount(), 120);
+        QTRY_VERIFY(grid->verticalScrollBar()->isVisible());
+        const int s = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+        QCOMPARE(grid->columnWidth(2), (grid->width() - s) / 6 - 1);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void a_failed_database_command_leaves_the_window_as_it_was()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        QTest::mouseClick(fx.Get<QCheckBox>("CheckBoxCopyKredit"), Qt::LeftButton);
+        // The copy's catalogue row cannot be stored.
+        QVERIFY(fx.DropTable(QStringLiteral("gKreditRaschet")));
+        const QStringList log = fx.LogLines();
+        QStringList texts;
+        for (const char* n : {"EditSumm", "EditGodStavka", "EditSrok", "EditKreditName"}) texts << fx.Get<QLineEdit>(n)->text();
+        QTest::mouseClick(fx.Get<QPushButton>("ButtonRaschet"), Qt::LeftButton);
+        QCOMPARE(fx.BoxList.size(), size_t(1));
+        QCOMPARE(fx.BoxList[0].Kind, Boxes::tKind::Error);
+        QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->count(), 2);
+        QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->currentIndex(), 1);
+        QStringList textsAfter;
+        for (const char* n : {"EditSumm", "EditGodStavka", "EditSrok", "EditKreditName"}) textsAfter << fx.Get<QLineEdit>(n)->text();
+        QCOMPARE(textsAfter, texts);
+        QCOMPARE(fx.Get<QLabel>("StatusPanel0")->text(), QStringLiteral("Кредит в процессе погашения"));
+        QCOMPARE(fx.LogLines(), log);
+        QVERIFY(States(fx).ButtonAddDosr);
+        QCOMPARE(fx.Engine().SelNumKredit, 1);
+        QCOMPARE(fx.Engine().Kredit().fNumKredit, 1);
+        QCOMPARE(fx.Text(1, 5), Rub("922,30"));
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void after_a_failed_start_every_database_command_repeats_the_error()
+    {
+        tUiFixture fx;
+        WriteFile(fx.Dir.filePath(QStringLiteral("Data/DB/dw.FDB")), "not a database");
+        const QString error = fx.Start();
+        QVERIFY(!error.isEmpty());
+        QComboBox* list = fx.Get<QComboBox>("ComboBoxSelKredit");
+        QCOMPARE(list->count(), 1);
+        QVERIFY(!fx.Get<QPushButton>("ButtonAddDosr")->isEnabled());
+        fx.WorkedLoan();
+        fx.Action("NCreditSettings")->trigger();
+        fx.Select(0);
+        QCOMPARE(fx.BoxTexts(), QStringList({error, error, error}));
+        QVERIFY(!fx.Main->FormKS()->isVisible());
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(fx.Text(1, 0), QString());
+        // The program still ends in order.
+        fx.Main->close();
+        QVERIFY(!fx.Main->isVisible());
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void a_settings_file_that_cannot_be_written_shows_errors_and_the_program_goes_on()
+    {
+        tUiFixture fx;
+        // A folder in place of config.ini: read as empty, never writable.
+        QVERIFY(QDir().mkpath(fx.Dir.filePath(QStringLiteral("config.ini"))));
+        QCOMPARE(fx.Start(), QString());
+        fx.Action("NShowGraphics")->trigger();
+        QCOMPARE(fx.BoxList.size(), size_t(1));
+        QCOMPARE(fx.BoxList[0].Kind, Boxes::tKind::Error);
+        QVERIFY(fx.BoxList[0].Text.startsWith(QStringLiteral("Не удалось")));
+        // Commands still run.
+        fx.WorkedLoan();
+        QCOMPARE(fx.Text(1, 0), QStringLiteral("1"));
+        // Every shutdown step runs although each write fails.
+        fx.BoxList.clear();
+        fx.Main->close();
+        QVERIFY(!fx.Main->isVisible());
+        QVERIFY(fx.BoxList.size() >= 2);
+        QVERIFY(!fx.Main->Session()->EngineReady());
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void the_charts_window_follows_its_menu_item()
+    {
+        tUiFixture fx;
+        fx.Start();
+        const QString ini = fx.Dir.filePath(QStringLiteral("config.ini"));
+        QAction* show = fx.Action("NShowGraphics");
+        show->trigger();
+        QVERIFY(show->isChecked());
+        QVERIFY(fx.Main->FormGraph()->isVisible());
+        QVERIFY(ReadFile(ini).contains(QStringLiteral("ShowGraphics=1")));
+        show->trigger();
+        QVERIFY(!show->isChecked());
+        QVERIFY(!fx.Main->FormGraph()->isVisible());
+        QVERIFY(ReadFile(ini).contains(QStringLiteral("ShowGraphics=0")));
+        // Its own close button takes the mark away as well.
+        show->trigger();
+        QTest::mouseClick(fx.Main->FormGraph()->findChild<QPushButton*>(QStringLiteral("ButtonClose")), Qt::LeftButton);
+        QVERIFY(!show->isChecked());
+        QVERIFY(ReadFile(ini).contains(QStringLiteral("ShowGraphics=0")));
+        QVERIFY(ReadFile(ini).contains(QStringLiteral("[MainG]")));
+        // The hidden window is fed all the same.
+        fx.WorkedLoan();
+        QCOMPARE(int(fx.Main->FormGraph()->Procent().Platez.size()), 12);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void a_calendar_name_with_a_folder_part_loads_nothing()
+    {
+        tUiFixture fx;
+        WriteFile(fx.Dir.filePath(QStringLiteral("config.ini")),
+                  "[Settings]\nUseCalendar=1\nCalendar=../../etc/passwd\n");
+        QCOMPARE(fx.Start(), QString());
+        QVERIFY(fx.Main->Session()->CalendarRefused);
+        QVERIFY(fx.Main->Session()->Calendar.empty());
+        QVERIFY(fx.Get<QLabel>("StatusPanel0")->text().contains(QStringLiteral("календарь не загружен")));
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void shutdown_writes_the_placement_of_every_window()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.Main->close();
+        const QString ini = ReadFile(fx.Dir.filePath(QStringLiteral("config.ini")));
+        for (const char* section : {"[MainW]", "[MainDP]", "[MainKS]", "[MainS]", "[MainA]", "[MainG]"})
+            QVERIFY2(ini.contains(QString::fromLatin1(section)), section);
+        QVERIFY(ini.contains(QStringLiteral("State=1")));
+        QVERIFY(ini.contains(QStringLiteral("ShowGraphics=0")));
+        // The settings window was never shown: its switches stay as the
+        // first start wrote them.
+        QVERIFY(ini.contains(QStringLiteral("BankOkrugl=0")));
+        QVERIFY(ini.contains(QStringLiteral("CheckUpdateOnStart=1")));
+        QStringList keys;
+        const QStringList lines = ini.mid(ini.indexOf(QStringLiteral("[MainW]"))).split(QLatin1Char('\n'));
+        for (int i = 1; i < lines.size() && !lines[i].startsWith(QLatin1Char('[')) && !lines[i].isEmpty(); ++i)
+            keys << lines[i].section(QLatin1Char('='), 0, 0);
+        QCOMPARE(keys, QStringList({QStringLiteral("mwh"), QStringLiteral("mww"), QStringLiteral("mwhp"),
+                                    QStringLiteral("mwvp"), QStringLiteral("State")}));
+        VERIFY_NO_SURPRISES(fx);
     }
 };
 

@@ -1,39 +1,396 @@
+// The main window: its controls and menus, the layout of MyResize, start-up,
+// placement and shutdown. The commands are in formcommands.cpp.
+
 #include "ui/main/formmain.h"
 
 #include "app/session.h"
 #include "core/errors.h"
+#include "ui/about/formabout.h"
+#include "ui/common/guard.h"
+#include "ui/common/placedwindow.h"
+#include "ui/dosr/formdosr.h"
+#include "ui/graph/formgraph.h"
+#include "ui/kreditsettings/formks.h"
+#include "ui/main/schedulegrid.h"
+#include "ui/main/schedulemodel.h"
+#include "ui/nastr/formnastr.h"
 
-#include <QMessageBox>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+// Widths the designed window gives controls the layout does not size.
+constexpr int kEditSummWidth = 121;
+constexpr int kDateWidth = 110;
+constexpr int kButtonRaschetWidth = 121;
+constexpr int kButtonAddDosrWidth = 150;
+constexpr int kLogHeight = 90;
+
+QLabel* NewLabel(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QLineEdit* NewEdit(const QString& name, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    return e;
+}
+
+// A label centred vertically on the control it names.
+void CentreOn(QWidget* label, const QWidget* field)
+{
+    label->move(label->x(), field->y() + (field->height() - label->height()) / 2);
+}
+
+// Labels keep their caption's measured size, whatever font was found.
+void FitLabel(QLabel* l)
+{
+    l->resize(l->sizeHint());
+}
+
+} // namespace
 
 TFormMain::TFormMain(QWidget* parent)
-    : QMainWindow(parent), fSession(std::make_unique<tSession>(*this))
+    : QMainWindow(parent), fSession(std::make_unique<tSession>(*this)), fToday([] { return QDate::currentDate(); })
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(Title());
-    resize(900, 600);
+    CreateControls();
+    CreateMenus();
+    resize(DesignedSize());
+    // Visual state that does not wait for start-up: it holds even when
+    // start-up fails.
+    UpdateDosrActions();
+    fNToCSV->setEnabled(false);
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain()
+{
+    // The windows go before the session they save into.
+    fFormKS.reset();
+    fFormGraph.reset();
+    fFormNastr.reset();
+    fFormAbout.reset();
+    fFormDosr.reset();
+}
 
 QString TFormMain::Title()
 {
     return QStringLiteral("Кредитный калькулятор  Вельмора");
 }
 
+tScheduleModel* TFormMain::ScheduleModel() const
+{
+    return fGrid->Model();
+}
+
+void TFormMain::CreateControls()
+{
+    fCentral = new QWidget(this);
+    fCentral->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(fCentral);
+    fCentral->installEventFilter(this);
+    QWidget* c = fCentral;
+
+    fLabelSelKredit = NewLabel(QStringLiteral("LabelSelKredit"), QStringLiteral("Выберите кредит"), c);
+    fComboBoxSelKredit = new QComboBox(c);
+    fComboBoxSelKredit->setObjectName(QStringLiteral("ComboBoxSelKredit"));
+    fComboBoxSelKredit->addItem(QStringLiteral("Создать новый кредит"));
+    fComboBoxSelKredit->setPlaceholderText(QStringLiteral("Создать новый кредит"));
+    fComboBoxSelKredit->setCurrentIndex(-1);
+    fCheckBoxCopyKredit = new QCheckBox(QStringLiteral("Создать копию кредита"), c);
+    fCheckBoxCopyKredit->setObjectName(QStringLiteral("CheckBoxCopyKredit"));
+    fCheckBoxCopyKredit->setEnabled(false);
+    fLabelKreditName = NewLabel(QStringLiteral("LabelKreditName"), QStringLiteral("Название кредита (необязательно)"), c);
+    fEditKreditName = NewEdit(QStringLiteral("EditKreditName"), c);
+    fLabelSumm = NewLabel(QStringLiteral("LabelSumm"), QStringLiteral("Сумма кредита"), c);
+    fEditSumm = NewEdit(QStringLiteral("EditSumm"), c);
+    fLabelGodStavka = NewLabel(QStringLiteral("LabelGodStavka"), QStringLiteral("Годовая ставка"), c);
+    fEditGodStavka = NewEdit(QStringLiteral("EditGodStavka"), c);
+    fLabelDataOform = NewLabel(QStringLiteral("LabelDataOform"), QStringLiteral("Дата оформления"), c);
+    fEditDataOform = new QDateEdit(QDate(2018, 4, 16), c);
+    fEditDataOform->setObjectName(QStringLiteral("EditDataOform"));
+    fEditDataOform->setCalendarPopup(true);
+    fEditDataOform->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    fLabelSrok = NewLabel(QStringLiteral("LabelSrok"), QStringLiteral("Срок кредита"), c);
+    fEditSrok = NewEdit(QStringLiteral("EditSrok"), c);
+    fLogOut = new QPlainTextEdit(c);
+    fLogOut->setObjectName(QStringLiteral("LogOut"));
+    fLogOut->setReadOnly(true);
+    fLogOut->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    fGrid = new TStringGridGrafic(c);
+    fButtonRaschet = new QPushButton(QStringLiteral("Расчет"), c);
+    fButtonRaschet->setObjectName(QStringLiteral("ButtonRaschet"));
+    fButtonAddDosr = new QPushButton(QStringLiteral("+ Досрочный платеж"), c);
+    fButtonAddDosr->setObjectName(QStringLiteral("ButtonAddDosr"));
+
+    // Tab order as designed.
+    QWidget* order[] = {fComboBoxSelKredit, fCheckBoxCopyKredit, fEditKreditName, fEditSumm, fEditGodStavka,
+                        fEditDataOform, fEditSrok, fLogOut, fGrid, fButtonRaschet, fButtonAddDosr};
+    for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+
+    statusBar()->setObjectName(QStringLiteral("StatusBarMain"));
+    statusBar()->setSizeGripEnabled(false);
+    fStatusText = new QLabel(statusBar());
+    fStatusText->setObjectName(QStringLiteral("StatusPanel0"));
+    statusBar()->addWidget(fStatusText, 1);
+
+    // The user's picks only: the two selections the program makes itself
+    // (after storing a loan, after a deletion) must not run the handler.
+    connect(fComboBoxSelKredit, &QComboBox::activated, this, &TFormMain::ComboBoxSelKreditChange);
+    connect(fCheckBoxCopyKredit, &QCheckBox::clicked, this, &TFormMain::CheckBoxCopyKreditClick);
+    for (QLineEdit* e : {fEditSumm, fEditGodStavka, fEditSrok})
+        connect(e, &QLineEdit::textChanged, this, &TFormMain::EditChange);
+    connect(fButtonRaschet, &QPushButton::clicked, this, &TFormMain::ButtonRaschetClick);
+    connect(fButtonAddDosr, &QPushButton::clicked, this, &TFormMain::ButtonAddDosrClick);
+    connect(fGrid, &TStringGridGrafic::PopupWanted, this, &TFormMain::StringGridGraficPopup);
+    connect(fGrid, &TStringGridGrafic::LineSelected, this, [this](int row) {
+        if (!fSelecting) StringGridGraficSelectCell(row);
+    });
+}
+
+void TFormMain::CreateMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenuCalc"));
+    auto menu = [bar](const char* name, const char* title) {
+        QMenu* m = bar->addMenu(QString::fromUtf8(title));
+        m->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    auto item = [this](QMenu* m, const char* name, const char* title, auto handler) {
+        QAction* a = m->addAction(QString::fromUtf8(title));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    auto separator = [](QMenu* m, const char* name) { m->addSeparator()->setObjectName(QString::fromLatin1(name)); };
+
+    QMenu* file = menu("NMFile", "Файл");
+    fNToCSV = item(file, "NToCSV", "Экспорт в CSV", [this] { NToCSVClick(); });
+    item(file, "NFromCSV", "Импорт из CSV", [this] { NFromCSVClick(); });
+    separator(file, "N3");
+    item(file, "NExit", "Выход", [this] { NExitClick(); });
+
+    QMenu* raschet = menu("NmRaschet", "Расчет");
+    item(raschet, "NRaschet", "Рассчитать кредит", [this] { ButtonRaschetClick(); });
+    fNAddDosr = item(raschet, "NAddDosr", "Добавить досрочное погашение", [this] { ButtonAddDosrClick(); });
+
+    QMenu* settings = menu("NmSettings", "Настройки");
+    fNShowGraphics = settings->addAction(QStringLiteral("Отображать графики"));
+    fNShowGraphics->setObjectName(QStringLiteral("NShowGraphics"));
+    fNShowGraphics->setCheckable(true);
+    connect(fNShowGraphics, &QAction::triggered, this, &TFormMain::NShowGraphicsClick);
+    item(settings, "NProgSettings", "Настройки программы", [this] { NProgSettingsClick(); });
+    separator(settings, "N1");
+    item(settings, "NRebuildDB", "Перестроить БД", [this] { NRebuildDBClick(); });
+    item(settings, "NCreditSettings", "Управление кредитами", [this] { NCreditSettingsClick(); });
+
+    QMenu* help = menu("NmHelp", "Помощь");
+    item(help, "NHelp", "Как это работает", [this] { NHelpClick(); });
+    item(help, "NCheckObn", "Проверить обновления", [this] { NCheckObnClick(); });
+    item(help, "NAbout", "О программе", [this] { NAboutClick(); });
+
+    fPopupMenu = new QMenu(this);
+    fPopupMenu->setObjectName(QStringLiteral("PopupMenuStringGrid"));
+    fNDeletePlatez = item(fPopupMenu, "NDeletePlatez", "Удалить досрочный платеж", [this] { NDeletePlatezClick(); });
+    fPopupMenu->addSeparator();
+    fNConvertToPost = item(fPopupMenu, "NConvertToPost", "Преобразовать в постоянный", [this] { NConvertToPostClick(); });
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == fCentral && event->type() == QEvent::Resize) MyResize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormMain::MyResize()
+{
+    // W and H: the client area as designed, the status bar included.
+    const int W = fCentral->width();
+    const int sb = statusBar()->isVisible() ? statusBar()->height() : statusBar()->sizeHint().height();
+    const int H = fCentral->height() + sb;
+
+    for (QLabel* l : {fLabelSelKredit, fLabelKreditName, fLabelSumm, fLabelGodStavka, fLabelDataOform, fLabelSrok})
+        FitLabel(l);
+    const int editH = fEditSumm->sizeHint().height();
+
+    // 1. Selector line.
+    fLabelSelKredit->move(5, fLabelSelKredit->y());
+    const int comboLeft = fLabelSelKredit->x() + fLabelSelKredit->width() + 10;
+    fCheckBoxCopyKredit->resize(fCheckBoxCopyKredit->sizeHint());
+    fCheckBoxCopyKredit->move(W - fCheckBoxCopyKredit->width() - 5, fCheckBoxCopyKredit->y());
+    fComboBoxSelKredit->setGeometry(comboLeft, 5, std::max(0, fCheckBoxCopyKredit->x() - comboLeft - 5),
+                                    fComboBoxSelKredit->sizeHint().height());
+    CentreOn(fLabelSelKredit, fComboBoxSelKredit);
+    CentreOn(fCheckBoxCopyKredit, fComboBoxSelKredit);
+
+    // 2. Name.
+    fLabelKreditName->move(fLabelSelKredit->x(), fLabelKreditName->y());
+    const int nameLeft = fLabelKreditName->x() + fLabelKreditName->width() + 10;
+    fEditKreditName->setGeometry(nameLeft, fComboBoxSelKredit->geometry().bottom() + 1 + 5, std::max(0, W - nameLeft - 5),
+                                 editH);
+    CentreOn(fLabelKreditName, fEditKreditName);
+
+    // 3, 4. Amount and rate share their left edge; the wider label of the
+    // two decides it, so that neither overlaps its field in a wider font.
+    fLabelSumm->move(fLabelKreditName->x(), fLabelSumm->y());
+    fLabelGodStavka->move(fLabelSumm->x(), fLabelGodStavka->y());
+    const int fieldLeft = fLabelSumm->x() + std::max(fLabelSumm->width(), fLabelGodStavka->width()) + 10;
+    fEditSumm->setGeometry(fieldLeft, fEditKreditName->y() + editH + 5, kEditSummWidth, editH);
+    CentreOn(fLabelSumm, fEditSumm);
+    fEditGodStavka->setGeometry(fieldLeft, fEditSumm->y() + editH + 5, kEditSummWidth, editH);
+    CentreOn(fLabelGodStavka, fEditGodStavka);
+
+    // 5, 6. Date and term, anchored to the right edge.
+    const int dateW = std::max(kDateWidth, fEditDataOform->sizeHint().width());
+    fEditDataOform->setGeometry(W - dateW - 5, fEditSumm->y(), dateW, editH);
+    fEditSrok->setGeometry(fEditDataOform->x(), fEditGodStavka->y(), dateW, editH);
+    fLabelDataOform->move(fEditDataOform->x() - fLabelDataOform->width() - 5, fLabelSumm->y());
+    fLabelSrok->move(fLabelDataOform->x(), fLabelGodStavka->y());
+
+    // 7. Log.
+    const int logLeft = fLabelSumm->x();
+    fLogOut->setGeometry(logLeft, fEditGodStavka->y() + editH + 5, std::max(0, W - logLeft - 5), kLogHeight);
+
+    // 10, 11. Buttons at the bottom.
+    const int bh = fButtonRaschet->sizeHint().height();
+    const int buttonTop = H - bh - sb - 5;
+    const int raschetW = std::max(kButtonRaschetWidth, fButtonRaschet->sizeHint().width());
+    fButtonRaschet->setGeometry(logLeft, buttonTop, raschetW, bh);
+    const int dosrW = std::max(kButtonAddDosrWidth, fButtonAddDosr->sizeHint().width());
+    fButtonAddDosr->setGeometry(W - dosrW - 5, buttonTop, dosrW, bh);
+
+    // 8, 12. Grid between the log and the buttons.
+    const int gridTop = fLogOut->y() + kLogHeight + 5;
+    const int gridH = std::max(0, buttonTop - gridTop - 5);
+    fGrid->setGeometry(logLeft, gridTop, fLogOut->width(), gridH);
+
+    // 14. Lines down to the bottom of the grid.
+    tScheduleModel* model = fGrid->Model();
+    model->SetLineCount(std::max(model->ShownCount() + 1, gridH / kGridLineHeight - 1 - 2));
+
+    // 9. Columns, narrower by the scroll bar when one shows.
+    const int s = fGrid->NeedsScrollBar(gridH) ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, fGrid) : 0;
+    const int colW = std::max(0, (fGrid->width() - s) / kScheduleColumns - 1);
+    for (int col = 0; col < kScheduleColumns; ++col) fGrid->setColumnWidth(col, colW);
+}
+
 QString TFormMain::Start(const QString& progDir)
 {
+    fStartError.clear();
     try {
         fSession->Start(progDir);
     } catch (const tError& e) {
-        return e.Message();
+        fStartError = e.Message();
     } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
+        fStartError = QString::fromLocal8Bit(e.what());
     }
-    return QString();
+    if (fSession->EngineReady()) {
+        try {
+            FillKreditList();
+        } catch (const tError& e) {
+            if (fStartError.isEmpty()) fStartError = e.Message();
+        }
+    }
+    fCheckBoxCopyKredit->setEnabled(fComboBoxSelKredit->currentIndex() > 0);
+    fNShowGraphics->setChecked(fSession->Settings.ShowGraphics);
+    if (fSession->CalendarRefused)
+        SetStatusText(QStringLiteral("Имя файла календаря в config.ini недопустимо: календарь не загружен"));
+    CreateWindows();
+    return fStartError;
 }
 
-bool TFormMain::AskOkCancel(const QString& text)
+void TFormMain::FillKreditList()
 {
-    return QMessageBox::question(this, windowTitle(), text, QMessageBox::Ok | QMessageBox::Cancel)
-        == QMessageBox::Ok;
+    const QStringList items = fSession->KreditListItems();
+    fComboBoxSelKredit->setUpdatesEnabled(false);
+    fComboBoxSelKredit->addItems(items);
+    fComboBoxSelKredit->setCurrentIndex(-1);
+    fComboBoxSelKredit->setUpdatesEnabled(true);
+}
+
+void TFormMain::CreateWindows()
+{
+    tSession* s = fSession.get();
+    fFormDosr = std::make_unique<TFormDosr>(this, s);
+    fFormDosr->RunCommand = [this](const std::function<void()>& command) { EngineCommand(command); };
+    fFormAbout = std::make_unique<TFormAbout>(this, s);
+    fFormNastr = std::make_unique<TFormNastr>(this, s);
+    fFormGraph = std::make_unique<TFormGraph>(this, s);
+    fFormGraph->Closed = [this] { fNShowGraphics->setChecked(false); };
+    fFormKS = std::make_unique<TFormKS>(this, s);
+    if (fSession->Settings.ShowGraphics) fFormGraph->show();
+}
+
+void TFormMain::FormShow()
+{
+    tPlacedWindow place(this, fSession.get(), &tProgramSettings::MainW, QStringLiteral("MainW"), true);
+    place.Place(DesignedSize());
+    if (fSession->Settings.MainW.State == 2) showMaximized();
+    else show();
+}
+
+void TFormMain::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto* e = static_cast<QWindowStateChangeEvent*>(event);
+        if (windowState() & Qt::WindowMaximized) fSession->Settings.MainW.State = 2;
+        else if (e->oldState() & Qt::WindowMaximized) fSession->Settings.MainW.State = 1;
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void TFormMain::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TFormMain::FormClose()
+{
+    if (fClosed) return;
+    fClosed = true;
+    // 1. The other windows, each saving itself, hidden or not.
+    if (fFormGraph) Guarded(this, [this] { fFormGraph->FormClose(); fFormGraph->hide(); });
+    if (fFormDosr) Guarded(this, [this] { fFormDosr->FormClose(); fFormDosr->hide(); });
+    if (fFormKS) Guarded(this, [this] { fFormKS->FormClose(); fFormKS->hide(); });
+    if (fFormNastr) Guarded(this, [this] { fFormNastr->FormClose(); fFormNastr->hide(); });
+    if (fFormAbout) Guarded(this, [this] { fFormAbout->FormClose(); fFormAbout->hide(); });
+    // 2, 3. The loan's engine and the database.
+    Guarded(this, [this] { fSession->Stop(); });
+    // 4, 5. The main window's placement.
+    Guarded(this, [this] {
+        if (!fSession->SettingsReady()) return;
+        tWinPos& r = fSession->Settings.MainW;
+        if (isMaximized()) {
+            r.State = 2;
+        } else {
+            const QRect g = isMinimized() ? normalGeometry() : QRect(pos(), size());
+            r.mwh = g.height();
+            r.mww = g.width();
+            r.mwhp = g.x();
+            r.mwvp = g.y();
+            r.State = 1;
+        }
+        fSession->IniFile->WriteMainWindow(r);
+    });
 }

@@ -1,14 +1,36 @@
 #pragma once
-// The main window. It owns everything that lives for the whole run: the
-// settings, the database, the calendar, the loan and its engine (tSession).
-// For now it shows only the program's title; the controls come later.
+// The main window. It owns everything that lives for the whole run (the
+// session: settings, database, calendar, the loan and its engine) and the
+// other five windows, which it creates after its own start-up and keeps
+// until the end. Every command handler runs inside one guard: an error is
+// shown in the error box and the program goes on.
 
 #include "engine/kreditview.h"
 
+#include <QDate>
 #include <QMainWindow>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class TFormAbout;
+class TFormDosr;
+class TFormGraph;
+class TFormKS;
+class TFormNastr;
+class TStringGridGrafic;
+class tScheduleModel;
 class tSession;
+struct tKreditInput;
 
 class TFormMain : public QMainWindow, public IKreditView {
     Q_OBJECT
@@ -19,16 +41,150 @@ public:
 
     // "Кредитный калькулятор  Вельмора": two blanks before the last word.
     static QString Title();
+    // The designed client size.
+    static QSize DesignedSize() { return QSize(583, 1026); }
 
-    // The start-up: folders, settings file, database and calendar under
-    // progDir. Returns the error that stopped it (empty when none); the
-    // window stays usable either way and the caller shows the error.
+    // The start-up (FormCreate): folders, settings file, database, loan
+    // list and calendar under progDir, then the other windows in their
+    // order. Returns the error that stopped it (empty when none); the
+    // window stays usable either way and the caller shows the error once.
     QString Start(const QString& progDir);
+    // FormShow: the placement rule with "MainW", then shown (maximised when
+    // it was at the last exit).
+    void FormShow();
+    // The shutdown (FormClose): the other windows close and save, the
+    // database closes, "MainW" is written. Every step runs even when one
+    // before it failed. Runs once.
+    void FormClose();
+
+    // The layout of every control from the current client size.
+    void MyResize();
 
     tSession* Session() { return fSession.get(); }
+    TFormDosr* FormDosr() const { return fFormDosr.get(); }
+    TFormGraph* FormGraph() const { return fFormGraph.get(); }
+    TFormKS* FormKS() const { return fFormKS.get(); }
+    TFormAbout* FormAbout() const { return fFormAbout.get(); }
+    TFormNastr* FormNastr() const { return fFormNastr.get(); }
+    TStringGridGrafic* Grid() const { return fGrid; }
+    tScheduleModel* ScheduleModel() const;
+    QMenu* PopupMenu() const { return fPopupMenu; }
+    // The grid's notion of today (which payments are past); tests fix it.
+    void SetToday(std::function<QDate()> today) { fToday = std::move(today); }
 
+    // Runs one engine command; when it fails, the loan number, the status
+    // text, the log and the repayment button are put back as they were
+    // before it, and the error passes on.
+    void EngineCommand(const std::function<void()>& command);
+
+    // IKreditView
+    void LogClear() override;
+    void LogOut(const QString& line) override;
+    void SetStatusText(const QString& text) override;
+    void SetDosrEnabled(bool enabled) override;
     bool AskOkCancel(const QString& text) override;
+    void ScheduleChanged() override;
+    void GraphClear() override;
+    void GraphObsch(const tGraphObsch& v) override;
+    void GraphObschPogash(const tGraphObsch& v) override;
+    void GraphSrok(int srok) override;
+    void GraphProcentFull(const tMessGraphProcent& g) override;
+    void GraphProcentDosr(const tMessGraphProcent& g) override;
+    void GraphMarker(int num) override;
+
+    // Handlers.
+    void ComboBoxSelKreditChange(int index);
+    void CheckBoxCopyKreditClick();
+    void EditChange();
+    void ButtonRaschetClick();
+    void ButtonAddDosrClick();
+    void NToCSVClick();
+    void NFromCSVClick();
+    void NExitClick();
+    void NShowGraphicsClick(bool checked);
+    void NProgSettingsClick();
+    void NRebuildDBClick();
+    void NCreditSettingsClick();
+    void NHelpClick();
+    void NCheckObnClick();
+    void NAboutClick();
+    void NDeletePlatezClick();
+    void NConvertToPostClick();
+    // The grid's pop-up for model row `row` at globalPos.
+    void StringGridGraficPopup(int row, const QPoint& globalPos);
+    // A grid line became current: the charts marker follows.
+    void StringGridGraficSelectCell(int row);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void CreateControls();
+    void CreateMenus();
+    void CreateWindows();
+    void FillKreditList();
+    // The engine, or the start-up error as an exception.
+    void RequireEngine() const;
+    // Amount, rate, term and date editable only for a new loan or a copy.
+    void ApplyInputsRule();
+    void UpdateDosrActions();
+    tKreditInput ReadInputs() const;
+    void WriteInputs(const tKreditInput& input);
+    // Row `row` of the live schedule still is an early row the pop-up may
+    // act on (conversion: a test row); its schedule index.
+    int PopupTarget(bool forConvert) const;
+    void RefillGrid();
+
     std::unique_ptr<tSession> fSession;
+    QString fStartError;
+    // The log's lines as the engine wrote them, to put back after a failure.
+    QStringList fLogLines;
+
+    QWidget* fCentral = nullptr;
+    QLabel* fLabelSelKredit = nullptr;
+    QComboBox* fComboBoxSelKredit = nullptr;
+    QCheckBox* fCheckBoxCopyKredit = nullptr;
+    QLabel* fLabelKreditName = nullptr;
+    QLineEdit* fEditKreditName = nullptr;
+    QLabel* fLabelSumm = nullptr;
+    QLineEdit* fEditSumm = nullptr;
+    QLabel* fLabelGodStavka = nullptr;
+    QLineEdit* fEditGodStavka = nullptr;
+    QLabel* fLabelDataOform = nullptr;
+    QDateEdit* fEditDataOform = nullptr;
+    QLabel* fLabelSrok = nullptr;
+    QLineEdit* fEditSrok = nullptr;
+    QPlainTextEdit* fLogOut = nullptr;
+    TStringGridGrafic* fGrid = nullptr;
+    QPushButton* fButtonRaschet = nullptr;
+    QPushButton* fButtonAddDosr = nullptr;
+    QLabel* fStatusText = nullptr;
+
+    QAction* fNToCSV = nullptr;
+    QAction* fNAddDosr = nullptr;
+    QAction* fNShowGraphics = nullptr;
+    QMenu* fPopupMenu = nullptr;
+    QAction* fNDeletePlatez = nullptr;
+    QAction* fNConvertToPost = nullptr;
+
+    // Declared after the session: destroyed before it.
+    std::unique_ptr<TFormDosr> fFormDosr;
+    std::unique_ptr<TFormAbout> fFormAbout;
+    std::unique_ptr<TFormNastr> fFormNastr;
+    std::unique_ptr<TFormGraph> fFormGraph;
+    std::unique_ptr<TFormKS> fFormKS;
+
+    // The schedule on screen belongs to the selected loan (set by a
+    // successful "Расчет", cleared by a selection or a rebuild): only then
+    // may repayments be added or removed.
+    bool fDosrAllowed = false;
+    // The engine's word: the loan is not repaid.
+    bool fEngineDosr = false;
+    bool fBusy = false;
+    bool fClosed = false;
+    bool fSelecting = false;
+    int fPopupRow = -1;
+    std::function<QDate()> fToday;
 };

@@ -1,0 +1,14 @@
+#pragma once
+// The placement rule of every window: a saved size (main and charts window
+// only) replaces the designed one; a saved position of 0 or less centres
+// the window; a window that would pass the right or bottom edge of the
+// primary screen is moved back to it. Then the size is capped at the screen
+// and the left and top edges kept at 0 or more, so that no title bar ends
+// up off the screen; a window that fits lands exactly where the rule says.
+
+#include "app/windowsettings.h"
+
+#include <QRect>
+#include <QSize>
+
+QRect PlaceWindow(const tWinPos& saved, QSize designed, QSize screen, bool withSize);

@@ -1,0 +1,162 @@
+// Prints how fast the program's windows come up and how long "Расчет" takes
+// from the button to the refilled grid and the fed charts (offscreen):
+//
+//   ui_start first ms=T    process start to the main window shown, fresh folder
+//   ui_start later ms=T    the same on a folder that already holds loans
+//   ui_raschet months=N ms=T
+//   ui_refill months=N ms=T   the grid's part of it: snapshot, layout, selection
+//
+// The start-up figures time a child process of this program (--start DIR),
+// launch included; each figure is the median of several runs.
+
+#include "app/session.h"
+#include "ui/common/boxes.h"
+#include "ui/common/lookandfeel.h"
+#include "ui/main/formmain.h"
+#include "ui/main/schedulemodel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The child: start the program on dir, show the window, optionally store
+// `loans` loans, and say "shown" once the window is on screen.
+int RunChild(const QString& dir, int loans)
+{
+    TFormMain w;
+    w.Start(dir);
+    w.FormShow();
+    while (!w.windowHandle() || !w.windowHandle()->isExposed()) QCoreApplication::processEvents();
+    std::printf("shown\n");
+    std::fflush(stdout);
+    for (int i = 0; i < loans; ++i) {
+        w.findChild<QLineEdit*>(QStringLiteral("EditSumm"))->setText(QString::number(100000 + i));
+        w.findChild<QLineEdit*>(QStringLiteral("EditGodStavka"))->setText(QStringLiteral("12"));
+        w.findChild<QLineEdit*>(QStringLiteral("EditSrok"))->setText(QStringLiteral("120"));
+        w.ButtonRaschetClick();
+        w.findChild<QComboBox*>(QStringLiteral("ComboBoxSelKredit"))->setCurrentIndex(0);
+        w.ComboBoxSelKreditChange(0);
+    }
+    w.FormClose();
+    return 0;
+}
+
+double TimeStart(const QString& dir)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start"), dir});
+    bool shown = false;
+    while (!shown) {
+        if (!p.canReadLine() && !p.waitForReadyRead(30000)) break;
+        while (p.canReadLine())
+            if (p.readLine().trimmed() == "shown") shown = true;
+    }
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (!shown) std::fprintf(stderr, "the window did not show\n");
+    p.waitForFinished(60000);
+    return ms;
+}
+
+void PrepareLoans(const QString& dir, int loans)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start"), dir, QString::number(loans)});
+    p.waitForFinished(600000);
+}
+
+struct tRaschetTiming {
+    double Raschet = 0;
+    double Refill = 0;
+};
+
+tRaschetTiming TimeRaschet(int months)
+{
+    QTemporaryDir dir;
+    TFormMain w;
+    w.Start(dir.path());
+    w.FormShow();
+    w.findChild<QLineEdit*>(QStringLiteral("EditSumm"))->setText(QStringLiteral("3000000"));
+    // A low rate keeps a very long schedule from ending early.
+    w.findChild<QLineEdit*>(QStringLiteral("EditGodStavka"))->setText(QStringLiteral("1"));
+    w.findChild<QLineEdit*>(QStringLiteral("EditSrok"))->setText(QString::number(months));
+    w.findChild<QDateEdit*>(QStringLiteral("EditDataOform"))->setDate(QDate(2020, 1, 15));
+    QCoreApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    w.ButtonRaschetClick();
+    tRaschetTiming r;
+    r.Raschet = t.nsecsElapsed() / 1e6;
+    if (w.ScheduleModel()->ShownCount() < months / 2) std::fprintf(stderr, "schedule shorter than expected\n");
+    t.restart();
+    w.ScheduleChanged();
+    r.Refill = t.nsecsElapsed() / 1e6;
+    w.FormClose();
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SetupLookAndFeel(app);
+    // Every question is answered OK, every error printed.
+    Boxes::SetHook([](Boxes::tKind kind, const QString& text) {
+        if (kind == Boxes::tKind::Error) std::fprintf(stderr, "error: %s\n", qPrintable(text));
+        return true;
+    });
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args[1] == QLatin1String("--start"))
+        return RunChild(args[2], args.size() >= 4 ? args[3].toInt() : 0);
+
+    const int runs = 5;
+    std::vector<double> first;
+    for (int i = 0; i < runs; ++i) {
+        QTemporaryDir dir;
+        first.push_back(TimeStart(dir.path()));
+    }
+    std::printf("ui_start first ms=%.0f\n", Median(first));
+    std::fflush(stdout);
+
+    QTemporaryDir held;
+    PrepareLoans(held.path(), 10);
+    std::vector<double> later;
+    for (int i = 0; i < runs; ++i) later.push_back(TimeStart(held.path()));
+    std::printf("ui_start later ms=%.0f\n", Median(later));
+    std::fflush(stdout);
+
+    for (int months : {360, 6000}) {
+        std::vector<double> raschet;
+        std::vector<double> refill;
+        for (int i = 0; i < 3; ++i) {
+            const tRaschetTiming r = TimeRaschet(months);
+            raschet.push_back(r.Raschet);
+            refill.push_back(r.Refill);
+        }
+        std::printf("ui_raschet months=%d ms=%.0f\n", months, Median(raschet));
+        std::printf("ui_refill months=%d ms=%.1f\n", months, Median(refill));
+        std::fflush(stdout);
+    }
+    return 0;
+}

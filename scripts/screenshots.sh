@@ -1,0 +1,78 @@
+#!/bin/sh
+# Pictures of the program for the documentation: starts velmora under Xvfb
+# on a fresh program folder, enters the worked loan (1000 at 14,5 % for 12
+# months from 15.01.2019), adds a test repayment and a stored one through
+# the dialog, and saves docs/screenshots/main.png and dosr.png.
+# Needs Xvfb, xdotool, xwd (x11-apps) and netpbm (scripts/install-deps.sh).
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+out="$root/docs/screenshots"
+build="${BUILD_DIR:-$root/build}"
+[ -x "$build/velmora" ] || cmake --build "$build" --target velmora
+
+work=$(mktemp -d)
+display=:${SCREENSHOT_DISPLAY:-87}
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+# The program keeps its data beside itself: a copy in an empty folder is a
+# first start.
+mkdir -p "$work/prog"
+cp "$build/velmora" "$work/prog/"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY="$display"
+sleep 1
+QT_QPA_PLATFORM=xcb "$work/prog/velmora" >"$work/app.log" 2>&1 &
+app=$!
+
+main=$(timeout 20 xdotool search --sync --name "Кредитный калькулятор" | head -1)
+sleep 1
+
+grab() { # window file
+  if [ "$1" = root ]; then xwd -silent -root; else xwd -silent -id "$1"; fi | xwdtopnm 2>/dev/null | pnmtopng >"$2"
+}
+keys() { xdotool key --delay 60 "$@"; }
+text() { xdotool type --delay 60 "$1"; }
+
+# Into the name field (it spans the window), then on through the inputs.
+xdotool mousemove --window "$main" 400 58 click 1
+sleep 0.3
+keys Tab; text 1000
+keys Tab; text 14,5
+# A date is typed without its full stops: each full section moves on.
+keys Tab; text 15012019
+keys Tab; text 12
+# Log, grid, then "Расчет".
+keys Tab Tab Tab space
+sleep 1
+
+# The dialog keeps its values between openings, the test box included.
+ticked=0
+dosr() { # date amount test(0/1) [picture]
+  keys space
+  dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "^Досрочный платеж$" | head -1)
+  sleep 0.5
+  text "$1"
+  keys Tab ctrl+a; sleep 0.3; text "$2"
+  if [ "$3" != "$ticked" ]; then
+    keys Tab Tab space shift+Tab shift+Tab
+    ticked=$3
+  fi
+  [ -n "${4:-}" ] && grab "$dialog" "$4"
+  keys Return
+  sleep 1
+}
+# From "Расчет" on to "+ Досрочный платеж", where the focus comes back
+# after each dialog.
+keys Tab
+dosr 20042019 100 1 "$out/dosr.png"
+dosr 01032019 200 0
+grab "$main" "$out/main.png"
+[ -n "${SCREENSHOT_ROOT:-}" ] && grab root "$SCREENSHOT_ROOT"
+echo "Saved $out/main.png and $out/dosr.png"

@@ -1,0 +1,296 @@
+// The early repayment dialog: its date range, warnings and amounts, Enter,
+// the test payment and the saving of its position on every way out.
+
+#include "uitestsupport.h"
+
+#include "engine/engine.h"
+#include "ui/dosr/formdosr.h"
+#include "ui/main/gridstyle.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// Opens the dialog with "+ Досрочный платеж" and runs f inside it; a dialog
+// f leaves open is closed with Esc afterwards.
+void RunDialog(tUiFixture& fx, const std::function<void(TFormDosr*)>& f, bool escAfter = true)
+{
+    bool ran = false;
+    fx.OnModal([&](QWidget* w) {
+        auto* d = qobject_cast<TFormDosr*>(w);
+        QVERIFY(d);
+        ran = true;
+        f(d);
+        if (escAfter && d->isVisible()) QTest::keyClick(d, Qt::Key_Escape);
+    });
+    QTest::mouseClick(fx.Get<QPushButton>("ButtonAddDosr"), Qt::LeftButton);
+    QVERIFY(ran);
+}
+
+void Vnesti(TFormDosr* d, const QDate& date, const QString& summa)
+{
+    d->EditData()->setDate(date);
+    d->EditSumma()->setText(summa);
+    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("ButtonVnesti")), Qt::LeftButton);
+}
+
+QString ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+class TestFormDosr : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SetupLookAndFeel(*qApp); }
+
+    void the_picker_offers_the_days_of_the_term_data()
+    {
+        QTest::addColumn<QDate>("issue");
+        QTest::addColumn<QString>("srok");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::newRow("worked loan") << QDate(2019, 1, 15) << "12" << QDate(2019, 1, 16) << QDate(2020, 1, 14);
+        QTest::newRow("month end") << QDate(2019, 1, 31) << "1" << QDate(2019, 2, 1) << QDate(2019, 2, 27);
+        QTest::newRow("month end, leap year") << QDate(2020, 1, 31) << "1" << QDate(2020, 2, 1) << QDate(2020, 2, 28);
+    }
+    void the_picker_offers_the_days_of_the_term()
+    {
+        QFETCH(QDate, issue);
+        QFETCH(QString, srok);
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        tUiFixture fx;
+        fx.Start();
+        fx.Raschet(QStringLiteral("1000"), QStringLiteral("14,5"), srok, issue);
+        RunDialog(fx, [&](TFormDosr* d) {
+            QCOMPARE(d->EditData()->minimumDate(), first);
+            QCOMPARE(d->EditData()->maximumDate(), last);
+            // "Расчет" put the picker on the day after the issue.
+            QCOMPARE(d->EditData()->date(), first);
+        });
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void the_dialog_is_laid_out_as_designed()
+    {
+        tUiFixture fx;
+        fx.Start();
+        TFormDosr* d = fx.Main->FormDosr();
+        QCOMPARE(d->windowTitle(), QStringLiteral("Досрочный платеж"));
+        QCOMPARE(d->size(), QSize(180, 185));
+        const struct {
+            const char* name;
+            QRect rect;
+        } controls[] = {{"EditData", QRect(8, 8, 164, 21)},        {"EditSumma", QRect(8, 35, 164, 21)},
+                        {"RadioGroupMetod", QRect(8, 62, 164, 61)}, {"CheckBoxTestPlatez", QRect(8, 129, 164, 17)},
+                        {"ButtonVnesti", QRect(8, 152, 164, 25)}};
+        for (const auto& c : controls) QCOMPARE(d->findChild<QWidget*>(QString::fromLatin1(c.name))->geometry(), c.rect);
+        QCOMPARE(d->EditSumma()->text(), QStringLiteral("5000"));
+        QCOMPARE(d->findChild<QGroupBox*>(QStringLiteral("RadioGroupMetod"))->title(), QStringLiteral("Метод погашения"));
+        // Both methods' captions fit in the group with the font found.
+        for (const char* n : {"RadioMetod0", "RadioMetod1"}) {
+            auto* r = d->findChild<QRadioButton*>(QString::fromLatin1(n));
+            QVERIFY2(r->width() >= r->sizeHint().width(), qPrintable(r->text()));
+            QVERIFY(r->geometry().bottom() < 61);
+        }
+        QVERIFY(d->findChild<QRadioButton*>(QStringLiteral("RadioMetod0"))->isChecked());
+        QCOMPARE(d->findChild<QRadioButton*>(QStringLiteral("RadioMetod0"))->text(), QStringLiteral("Уменьш. ежемес. платежа"));
+        auto* test = d->findChild<QCheckBox*>(QStringLiteral("CheckBoxTestPlatez"));
+        QVERIFY(test->width() >= test->sizeHint().width());
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void refused_input_keeps_the_dialog_open_and_stores_nothing_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("summa");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("issue day") << QDate(2019, 1, 15) << "5000" << "Дата погашения раньше даты открытия кредита";
+        QTest::newRow("end of term") << QDate(2020, 1, 15) << "5000" << "Дата погашения позже даты закрытия кредита";
+        QTest::newRow("not a number") << QDate(2019, 3, 1) << "abc" << "";
+        QTest::newRow("zero") << QDate(2019, 3, 1) << "0" << "Сумма досрочного платежа должна быть больше нуля";
+        QTest::newRow("negative") << QDate(2019, 3, 1) << "-1" << "Сумма досрочного платежа должна быть больше нуля";
+    }
+    void refused_input_keeps_the_dialog_open_and_stores_nothing()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, summa);
+        QFETCH(QString, message);
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        RunDialog(fx, [&](TFormDosr* d) {
+            // Dates outside the picker's range can only come from code.
+            d->EditData()->setDateRange(QDate(2000, 1, 1), QDate(2100, 1, 1));
+            Vnesti(d, date, summa);
+            QVERIFY(d->isVisible());
+        });
+        QCOMPARE(fx.BoxList.size(), size_t(1));
+        QCOMPARE(fx.BoxList[0].Kind, Boxes::tKind::Warning);
+        if (!message.isEmpty()) QCOMPARE(fx.BoxList[0].Text, message);
+        QCOMPARE(fx.StoredDosr(1), 0);
+        QCOMPARE(fx.Model()->ShownCount(), 12);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void amounts_take_a_comma_or_a_full_stop_data()
+    {
+        QTest::addColumn<QString>("summa");
+        QTest::addColumn<qint64>("raw");
+        QTest::newRow("whole") << "100" << qint64(1000000);
+        QTest::newRow("comma") << "100,5" << qint64(1005000);
+        QTest::newRow("full stop") << "100.5" << qint64(1005000);
+        QTest::newRow("blanks") << "1 00" << qint64(1000000);
+    }
+    void amounts_take_a_comma_or_a_full_stop()
+    {
+        QFETCH(QString, summa);
+        QFETCH(qint64, raw);
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        RunDialog(fx, [&](TFormDosr* d) {
+            Vnesti(d, QDate(2019, 3, 1), summa);
+            QVERIFY(!d->isVisible());
+        });
+        QCOMPARE(fx.Text(2, 0), QStringLiteral("*"));
+        QCOMPARE(fx.Model()->index(1, 4).data(RawRole).toLongLong(), raw);
+        QCOMPARE(fx.StoredDosr(1), 1);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void enter_in_the_amount_presses_vnesti_once()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        RunDialog(fx, [&](TFormDosr* d) {
+            d->EditData()->setDate(QDate(2019, 3, 1));
+            d->EditSumma()->setText(QStringLiteral("100"));
+            d->EditSumma()->setFocus();
+            // Two Enter presses queued before the first is handled.
+            for (int i = 0; i < 2; ++i) {
+                QCoreApplication::postEvent(d->EditSumma(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+                QCoreApplication::postEvent(d->EditSumma(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+            }
+        }, false);
+        QTest::qWait(50);
+        QVERIFY(!fx.Main->FormDosr()->isVisible());
+        QCOMPARE(fx.StoredDosr(1), 1);
+        QCOMPARE(fx.Model()->ShownCount(), 13);
+        // A second "Внести" would have merged into the same line: 200.
+        QCOMPARE(fx.Text(2, 0), QStringLiteral("*"));
+        QCOMPARE(fx.Model()->index(1, 4).data(RawRole).toLongLong(), 1000000);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void a_test_payment_is_shown_in_italics_and_never_stored()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        RunDialog(fx, [&](TFormDosr* d) {
+            d->findChild<QRadioButton*>(QStringLiteral("RadioMetod1"))->setChecked(true);
+            d->findChild<QCheckBox*>(QStringLiteral("CheckBoxTestPlatez"))->setChecked(true);
+            Vnesti(d, QDate(2019, 3, 1), QStringLiteral("100"));
+        });
+        QCOMPARE(fx.StoredDosr(1), 0);
+        const QModelIndex cell = fx.Model()->index(1, 3);
+        QVERIFY(cell.data(TestRole).toBool());
+        // Method 1 shortens the term: kind 1.
+        QCOMPARE(cell.data(KindRole).toInt(), 1);
+        QVERIFY(CellStyle(false, true, false, 1, cell.data(TestRole).toBool()).Italic);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void after_a_payoff_a_later_repayment_is_refused()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        fx.Answers = {true, true};   // reduce to the debt
+        RunDialog(fx, [&](TFormDosr* d) { Vnesti(d, QDate(2019, 3, 1), QStringLiteral("2000")); });
+        QCOMPARE(fx.Get<QLabel>("StatusPanel0")->text(), QStringLiteral("Кредит погашен"));
+        const int lines = fx.Model()->ShownCount();
+        fx.BoxList.clear();
+        // The menu item still opens the dialog; a date after the payoff is
+        // told, not silently dropped.
+        fx.OnModal([&](QWidget* w) {
+            auto* d = qobject_cast<TFormDosr*>(w);
+            QCOMPARE(d->EditData()->maximumDate(), QDate(2020, 1, 14));
+            Vnesti(d, QDate(2019, 6, 3), QStringLiteral("100"));
+            QVERIFY(d->isVisible());
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        fx.Action("NAddDosr")->trigger();
+        QCOMPARE(fx.BoxList.size(), size_t(1));
+        QCOMPARE(fx.BoxList[0].Kind, Boxes::tKind::Warning);
+        QVERIFY(fx.BoxList[0].Text.startsWith(QStringLiteral("Кредит погашен 01.03.2019")));
+        QCOMPARE(fx.Model()->ShownCount(), lines);
+        QCOMPARE(fx.StoredDosr(1), 1);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void a_failing_database_leaves_the_dialog_open_and_the_window_as_it_was()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        QVERIFY(fx.DropTable(QStringLiteral("gPlatez")));
+        const QStringList log = fx.LogLines();
+        RunDialog(fx, [&](TFormDosr* d) {
+            Vnesti(d, QDate(2019, 3, 1), QStringLiteral("100"));
+            QVERIFY(d->isVisible());
+        });
+        QCOMPARE(fx.BoxList.size(), size_t(1));
+        QCOMPARE(fx.BoxList[0].Kind, Boxes::tKind::Error);
+        QCOMPARE(fx.Model()->ShownCount(), 12);
+        QCOMPARE(fx.Text(2, 0), QStringLiteral("2"));
+        QCOMPARE(fx.LogLines(), log);
+        QCOMPARE(fx.Get<QLabel>("StatusPanel0")->text(), QStringLiteral("Кредит в процессе погашения"));
+        QVERIFY(fx.Get<QPushButton>("ButtonAddDosr")->isEnabled());
+        QCOMPARE(fx.Engine().Kredit().PlatezCount(), 13);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void every_way_out_saves_the_position_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("Esc") << 0;
+        QTest::newRow("title-bar button") << 1;
+        QTest::newRow("Внести") << 2;
+    }
+    void every_way_out_saves_the_position()
+    {
+        QFETCH(int, way);
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        const QString ini = fx.Dir.filePath(QStringLiteral("config.ini"));
+        QVERIFY(!ReadFile(ini).contains(QStringLiteral("[MainDP]")));
+        RunDialog(fx, [&](TFormDosr* d) {
+            d->move(40, 30);
+            if (way == 0) QTest::keyClick(d, Qt::Key_Escape);
+            else if (way == 1) d->close();
+            else Vnesti(d, QDate(2019, 3, 1), QStringLiteral("100"));
+            QVERIFY(!d->isVisible());
+        });
+        const QString text = ReadFile(ini);
+        QVERIFY(text.contains(QStringLiteral("[MainDP]\nmwhp=40\nmwvp=30")));
+        VERIFY_NO_SURPRISES(fx);
+    }
+};
+
+QTEST_MAIN(TestFormDosr)
+#include "tst_formdosr_ui.moc"

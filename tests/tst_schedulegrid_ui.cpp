@@ -1,0 +1,279 @@
+// The schedule grid: colours, the selection a refill makes, the pop-up and
+// its commands, the snapshot the model takes.
+
+#include "uitestsupport.h"
+
+#include "engine/engine.h"
+#include "ui/graph/formgraph.h"
+#include "ui/main/gridstyle.h"
+
+#include <QAbstractItemModelTester>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+
+namespace {
+
+// Opens the grid's pop-up as the mouse or the menu key does.
+void ContextMenu(TStringGridGrafic* grid, QWidget* target, const QPoint& pos, QContextMenuEvent::Reason reason)
+{
+    QContextMenuEvent ev(reason, pos, target->mapToGlobal(pos));
+    QApplication::sendEvent(target, &ev);
+    Q_UNUSED(grid);
+}
+
+QPoint CellCentre(TStringGridGrafic* grid, int line, int column)
+{
+    return grid->visualRect(grid->model()->index(line - 1, column)).center();
+}
+
+TDateTime Day(int y, int m, int d)
+{
+    return FromQDate(QDate(y, m, d));
+}
+
+} // namespace
+
+class TestScheduleGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SetupLookAndFeel(*qApp); }
+
+    void web_colours_become_platform_values_data()
+    {
+        QTest::addColumn<uint>("in");
+        QTest::addColumn<uint>("out");
+        QTest::newRow("header #90CB6F") << 0x90CB6Fu << 0x6FCB90u;
+        QTest::newRow("bits above 23 dropped") << 0xFF90CB6Fu << 0x6FCB90u;
+        QTest::newRow("filler #E0E1B5") << 0xE0E1B5u << 0xB5E1E0u;
+    }
+    void web_colours_become_platform_values()
+    {
+        QFETCH(uint, in);
+        QFETCH(uint, out);
+        QCOMPARE(WebToRGB(in), out);
+    }
+
+    void the_selected_lines_text_is_the_complement_of_its_background_data()
+    {
+        QTest::addColumn<uint>("web");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("#9ACB79") << 0x9ACB79u << QColor(82, 0, 49);
+        QTest::newRow("#D0A6A7") << 0xD0A6A7u << QColor(41, 42, 0);
+        QTest::newRow("#BE8586") << 0xBE8586u << QColor(56, 57, 0);
+        QTest::newRow("#A6D0CF") << 0xA6D0CFu << QColor(1, 0, 42);
+        QTest::newRow("#85BEBD") << 0x85BEBDu << QColor(1, 0, 57);
+    }
+    void the_selected_lines_text_is_the_complement_of_its_background()
+    {
+        QFETCH(uint, web);
+        QFETCH(QColor, text);
+        QCOMPARE(PlatformColor(KomplimentarniyCvet(WebToRGB(web))), text);
+    }
+
+    void cells_are_styled_in_the_order_of_the_style_table()
+    {
+        // Column 0 on the selected line keeps the header's look.
+        tCellStyle s = CellStyle(true, true, true, 1, true);
+        QCOMPARE(s.Background, QColor(0x90, 0xCB, 0x6F));
+        QVERIFY(s.Bold && !s.Italic);
+        QCOMPARE(s.Align, Qt::Alignment(Qt::AlignHCenter));
+        s = CellStyle(false, false, true, 0, false);
+        QCOMPARE(s.Background, QColor(0xE0, 0xE1, 0xB5));
+        QCOMPARE(s.Text, QColor(Qt::blue));
+        QCOMPARE(s.Align, Qt::Alignment(Qt::AlignLeft));
+        s = CellStyle(false, true, true, 0, false);
+        QCOMPARE(s.Background, QColor(0x9A, 0xCB, 0x79));
+        QCOMPARE(s.Text, QColor(82, 0, 49));
+        s = CellStyle(false, true, false, 6, true);
+        QCOMPARE(s.Background, QColor(0xA9, 0xC8, 0xCF));
+        QCOMPARE(s.Text, QColor(Qt::black));
+        QVERIFY(s.Italic);
+        QCOMPARE(s.Align, Qt::Alignment(Qt::AlignRight));
+    }
+
+    void the_grid_paints_the_style_table()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        fx.Engine().VnestiDosr(Day(2019, 3, 1), QStringLiteral("100"), 0, false);
+        TStringGridGrafic* grid = fx.Main->Grid();
+        // Today is 20.01.2019: line 1 is the selected one.
+        QCOMPARE(grid->currentIndex().row(), 0);
+        const QImage image = grid->viewport()->grab().toImage();
+        // A point in the empty left part of a cell, below any text.
+        auto colour = [&](int line, int column) {
+            const QRect r = grid->visualRect(grid->model()->index(line - 1, column));
+            return QColor(image.pixel(r.left() + 2, r.bottom() - 1));
+        };
+        QCOMPARE(colour(1, 0), QColor(0x90, 0xCB, 0x6F));   // column 0, even when selected
+        QCOMPARE(colour(1, 3), QColor(0x9A, 0xCB, 0x79));   // selected, kind 0
+        QCOMPARE(colour(3, 3), QColor(0xB8, 0xD3, 0xAA));   // kind 0
+        QCOMPARE(colour(2, 3), QColor(0xCA, 0xDD, 0xE1));   // separate, reduces the payment: kind 5
+        QCOMPARE(colour(20, 3), QColor(0xE0, 0xE1, 0xB5));  // filler
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void a_refill_selects_the_last_payment_due_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<int>("line");
+        QTest::newRow("first payment ahead") << QDate(2019, 1, 20) << 1;
+        QTest::newRow("payment due today counts as past") << QDate(2019, 3, 15) << 2;
+        QTest::newRow("day before a payment") << QDate(2019, 3, 14) << 1;
+        QTest::newRow("all past") << QDate(2030, 1, 1) << 12;
+    }
+    void a_refill_selects_the_last_payment_due()
+    {
+        QFETCH(QDate, today);
+        QFETCH(int, line);
+        tUiFixture fx;
+        fx.Today = today;
+        fx.Start();
+        fx.WorkedLoan();
+        QCOMPARE(fx.Main->Grid()->currentIndex().row(), line - 1);
+        QVERIFY(fx.Main->Grid()->selectionModel()->isRowSelected(line - 1, QModelIndex()));
+        QCOMPARE(fx.Main->FormGraph()->LastMarker(), line);
+        // Refilled onto the same line, the charts are told again.
+        const int sent = fx.Main->FormGraph()->MarkerCount();
+        QTest::mouseClick(fx.Get<QPushButton>("ButtonRaschet"), Qt::LeftButton);
+        QCOMPARE(fx.Main->FormGraph()->MarkerCount(), sent + 1);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void separate_lines_are_marked_and_do_not_move_the_charts()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        fx.Engine().VnestiDosr(Day(2019, 3, 1), QStringLiteral("100"), 1, false);
+        fx.Engine().VnestiDosr(Day(2019, 4, 15), QStringLiteral("50"), 0, true);
+        QCOMPARE(fx.Text(2, 0), QStringLiteral("*"));
+        QCOMPARE(fx.Text(2, 1), QStringLiteral("01.03.2019"));
+        QCOMPARE(fx.Text(4, 0), QStringLiteral("3 *"));
+        QVERIFY(fx.Model()->index(3, 2).data(TestRole).toBool());
+        // The test line is drawn in italics.
+        QVERIFY(CellStyle(false, true, false, fx.Model()->index(3, 2).data(KindRole).toInt(), true).Italic);
+        TStringGridGrafic* grid = fx.Main->Grid();
+        const int sent = fx.Main->FormGraph()->MarkerCount();
+        grid->setCurrentIndex(grid->model()->index(1, 1));
+        QCOMPARE(fx.Main->FormGraph()->MarkerCount(), sent);
+        grid->setCurrentIndex(grid->model()->index(3, 1));
+        QCOMPARE(fx.Main->FormGraph()->LastMarker(), 3);
+        QCOMPARE(fx.Main->FormGraph()->MarkerCount(), sent + 1);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void the_model_passes_the_item_model_checks()
+    {
+        tUiFixture fx;
+        fx.Start();
+        QAbstractItemModelTester tester(fx.Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        fx.WorkedLoan();
+        fx.Main->resize(fx.Main->width(), fx.Main->height() - 200);
+        fx.Main->resize(fx.Main->width(), fx.Main->height() + 400);
+        fx.Raschet(QStringLiteral("100000"), QStringLiteral("12"), QStringLiteral("120"), QDate(2019, 1, 15));
+        QCOMPARE(fx.Model()->rowCount(), 120);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void the_pop_up_is_offered_only_on_early_lines()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        // Line 2 a stored separate repayment, line 5 a test one, line 7 a
+        // stored repayment on a payment date (merged).
+        fx.Engine().VnestiDosr(Day(2019, 3, 1), QStringLiteral("100"), 1, false);
+        fx.Engine().VnestiDosr(Day(2019, 4, 20), QStringLiteral("50"), 0, true);
+        fx.Engine().VnestiDosr(Day(2019, 6, 17), QStringLiteral("30"), 0, false);
+        QCOMPARE(fx.Text(2, 0), QStringLiteral("*"));
+        QCOMPARE(fx.Text(5, 0), QStringLiteral("*"));
+        QCOMPARE(fx.Text(7, 0), QStringLiteral("5 *"));
+        QCOMPARE(fx.StoredDosr(1), 2);
+        TStringGridGrafic* grid = fx.Main->Grid();
+        QMenu* menu = fx.Main->PopupMenu();
+        QAction* convert = fx.Action("NConvertToPost");
+        auto none = [&](QWidget* target, const QPoint& pos, QContextMenuEvent::Reason reason, const char* what) {
+            ContextMenu(grid, target, pos, reason);
+            QVERIFY2(!menu->isVisible(), what);
+        };
+        none(grid->horizontalHeader(), QPoint(100, 5), QContextMenuEvent::Mouse, "header");
+        none(grid->viewport(), CellCentre(grid, 2, 0), QContextMenuEvent::Mouse, "column 0");
+        none(grid->viewport(), CellCentre(grid, 1, 2), QContextMenuEvent::Mouse, "scheduled line");
+        none(grid->viewport(), CellCentre(grid, 20, 2), QContextMenuEvent::Mouse, "filler line");
+
+        ContextMenu(grid, grid->viewport(), CellCentre(grid, 2, 3), QContextMenuEvent::Mouse);
+        QVERIFY(menu->isVisible());
+        QVERIFY(!convert->isEnabled());
+        QVERIFY(fx.Action("NDeletePlatez")->isEnabled());
+        menu->hide();
+        ContextMenu(grid, grid->viewport(), CellCentre(grid, 5, 3), QContextMenuEvent::Mouse);
+        QVERIFY(menu->isVisible());
+        QVERIFY(convert->isEnabled());
+        menu->hide();
+        ContextMenu(grid, grid->viewport(), CellCentre(grid, 7, 3), QContextMenuEvent::Mouse);
+        QVERIFY(menu->isVisible());
+        QVERIFY(!convert->isEnabled());
+        menu->hide();
+
+        // The menu key on a scheduled line: no pop-up, and a stale command
+        // does nothing either.
+        grid->setCurrentIndex(grid->model()->index(0, 2));
+        none(grid->viewport(), QPoint(1, 1), QContextMenuEvent::Keyboard, "menu key on a scheduled line");
+        convert->setEnabled(true);
+        convert->trigger();
+        fx.Action("NDeletePlatez")->trigger();
+        QCOMPARE(fx.StoredDosr(1), 2);
+        QCOMPARE(fx.Text(2, 0), QStringLiteral("*"));
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void the_pop_up_commands_remove_and_convert_repayments()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        fx.Engine().VnestiDosr(Day(2019, 3, 1), QStringLiteral("100"), 1, false);
+        fx.Engine().VnestiDosr(Day(2019, 4, 20), QStringLiteral("50"), 0, true);
+        fx.Engine().VnestiDosr(Day(2019, 6, 17), QStringLiteral("30"), 0, false);
+        TStringGridGrafic* grid = fx.Main->Grid();
+        // The test payment becomes a stored one.
+        ContextMenu(grid, grid->viewport(), CellCentre(grid, 5, 3), QContextMenuEvent::Mouse);
+        fx.Action("NConvertToPost")->trigger();
+        QCOMPARE(fx.StoredDosr(1), 3);
+        QVERIFY(!fx.Model()->index(4, 2).data(TestRole).toBool());
+        // The repayment entered on a payment date can be taken back.
+        ContextMenu(grid, grid->viewport(), CellCentre(grid, 7, 3), QContextMenuEvent::Mouse);
+        fx.Action("NDeletePlatez")->trigger();
+        QCOMPARE(fx.StoredDosr(1), 2);
+        QCOMPARE(fx.Text(7, 0), QStringLiteral("5"));
+        // The menu key on the current separate line.
+        grid->setCurrentIndex(grid->model()->index(1, 2));
+        ContextMenu(grid, grid->viewport(), QPoint(1, 1), QContextMenuEvent::Keyboard);
+        QVERIFY(fx.Main->PopupMenu()->isVisible());
+        fx.Action("NDeletePlatez")->trigger();
+        QCOMPARE(fx.StoredDosr(1), 1);
+        QCOMPARE(fx.Text(2, 0), QStringLiteral("2"));
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void no_pop_up_once_another_loan_is_selected()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        fx.Engine().VnestiDosr(Day(2019, 3, 1), QStringLiteral("100"), 1, false);
+        fx.Select(0);
+        TStringGridGrafic* grid = fx.Main->Grid();
+        ContextMenu(grid, grid->viewport(), CellCentre(grid, 2, 3), QContextMenuEvent::Mouse);
+        QVERIFY(!fx.Main->PopupMenu()->isVisible());
+        QCOMPARE(fx.Text(2, 0), QStringLiteral("*"));
+        VERIFY_NO_SURPRISES(fx);
+    }
+};
+
+QTEST_MAIN(TestScheduleGrid)
+#include "tst_schedulegrid_ui.moc"

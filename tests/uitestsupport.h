@@ -1,0 +1,172 @@
+#pragma once
+// The fixture of the widget tests: the program started on a temporary
+// program folder of its own, every message box answered from a queue and
+// recorded, and a watchdog that fails the test on a modal window it did not
+// expect instead of hanging.
+
+#include "app/session.h"
+#include "storage/database.h"
+#include "ui/common/boxes.h"
+#include "ui/common/lookandfeel.h"
+#include "ui/main/formmain.h"
+#include "ui/main/schedulegrid.h"
+#include "ui/main/schedulemodel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+struct tBox {
+    Boxes::tKind Kind;
+    QString Text;
+};
+
+class tUiFixture {
+public:
+    tUiFixture()
+    {
+        Boxes::SetHook([this](Boxes::tKind kind, const QString& text) {
+            BoxList.push_back({kind, text});
+            if (Answers.empty()) {
+                // Errors and warnings are told, questions must be expected.
+                if (kind == Boxes::tKind::Question)
+                    Unexpected << QStringLiteral("box: ") + text;
+                return true;
+            }
+            const bool a = Answers.front();
+            Answers.pop_front();
+            return a;
+        });
+        fWatchdog.setInterval(20);
+        QObject::connect(&fWatchdog, &QTimer::timeout, [this] { Watch(); });
+        fWatchdog.start();
+    }
+
+    ~tUiFixture()
+    {
+        fWatchdog.stop();
+        if (Main) Main->FormClose();
+        Main.reset();
+        Boxes::SetHook({});
+    }
+
+    // Start-up as the program does it; returns the start-up error.
+    QString Start(const QString& folder = QString())
+    {
+        Main = std::make_unique<TFormMain>();
+        // Payments from February 2019 on lie in the future.
+        Main->SetToday([this] { return Today; });
+        const QString error = Main->Start(folder.isEmpty() ? Dir.path() : folder);
+        Main->FormShow();
+        if (!QTest::qWaitForWindowExposed(Main.get())) Unexpected << QStringLiteral("main window not shown");
+        return error;
+    }
+
+    template <class T>
+    T* Get(const char* name) const
+    {
+        T* w = Main->findChild<T*>(QString::fromLatin1(name));
+        if (!w) qFatal("no control %s", name);
+        return w;
+    }
+    QAction* Action(const char* name) const { return Get<QAction>(name); }
+
+    // Types the loan and presses "Расчет".
+    void Raschet(const QString& summa, const QString& stavka, const QString& srok, const QDate& date)
+    {
+        Get<QLineEdit>("EditSumm")->setText(summa);
+        Get<QLineEdit>("EditGodStavka")->setText(stavka);
+        Get<QLineEdit>("EditSrok")->setText(srok);
+        Get<QDateEdit>("EditDataOform")->setDate(date);
+        QTest::mouseClick(Get<QPushButton>("ButtonRaschet"), Qt::LeftButton);
+    }
+    void WorkedLoan() { Raschet(QStringLiteral("1000"), QStringLiteral("14,5"), QStringLiteral("12"), QDate(2019, 1, 15)); }
+
+    // Selects list item `index` as the user does.
+    void Select(int index)
+    {
+        QComboBox* c = Get<QComboBox>("ComboBoxSelKredit");
+        c->setCurrentIndex(index);
+        emit c->activated(index);
+    }
+
+    tScheduleModel* Model() const { return Main->ScheduleModel(); }
+    QString Text(int line, int column) const
+    {
+        return Model()->index(line - 1, column).data().toString();
+    }
+    tEngine& Engine() const { return *Main->Session()->Engine; }
+    int StoredDosr(int loan) const { return Main->Session()->Store->CountDosrPlatez(loan); }
+
+    // A database failure for the commands that follow: the table is gone.
+    bool DropTable(const QString& table) const
+    {
+        tDatabase& db = *Main->Session()->Db;
+        db.Commit();
+        QSqlQuery q(db.Db());
+        const bool ok = q.exec(QStringLiteral("DROP TABLE ") + table);
+        db.Db().commit();
+        return ok;
+    }
+
+    // The next modal window is handled by f (inside its own event loop).
+    void OnModal(std::function<void(QWidget*)> f) { fModal.push_back(std::move(f)); }
+
+    // The log's lines as written (no-break spaces kept).
+    QStringList LogLines() const
+    {
+        const QString raw = Get<QPlainTextEdit>("LogOut")->document()->toRawText();
+        return raw.isEmpty() ? QStringList() : raw.split(QChar::ParagraphSeparator);
+    }
+
+    QStringList BoxTexts() const
+    {
+        QStringList l;
+        for (const tBox& b : BoxList) l << b.Text;
+        return l;
+    }
+
+    QTemporaryDir Dir;
+    std::unique_ptr<TFormMain> Main;
+    QDate Today = QDate(2019, 1, 20);
+    std::deque<bool> Answers;
+    std::vector<tBox> BoxList;
+    QStringList Unexpected;
+
+private:
+    void Watch()
+    {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || m == fHandling) return;
+        if (fModal.empty()) {
+            Unexpected << QStringLiteral("modal window: ") + m->windowTitle();
+            m->close();
+            return;
+        }
+        auto f = std::move(fModal.front());
+        fModal.pop_front();
+        fHandling = m;
+        f(m);
+        fHandling = nullptr;
+    }
+
+    QTimer fWatchdog;
+    std::deque<std::function<void(QWidget*)>> fModal;
+    QWidget* fHandling = nullptr;
+};
+
+// In every test's cleanup: nothing unexpected showed up.
+#define VERIFY_NO_SURPRISES(fx) QVERIFY2((fx).Unexpected.isEmpty(), qPrintable((fx).Unexpected.join(QLatin1Char('\n'))))

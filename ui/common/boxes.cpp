@@ -1,0 +1,62 @@
+#include "ui/common/boxes.h"
+
+#include <QMessageBox>
+
+namespace Boxes {
+
+namespace {
+
+tHook& Hook()
+{
+    static tHook hook;
+    return hook;
+}
+
+const QString& Title()
+{
+    static const QString title = QStringLiteral("Кредитный калькулятор  Вельмора");
+    return title;
+}
+
+QMessageBox::Icon IconOf(tKind kind)
+{
+    switch (kind) {
+    case tKind::Error: return QMessageBox::Critical;
+    case tKind::Warning: return QMessageBox::Warning;
+    case tKind::Information: return QMessageBox::Information;
+    case tKind::Question: break;
+    }
+    return QMessageBox::Question;
+}
+
+bool Show(QWidget* parent, tKind kind, const QString& text, bool withCancel)
+{
+    if (Hook()) return Hook()(kind, text);
+    QMessageBox box(IconOf(kind), Title(), text,
+                    withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
+    return box.exec() == QMessageBox::Ok;
+}
+
+} // namespace
+
+void SetHook(tHook hook)
+{
+    Hook() = std::move(hook);
+}
+
+void Error(QWidget* parent, const QString& text)
+{
+    Show(parent, tKind::Error, text, false);
+}
+
+void Warning(QWidget* parent, const QString& text)
+{
+    Show(parent, tKind::Warning, text, false);
+}
+
+bool AskOkCancel(QWidget* parent, const QString& text, tKind kind)
+{
+    return Show(parent, kind, text, true);
+}
+
+} // namespace Boxes

@@ -1,0 +1,44 @@
+#pragma once
+// One guard around every handler: an exception that leaves a command is
+// shown in the standard error box and the program carries on. Qt itself
+// would end the program on an exception leaving a slot.
+
+#include "core/errors.h"
+#include "ui/common/boxes.h"
+
+#include <exception>
+
+// Runs f; on an error shows it and returns false.
+template <class F>
+bool Guarded(QWidget* parent, F&& f)
+{
+    try {
+        f();
+        return true;
+    } catch (const tError& e) {
+        Boxes::Error(parent, e.Message());
+    } catch (const std::bad_alloc&) {
+        Boxes::Error(parent, QStringLiteral("Недостаточно памяти для выполнения команды"));
+    } catch (const std::exception& e) {
+        Boxes::Error(parent, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        Boxes::Error(parent, QStringLiteral("Неизвестная ошибка"));
+    }
+    return false;
+}
+
+// Marks a command as running; a second command that arrives meanwhile
+// (a queued Enter, a double click) is ignored.
+class tBusy {
+public:
+    explicit tBusy(bool& flag) : fFlag(flag), fOwner(!flag) { fFlag = true; }
+    ~tBusy() { if (fOwner) fFlag = false; }
+    tBusy(const tBusy&) = delete;
+    tBusy& operator=(const tBusy&) = delete;
+    // False when another command was already running.
+    bool Owner() const { return fOwner; }
+
+private:
+    bool& fFlag;
+    bool fOwner;
+};

@@ -1,0 +1,31 @@
+#include "ui/common/placeddialog.h"
+
+#include "ui/common/guard.h"
+
+#include <QShowEvent>
+
+TPlacedDialog::TPlacedDialog(QWidget* parent, tSession* session, tWinPos tProgramSettings::*record, const QString& section,
+                             QSize designed)
+    : QDialog(parent), fPlace(this, session, record, section, false), fDesigned(designed)
+{
+    setFixedSize(designed);
+    fPlace.Place(designed);
+}
+
+void TPlacedDialog::FormClose()
+{
+    fPlace.Save();
+}
+
+void TPlacedDialog::done(int result)
+{
+    // Hidden windows are closed by the shutdown, which saves them itself.
+    if (isVisible()) Guarded(this, [this] { FormClose(); });
+    QDialog::done(result);
+}
+
+void TPlacedDialog::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) fPlace.Place(fDesigned);
+    QDialog::showEvent(event);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// A dialog that is placed by the placement rule each time it is shown and
+// saves its position on every way of closing: the title-bar button, Esc,
+// accept and reject. Qt sends no close event for the last three; all of them
+// pass through done() (the title-bar button through reject()), which runs
+// FormClose. The main window's shutdown calls FormClose directly.
+
+#include "ui/common/placedwindow.h"
+
+#include <QDialog>
+
+class TPlacedDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    TPlacedDialog(QWidget* parent, tSession* session, tWinPos tProgramSettings::*record, const QString& section,
+                  QSize designed);
+
+    // The close handler: the saving rule. Throws tError when the settings
+    // file cannot be written.
+    virtual void FormClose();
+    QSize DesignedSize() const { return fDesigned; }
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+    tPlacedWindow fPlace;
+
+private:
+    QSize fDesigned;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// TFormDosr, the early repayment dialog "Досрочный платеж": date, amount,
+// method and the test flag. "Внести" hands them to the engine's VnestiDosr,
+// which checks the date and the amount, applies the repayment, recalculates
+// and stores it in one transaction; the dialog then closes. A refused input
+// leaves the dialog open with a warning and changes nothing.
+
+#include "ui/common/placeddialog.h"
+
+#include <functional>
+
+class QButtonGroup;
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class TFormDosr : public TPlacedDialog {
+    Q_OBJECT
+
+public:
+    TFormDosr(QWidget* parent, tSession* session);
+
+    // After "Расчет": the picker is set to the day after the issue.
+    void PrepareForLoan(const QDate& firstDay);
+
+    // "Внести" (also Enter in the amount field).
+    void ButtonVnestiClick();
+
+    // How an engine command runs (the main window puts back what a failed
+    // one told it); by default it just runs.
+    std::function<void(const std::function<void()>&)> RunCommand;
+
+    QDateEdit* EditData() const { return fEditData; }
+    QLineEdit* EditSumma() const { return fEditSumma; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void SetDateRange();
+
+    tSession* fSession;
+    QDateEdit* fEditData;
+    QLineEdit* fEditSumma;
+    QGroupBox* fRadioGroupMetod;
+    QButtonGroup* fMetod;
+    QCheckBox* fCheckBoxTestPlatez;
+    QPushButton* fButtonVnesti;
+    bool fBusy = false;
+};

@@ -1,0 +1,382 @@
+// The main window's commands and what the engine tells it (IKreditView).
+// Each handler runs in one guard; a command that fails leaves the list, the
+// inputs, the status text and the buttons as they were.
+
+#include "ui/main/formmain.h"
+
+#include "app/session.h"
+#include "engine/engine.h"
+#include "engine/schedulelines.h"
+#include "ui/about/formabout.h"
+#include "ui/common/guard.h"
+#include "ui/dosr/formdosr.h"
+#include "ui/graph/formgraph.h"
+#include "ui/kreditsettings/formks.h"
+#include "ui/main/schedulegrid.h"
+#include "ui/main/schedulemodel.h"
+#include "ui/nastr/formnastr.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrl>
+
+
+void TFormMain::RequireEngine() const
+{
+    if (!fSession->EngineReady())
+        throw tError(fStartError.isEmpty() ? QStringLiteral("База данных не открыта") : fStartError);
+}
+
+tKreditInput TFormMain::ReadInputs() const
+{
+    tKreditInput in;
+    in.Summa = fEditSumm->text();
+    in.GodStavka = fEditGodStavka->text();
+    in.Srok = fEditSrok->text();
+    in.Data = FromQDate(fEditDataOform->date());
+    in.Name = fEditKreditName->text();
+    in.SelIndex = fComboBoxSelKredit->currentIndex();
+    in.Copy = fCheckBoxCopyKredit->isChecked();
+    return in;
+}
+
+void TFormMain::WriteInputs(const tKreditInput& in)
+{
+    fEditKreditName->setText(in.Name);
+    fEditSumm->setText(in.Summa);
+    fEditGodStavka->setText(in.GodStavka);
+    fEditSrok->setText(in.Srok);
+    fEditDataOform->setDate(ToQDate(in.Data));
+}
+
+void TFormMain::ApplyInputsRule()
+{
+    const bool editable = fComboBoxSelKredit->currentIndex() <= 0 || fCheckBoxCopyKredit->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{fEditSumm, fEditGodStavka, fEditSrok, fEditDataOform})
+        w->setEnabled(editable);
+}
+
+void TFormMain::UpdateDosrActions()
+{
+    fButtonAddDosr->setEnabled(fDosrAllowed && fEngineDosr);
+    fNAddDosr->setEnabled(fDosrAllowed);
+}
+
+void TFormMain::EngineCommand(const std::function<void()>& command)
+{
+    tEngine& e = *fSession->Engine;
+    const int32_t sel = e.SelNumKredit;
+    const QString status = fStatusText->text();
+    const QStringList log = fLogLines;
+    const bool engineDosr = fEngineDosr;
+    try {
+        command();
+    } catch (...) {
+        // The engine put the loan back; the window puts back what the
+        // command had already told it.
+        e.SelNumKredit = sel;
+        fStatusText->setText(status);
+        LogClear();
+        for (const QString& line : log) LogOut(line);
+        fEngineDosr = engineDosr;
+        UpdateDosrActions();
+        throw;
+    }
+}
+
+// --- IKreditView ---
+
+void TFormMain::LogClear()
+{
+    fLogLines.clear();
+    fLogOut->clear();
+}
+
+void TFormMain::LogOut(const QString& line)
+{
+    fLogLines << line;
+    fLogOut->appendPlainText(line);
+}
+void TFormMain::SetStatusText(const QString& text) { fStatusText->setText(text); }
+
+void TFormMain::SetDosrEnabled(bool enabled)
+{
+    fEngineDosr = enabled;
+    UpdateDosrActions();
+}
+
+bool TFormMain::AskOkCancel(const QString& text)
+{
+    return Boxes::AskOkCancel(this, text);
+}
+
+void TFormMain::ScheduleChanged()
+{
+    RefillGrid();
+}
+
+void TFormMain::GraphClear() { if (fFormGraph) fFormGraph->GraphClear(); }
+void TFormMain::GraphObsch(const tGraphObsch& v) { if (fFormGraph) fFormGraph->GraphObsch(v); }
+void TFormMain::GraphObschPogash(const tGraphObsch& v) { if (fFormGraph) fFormGraph->GraphObschPogash(v); }
+void TFormMain::GraphSrok(int srok) { if (fFormGraph) fFormGraph->GraphSrok(srok); }
+void TFormMain::GraphProcentFull(const tMessGraphProcent& g) { if (fFormGraph) fFormGraph->GraphProcentFull(g); }
+void TFormMain::GraphProcentDosr(const tMessGraphProcent& g) { if (fFormGraph) fFormGraph->GraphProcentDosr(g); }
+void TFormMain::GraphMarker(int num) { if (fFormGraph) fFormGraph->GraphMarker(num); }
+
+// --- The grid ---
+
+void TFormMain::RefillGrid()
+{
+    if (!fSession->EngineReady()) return;
+    tScheduleModel* model = fGrid->Model();
+    fSelecting = true;
+    model->Refill(fSession->Engine->Kredit());
+    MyResize();
+    const int row = model->CurrentRow(fToday());
+    if (row >= 0) {
+        const QModelIndex index = model->index(row, static_cast<int>(tScheduleColumn::Data));
+        fGrid->setCurrentIndex(index);
+        fGrid->scrollTo(index);
+    }
+    fSelecting = false;
+    // Sent even when the line was already current: the refill has just
+    // hidden the charts' markers.
+    if (row >= 0) StringGridGraficSelectCell(row);
+}
+
+void TFormMain::StringGridGraficSelectCell(int row)
+{
+    const tScheduleLine* line = fGrid->Model()->Line(row);
+    if (line && line->Metod != 1) GraphMarker(line->Num);
+}
+
+void TFormMain::StringGridGraficPopup(int row, const QPoint& globalPos)
+{
+    fPopupRow = -1;
+    if (!fDosrAllowed || !fSession->EngineReady()) return;
+    const tScheduleLine* line = fGrid->Model()->Line(row);
+    // Separate early rows, and merged rows so that a repayment entered on a
+    // payment date can be taken back.
+    if (!line || (line->Metod != 1 && line->Metod != 2)) return;
+    fPopupRow = row;
+    fNDeletePlatez->setEnabled(true);
+    fNConvertToPost->setEnabled(line->Test);
+    fPopupMenu->popup(globalPos);
+}
+
+int TFormMain::PopupTarget(bool forConvert) const
+{
+    if (fPopupRow < 0 || !fDosrAllowed || !fSession->EngineReady()) return -1;
+    // Checked again on the live schedule: the menu may have stayed open.
+    const tKredit& k = fSession->Engine->Kredit();
+    const int i = fPopupRow + 1;
+    if (i >= k.PlatezCount() || i > ScheduleLastLine(k)) return -1;
+    const tScheduleLine line = ScheduleLine(k, i);
+    if (line.Metod != 1 && line.Metod != 2) return -1;
+    if (forConvert && !line.Test) return -1;
+    return i;
+}
+
+void TFormMain::NDeletePlatezClick()
+{
+    tBusy busy(fBusy);
+    if (!busy.Owner()) return;
+    Guarded(this, [this] {
+        const int i = PopupTarget(false);
+        fPopupRow = -1;
+        if (i > 0) EngineCommand([this, i] { fSession->Engine->DeletePlatez(i); });
+    });
+}
+
+void TFormMain::NConvertToPostClick()
+{
+    tBusy busy(fBusy);
+    if (!busy.Owner()) return;
+    Guarded(this, [this] {
+        const int i = PopupTarget(true);
+        fPopupRow = -1;
+        if (i > 0) EngineCommand([this, i] { fSession->Engine->ConvertToPost(i); });
+    });
+}
+
+// --- The loan list and the inputs ---
+
+void TFormMain::ComboBoxSelKreditChange(int index)
+{
+    tBusy busy(fBusy);
+    if (!busy.Owner()) return;
+    fCheckBoxCopyKredit->setEnabled(index > 0);
+    // The schedule on screen no longer belongs to the selected loan.
+    fDosrAllowed = false;
+    fNToCSV->setEnabled(false);
+    UpdateDosrActions();
+    Guarded(this, [this, index] {
+        RequireEngine();
+        tEngine& e = *fSession->Engine;
+        const int32_t sel = e.SelNumKredit;
+        tKreditInput input = ReadInputs();
+        try {
+            e.SelectKredit(index, input);
+        } catch (...) {
+            // The selection names the loan the engine still holds.
+            e.SelNumKredit = sel;
+            fSession->Kredit.fNumKredit = sel;
+            throw;
+        }
+        WriteInputs(input);
+        ApplyInputsRule();
+    });
+}
+
+void TFormMain::CheckBoxCopyKreditClick()
+{
+    ApplyInputsRule();
+}
+
+void TFormMain::EditChange()
+{
+    fEditDataOform->setEnabled(true);
+}
+
+void TFormMain::ButtonRaschetClick()
+{
+    tBusy busy(fBusy);
+    if (!busy.Owner()) return;
+    Guarded(this, [this] {
+        RequireEngine();
+        tKreditInput input = ReadInputs();
+        tRaschetResult result;
+        EngineCommand([&] { result = fSession->Engine->ButtonRaschet(input); });
+        // Empty inputs were given their defaults.
+        fEditSumm->setText(input.Summa);
+        fEditGodStavka->setText(input.GodStavka);
+        fEditSrok->setText(input.Srok);
+        if (result.Stored) {
+            fComboBoxSelKredit->addItem(result.NewItemText);
+            fComboBoxSelKredit->setCurrentIndex(fComboBoxSelKredit->count() - 1);
+        }
+        fCheckBoxCopyKredit->setEnabled(fComboBoxSelKredit->currentIndex() > 0);
+        fDosrAllowed = true;
+        fNToCSV->setEnabled(true);
+        UpdateDosrActions();
+        // The stored loan's parameters and its schedule stay together.
+        ApplyInputsRule();
+        fEditDataOform->setEnabled(false);
+        if (fFormDosr) fFormDosr->PrepareForLoan(fEditDataOform->date().addDays(1));
+    });
+}
+
+void TFormMain::ButtonAddDosrClick()
+{
+    tBusy busy(fBusy);
+    if (!busy.Owner()) return;
+    Guarded(this, [this] {
+        RequireEngine();
+        if (!fDosrAllowed || !fFormDosr) return;
+        fFormDosr->exec();
+    });
+}
+
+// --- Menus ---
+
+void TFormMain::NToCSVClick()
+{
+    // The CSV file itself is written by the export command (not here yet).
+}
+
+void TFormMain::NFromCSVClick()
+{
+    // The import command reads the file (not here yet).
+}
+
+void TFormMain::NExitClick()
+{
+    close();
+}
+
+void TFormMain::NShowGraphicsClick(bool checked)
+{
+    Guarded(this, [this, checked] {
+        if (!fSession->SettingsReady()) {
+            fNShowGraphics->setChecked(!checked);
+            throw tError(fStartError);
+        }
+        if (checked) {
+            fFormGraph->show();
+            fFormGraph->raise();
+        } else {
+            fFormGraph->close();
+        }
+        fNShowGraphics->setChecked(checked);
+        fSession->IniFile->WriteBool(QStringLiteral("Settings"), QStringLiteral("ShowGraphics"), checked);
+    });
+}
+
+void TFormMain::NProgSettingsClick()
+{
+    Guarded(this, [this] { fFormNastr->exec(); });
+}
+
+void TFormMain::NRebuildDBClick()
+{
+    tBusy busy(fBusy);
+    if (!busy.Owner()) return;
+    Guarded(this, [this] {
+        RequireEngine();
+        if (!Boxes::AskOkCancel(this, QStringLiteral("Все ранее введенные данные будут безвозвратно утеряны"),
+                                Boxes::tKind::Warning))
+            return;
+        // Whatever the rebuild managed, no loan is selected any more and
+        // nothing may be written under an old number.
+        struct tAfter {
+            TFormMain* w;
+            ~tAfter()
+            {
+                w->fComboBoxSelKredit->clear();
+                w->fComboBoxSelKredit->addItem(QStringLiteral("Создать новый кредит"));
+                w->fComboBoxSelKredit->setCurrentIndex(-1);
+                w->fCheckBoxCopyKredit->setEnabled(false);
+                w->fDosrAllowed = false;
+                w->fNToCSV->setEnabled(false);
+                w->UpdateDosrActions();
+                w->ApplyInputsRule();
+                if (w->fFormKS) w->fFormKS->RebuildList();
+            }
+        } after{this};
+        fSession->RebuildDB();
+    });
+}
+
+void TFormMain::NCreditSettingsClick()
+{
+    Guarded(this, [this] {
+        RequireEngine();
+        fFormKS->show();
+        fFormKS->raise();
+        fFormKS->activateWindow();
+    });
+}
+
+void TFormMain::NHelpClick()
+{
+    // Nothing is shown when no program opens the help file.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(fSession->ProgDir + QStringLiteral("help.chm")));
+}
+
+void TFormMain::NCheckObnClick()
+{
+    // The update check comes with the exchange commands.
+}
+
+void TFormMain::NAboutClick()
+{
+    Guarded(this, [this] { fFormAbout->exec(); });
+}

@@ -1,0 +1,43 @@
+#pragma once
+// StringGridGrafic: the schedule grid. Lines are 15 pixels high, the header
+// included; column 0 is drawn in the header's style; whole lines are
+// selected. The pop-up is decided from the line under the pointer, or from
+// the current line when the keyboard's menu key opened it.
+
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+class tScheduleModel;
+
+inline constexpr int kGridLineHeight = 15;
+
+class tScheduleDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+class TStringGridGrafic : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit TStringGridGrafic(QWidget* parent = nullptr);
+
+    tScheduleModel* Model() const { return fModel; }
+    // Whether a vertical scroll bar is needed for the lines at height h.
+    bool NeedsScrollBar(int h) const;
+
+signals:
+    // A pop-up was asked for on model row `row` (-1: none) at globalPos.
+    void PopupWanted(int row, const QPoint& globalPos);
+    // The current line changed to model row `row`.
+    void LineSelected(int row);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    tScheduleModel* fModel;
+};
