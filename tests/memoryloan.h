@@ -1,7 +1,8 @@
 #pragma once
 // The engine on the in-memory store: what a started program holds, without a
-// database or a program folder. Members are named as tSession's, so a test
-// reads the same either way.
+// database or a program folder. Members are named as tSession's (Engine,
+// Kredit, Store, Settings, Calendar), so a test reads the same either way;
+// a command's transaction is a tPortScope on *Store.
 
 #include "calendar/calendar.h"
 #include "core/settings.h"
@@ -10,13 +11,16 @@
 #include "tests/memoryport.h"
 #include "tests/testsupport.h"
 
+#include <memory>
+
 struct tMemorySession {
     tFakeView View;
     tSettings Settings;
     tCalendar Calendar;
     tMemoryPort Port;
+    tMemoryPort* const Store = &Port;
     tKredit Kredit;
-    tEngine Engine{Kredit, Port, Settings, View};
+    std::unique_ptr<tEngine> Engine = std::make_unique<tEngine>(Kredit, Port, Settings, View);
 
     tMemorySession()
     {
@@ -24,10 +28,9 @@ struct tMemorySession {
         Kredit.SetSettings(&Settings);
         Kredit.SetCalendar(&Calendar);
         Kredit.SetStore(&Port);
-        Engine.VersionText = QStringLiteral("1.1.5");
+        Engine->VersionText = QStringLiteral("1.1.5");
         // A program that holds no loan yet starts on loan 1.
-        Engine.SelNumKredit = 1;
-        Kredit.fNumKredit = 1;
+        Engine->SelNumKredit = 1;
     }
     tMemorySession(const tMemorySession&) = delete;
     tMemorySession& operator=(const tMemorySession&) = delete;

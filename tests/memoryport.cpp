@@ -1,6 +1,8 @@
 #include "tests/memoryport.h"
 
+#include "core/cp1251.h"
 #include "core/errors.h"
+#include "storage/ekran.h"
 #include "core/textforms.h"
 
 #include <algorithm>
@@ -45,9 +47,10 @@ void tMemoryPort::Rollback()
     ++Rollbacks;
 }
 
+// The same rule as the database's: the escaped name in code page 1251.
 void tMemoryPort::CheckKreditName(const QString& name)
 {
-    if (name.size() > 255) throw tInputError(QStringLiteral("Название кредита длиннее 255 знаков"));
+    ::CheckKreditName(EkranText(name));
 }
 
 void tMemoryPort::InsertKredit(const tKreditRow& row, const QString& name)

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/textforms.h"
 #include "exchange/csvexport.h"
+#include "tests/memoryloan.h"
 #include "tests/testsupport.h"
 
 #include <QRegularExpression>
@@ -14,14 +15,15 @@
 
 namespace {
 
+// The engine on the in-memory store: these tests are about the repayment
+// rules, not the database (the end-to-end ones below start a real program
+// folder).
 struct tLoan {
-    QTemporaryDir dir;
-    tFakeView view;
-    tSession s{view};
+    tMemorySession s;
+    tFakeView& view = s.View;
     explicit tLoan(const char* summa = "100000", const char* srok = "12", const char* stavka = "14,5",
                    const char* data = "15.01.2019")
     {
-        s.Start(dir.path());
         tKreditInput in;
         in.Summa = QString::fromLatin1(summa);
         in.GodStavka = QString::fromLatin1(stavka);
@@ -32,7 +34,7 @@ struct tLoan {
     }
     tEngine& e() { return *s.Engine; }
     tKredit& k() { return s.Kredit; }
-    tKreditStore& store() { return *s.Store; }
+    tMemoryPort& store() { return *s.Store; }
     // The dialog's "Внести": reduce the payment (0) or the term (1).
     void Vnesti(const char* data, const char* summa, int metod, bool test = false)
     {
@@ -53,13 +55,13 @@ struct tLoan {
     }
     std::vector<tStoredPlatez> Stored()
     {
-        tCommandScope scope(*s.Db);
+        tPortScope scope(*s.Store);
         return store().ReadAllPlatez(s.Engine->SelNumKredit);
     }
     // The loan's stored schedule rows.
     QStringList StoredRows(int num = 1)
     {
-        tCommandScope scope(*s.Db);
+        tPortScope scope(*s.Store);
         QStringList out;
         for (const tStoredPlatez& r : store().ReadAllPlatez(num))
             out << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(r.Item.lNum).arg(r.Item.lDosroch)
@@ -71,7 +73,7 @@ struct tLoan {
     QStringList Snapshot(int num = 1)
     {
         QStringList out = StoredRows(num);
-        tCommandScope scope(*s.Db);
+        tPortScope scope(*s.Store);
         for (const tTenevoyRow& t : store().ReadTenevoy(num))
             out << FormatDate(t.lData) + QLatin1Char(' ') + FormatFixed(t.lOstatok, 4);
         for (const tPereRaschetRow& p : store().ReadPereRaschet(num))
@@ -115,7 +117,7 @@ private slots:
         tLoan l;
         const Currency scheduled = l.k().GetEzemesPlatez(2);   // 15.03.2019, a Friday
         {
-            tCommandScope scope(*l.s.Db);
+            tPortScope scope(*l.s.Store);
             l.e().AddDosr(1, l.e().NextDosrNum(), C("5000"), D("15.03.2019"), true, false);
             l.e().AddDosr(1, l.e().NextDosrNum(), C("1250.5"), D("15.03.2019"), true, false);
             scope.Commit();
@@ -127,7 +129,7 @@ private slots:
         QCOMPARE(tEngine::ReadDopoln(l.k().GetDopoln(2)), C("6250.50"));
         // The full recalculation replays it as one amount.
         {
-            tCommandScope scope(*l.s.Db);
+            tPortScope scope(*l.s.Store);
             l.e().RaschetFull();
             scope.Commit();
         }
@@ -182,7 +184,7 @@ private slots:
         QFETCH(bool, test);
         tLoan l;
         {
-            tCommandScope scope(*l.s.Db);
+            tPortScope scope(*l.s.Store);
             l.e().AddDosr(1, l.e().NextDosrNum(), C("1000"), D("10.02.2019"), true, test);
             l.e().AddDosr(0, l.e().NextDosrNum(), C("2000"), D("10.02.2019"), true, test);
             scope.Commit();
@@ -203,7 +205,7 @@ private slots:
             tLoan l;
             l.view.Answers = {false};
             const QString before = RowsText(l.k());
-            tCommandScope scope(*l.s.Db);
+            tPortScope scope(*l.s.Store);
             l.e().AddDosr(1, l.e().NextDosrNum(), C("1000000"), D("10.05.2019"), true, false);
             QCOMPARE(l.view.Questions.size(), 1);
             const QRegularExpression re(QStringLiteral("^Вы пытаетесь погасить сумму более оставшейся. Уменьшить до (\\d+\\.\\d\\d)\\?$"));
@@ -215,14 +217,14 @@ private slots:
         const Currency debt = ParseDecimal(debtText, QLatin1Char('.'));
         {
             tLoan l;
-            tCommandScope scope(*l.s.Db);
+            tPortScope scope(*l.s.Store);
             l.e().AddDosr(1, l.e().NextDosrNum(), debt, D("10.05.2019"), true, false);
             QCOMPARE(l.view.Questions.size(), 0);
             QVERIFY(l.k().GetPogashen());
         }
         {
             tLoan l;
-            tCommandScope scope(*l.s.Db);
+            tPortScope scope(*l.s.Store);
             l.e().AddDosr(1, l.e().NextDosrNum(), debt + C("0.01"), D("10.05.2019"), true, false);
             QCOMPARE(l.view.Questions.size(), 1);
             const int i = l.IndexByDate("10.05.2019");
@@ -555,14 +557,14 @@ private slots:
         l.Vnesti("10.02.2019", "2000", 1);
         l.Vnesti("10.03.2019", "1000", 1, true);   // the later one is a test
         {
-            tCommandScope scope(*l.s.Db);
+            tPortScope scope(*l.s.Store);
             const auto rows = l.store().ReadPereRaschet(1);
             QCOMPARE(rows.size(), size_t(1));
             QCOMPARE(rows[0].lData, D("10.02.2019"));
         }
         l.Vnesti("10.04.2019", "1000", 1);
         {
-            tCommandScope scope(*l.s.Db);
+            tPortScope scope(*l.s.Store);
             const auto rows = l.store().ReadPereRaschet(1);
             QCOMPARE(rows.size(), size_t(2));
             QCOMPARE(rows[1].lData, D("10.04.2019"));
@@ -571,7 +573,7 @@ private slots:
         }
         // An earlier repayment leaves 10.04 the last computed: its row is rewritten.
         l.Vnesti("20.03.2019", "3000", 1);
-        tCommandScope scope(*l.s.Db);
+        tPortScope scope(*l.s.Store);
         const auto rows = l.store().ReadPereRaschet(1);
         QCOMPARE(rows.size(), size_t(2));
         QCOMPARE(rows[1].lS, l.k().GetNovS());
@@ -701,7 +703,7 @@ private slots:
             l.Vnesti("20.02.2019", "5000", 1);
             l.Vnesti("15.03.2019", "700", 1);
             // Rows stored before merged rows kept their text have none.
-            tCommandScope scope(*l.s.Db);
+            tPortScope scope(*l.s.Store);
             for (const tStoredPlatez& r : l.store().ReadAllPlatez(1)) {
                 if (tKredit::KindToMetod(r.Item.lDosroch) != 2) continue;
                 tPlatezItem item = r.Item;
@@ -722,7 +724,7 @@ private slots:
         QCOMPARE(CsvExportLines(l.k()), shown);
         QCOMPARE(l.LogLine(QStringLiteral("Экономия: ")), economy);
         {
-            tCommandScope scope(*l.s.Db);
+            tPortScope scope(*l.s.Store);
             l.e().RaschetFull();
             scope.Commit();
         }

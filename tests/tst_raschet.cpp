@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/textforms.h"
 #include "storage/ekran.h"
+#include "tests/memoryloan.h"
 #include "tests/testsupport.h"
 
 #include <QTemporaryDir>
@@ -13,15 +14,15 @@
 
 namespace {
 
-// A program folder of its own with a started session (weekends, no bank rounding).
+// The engine on the in-memory store (weekends, no bank rounding): these
+// tests are about the computation and what it hands the store; the store's
+// own SQL is tested with the database.
 struct tLoanFixture {
-    QTemporaryDir dir;
-    tFakeView view;
-    tSession s{view};
-    tLoanFixture() { s.Start(dir.path()); }
+    tMemorySession s;
+    tFakeView& view = s.View;
     tEngine& e() { return *s.Engine; }
     tKredit& k() { return s.Kredit; }
-    tKreditStore& store() { return *s.Store; }
+    tMemoryPort& store() { return *s.Store; }
 
     tRaschetResult Raschet(const QString& summa, const QString& stavka, const QString& srok, const char* data,
                            const QString& name = QString(), int selIndex = 0, bool copy = false)
@@ -66,7 +67,7 @@ private slots:
         QFETCH(QString, expected);
         tLoanFixture f;
         f.k().fNumKredit = 7;   // an account that holds nothing yet
-        tCommandScope scope(*f.s.Db);
+        tPortScope scope(*f.s.Store);
         const Currency b = C("1000");
         const Currency got = f.e().ProcentB({b, b}, addNeopl, ParseDate(from), ParseDate(to), C("14.5"), C("2.5"));
         QCOMPARE(FormatFixed(got, 4), FormatFixed(ParseDecimal(expected, QLatin1Char('.')), 4));
@@ -80,7 +81,7 @@ private slots:
         tLoanFixture f;
         tKredit& k = f.k();
         k.fNumKredit = 3;
-        tCommandScope scope(*f.s.Db);
+        tPortScope scope(*f.s.Store);
         f.store().ResetTenevoy(3, D("15.01.2019"));
         QCOMPARE(k.TenevoyProc(C("12.3151"), D("15.02.2019")), Currency());
         QCOMPARE(k.TenevoyOstatok(D("15.02.2019")), C("0.0049"));
@@ -104,24 +105,28 @@ private slots:
         QCOMPARE(f.store().ReadTenevoy(3).size(), size_t(5));
     }
 
+    // The Firebird store holds the shadow account back until the commit.
     void shadow_writes_reach_the_table_at_commit_and_vanish_on_rollback()
     {
-        tLoanFixture f;
-        tKredit& k = f.k();
+        QTemporaryDir dir;
+        tFakeView view;
+        tSession s(view);
+        s.Start(dir.path());
+        tKredit& k = s.Kredit;
         k.fNumKredit = 5;
         {
-            tCommandScope scope(*f.s.Db);
+            tCommandScope scope(*s.Db);
             k.TenevoyZapis(C("0.0031"), D("15.02.2019"));
         }
         try {
-            tCommandScope scope(*f.s.Db);
+            tCommandScope scope(*s.Db);
             k.TenevoyZapis(C("0.0042"), D("15.02.2019"));
             k.TenevoyZapis(C("0.0001"), D("15.03.2019"));
             throw tError(QStringLiteral("boom"));
         } catch (const tError&) {
         }
-        tCommandScope scope(*f.s.Db);
-        const auto rows = f.store().ReadTenevoy(5);
+        tCommandScope scope(*s.Db);
+        const auto rows = s.Store->ReadTenevoy(5);
         QCOMPARE(rows.size(), size_t(1));
         QCOMPARE(rows[0].lOstatok, C("0.0031"));
         QCOMPARE(k.TenevoyOstatok(D("20.03.2019")), C("0.0031"));
@@ -132,7 +137,7 @@ private slots:
         tLoanFixture f;
         f.s.Settings.BankOkrugl = true;
         f.k().fNumKredit = 4;
-        tCommandScope scope(*f.s.Db);
+        tPortScope scope(*f.s.Store);
         QCOMPARE(f.k().TenevoyProc(C("10.0051"), D("15.02.2019")), Currency());
         QCOMPARE(f.k().TenevoyOstatok(D("15.02.2019")), Currency());
     }
@@ -167,7 +172,7 @@ private slots:
         QCOMPARE(f.view.LastFull.Platez.size(), size_t(12));
         QCOMPARE(f.view.LastFull.Ostatok[1], 922.30);
 
-        tCommandScope scope(*f.s.Db);
+        tPortScope scope(*f.s.Store);
         const auto kr = f.store().ReadKredit(1);
         QVERIFY(kr);
         QCOMPARE(kr->lVER, QStringLiteral("1.1.5"));
@@ -259,7 +264,7 @@ private slots:
         } catch (const tInputError& e) {
             QVERIFY2(e.Message().contains(message), qPrintable(e.Message()));
         }
-        tCommandScope scope(*f.s.Db);
+        tPortScope scope(*f.s.Store);
         QCOMPARE(f.store().CountKredit(), 0);
         QCOMPARE(f.store().ReadAllPlatez(1).size(), size_t(0));
     }
@@ -275,13 +280,13 @@ private slots:
         QCOMPARE(in.GodStavka, QStringLiteral("14,50"));
         QCOMPARE(f.view.Log.size(), 6);
         {
-            tCommandScope scope(*f.s.Db);
+            tPortScope scope(*f.s.Store);
             f.store().UpdatePlatezOstatok(1, 5, Currency());
         }
         in.Name = QStringLiteral("Ипотека");
         const tRaschetResult r = f.e().ButtonRaschet(in);
         QVERIFY(!r.Stored);
-        tCommandScope scope(*f.s.Db);
+        tPortScope scope(*f.s.Store);
         QCOMPARE(f.store().CountKredit(), 2);
         QCOMPARE(f.store().ReadKredit(1)->lNameKredit, EkranText(QStringLiteral("Ипотека")));
         QCOMPARE(f.store().ReadKredit(1)->lSumma, 1000u);
@@ -303,7 +308,7 @@ private slots:
         QCOMPARE(k.LastPlatez(), 245);
         QCOMPARE(k.GetEzemesPlatez(245), C("8860.88"));
         QVERIFY(!k.GetPogashen());
-        tCommandScope scope(*f.s.Db);
+        tPortScope scope(*f.s.Store);
         QCOMPARE(f.store().ReadAllPlatez(1).size(), size_t(246));
     }
 };

@@ -17,7 +17,7 @@ void Raschet(tMemorySession& m, const char* summa, const char* stavka, const cha
     in.Srok = QString::fromLatin1(srok);
     in.Data = D(data);
     in.SelIndex = 0;
-    m.Engine.ButtonRaschet(in);
+    m.Engine->ButtonRaschet(in);
 }
 
 } // namespace
@@ -31,7 +31,7 @@ private slots:
     {
         tMemorySession m;
         Raschet(m, "1000", "14,5", "12", "15.01.2019");
-        const tScheduleLine l = ScheduleLine(m.Engine.Kredit(), 1);
+        const tScheduleLine l = ScheduleLine(m.Engine->Kredit(), 1);
         QCOMPARE(ScheduleNumText(l), QStringLiteral("1"));
         QCOMPARE(FormatDate(l.DataWS), QStringLiteral("15.02.2019"));
         QCOMPARE(l.Telo, C("77.70"));
@@ -39,7 +39,7 @@ private slots:
         QCOMPARE(l.Platez, C("90.02"));
         QCOMPARE(l.OstatokOkr, C("922.30"));
         QCOMPARE(l.Metod, 0);
-        QCOMPARE(ScheduleLastLine(m.Engine.Kredit()), 12);
+        QCOMPARE(ScheduleLastLine(m.Engine->Kredit()), 12);
     }
 
     // A separate repayment shows "*", one on a payment date "n *", and the
@@ -48,9 +48,9 @@ private slots:
     {
         tMemorySession m;
         Raschet(m, "100000", "14,5", "12", "15.01.2019");
-        m.Engine.VnestiDosr(D("01.03.2019"), QStringLiteral("5000"), 1, false);
-        m.Engine.VnestiDosr(D("15.05.2019"), QStringLiteral("3000"), 0, true);
-        const tKredit& k = m.Engine.Kredit();
+        m.Engine->VnestiDosr(D("01.03.2019"), QStringLiteral("5000"), 1, false);
+        m.Engine->VnestiDosr(D("15.05.2019"), QStringLiteral("3000"), 0, true);
+        const tKredit& k = m.Engine->Kredit();
         const QStringList csv = CsvExportLines(k);
         QCOMPARE(csv.size(), ScheduleLastLine(k) + 2);   // header and rows 0 .. last
         QStringList nums;
