@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -101,20 +102,33 @@ Currency CeilKopeck(Currency v)
 
 Currency MulDivEven(Currency v, int64_t a, int64_t b, int64_t d)
 {
-    // |v * a| < 2^126 always fits; the third factor is checked.
-    __int128 n = static_cast<__int128>(v.Raw()) * a;
-    constexpr __int128 kMax128 = ~(static_cast<unsigned __int128>(1) << 127);
-    if (b != 0) {
-        const __int128 absN = n < 0 ? -n : n;
-        const __int128 absB = b < 0 ? -static_cast<__int128>(b) : static_cast<__int128>(b);
-        if (absN > kMax128 / absB) money_detail::Overflow();
+    // Exact in 128 bits (the one place the money type widens): |v * a| <
+    // 2^126 always fits, and the third factor fits when the bit lengths of
+    // the two magnitudes add up to at most 126. Interest products usually
+    // fit in 64 bits, where the division is several times cheaper.
+    using u128 = unsigned __int128;
+    const bool neg = ((v.Raw() < 0) != (a < 0)) != (b < 0);
+    const u128 m1 = u128(Magnitude(v.Raw())) * Magnitude(a);
+    const uint64_t mb = Magnitude(b);
+    const auto bits = [](u128 x) {
+        const uint64_t hi = uint64_t(x >> 64);
+        return hi != 0 ? 64 + int(std::bit_width(hi)) : int(std::bit_width(uint64_t(x)));
+    };
+    if (m1 != 0 && mb != 0 && bits(m1) + int(std::bit_width(mb)) > 126) money_detail::Overflow();
+    const u128 n = m1 * mb;
+    const uint64_t ud = Magnitude(d);
+    u128 q;
+    u128 r;
+    if ((n >> 64) == 0) {
+        const uint64_t n64 = uint64_t(n);
+        q = n64 / ud;
+        r = n64 % ud;
+    } else {
+        q = n / ud;
+        r = n % ud;
     }
-    n *= b;
-    const bool neg = n < 0;
-    if (neg) n = -n;
-    __int128 q = n / d;
-    const __int128 r = n % d;
-    if (2 * r > d || (2 * r == d && (q % 2) != 0)) ++q;
-    if (q > static_cast<__int128>(INT64_MAX) + (neg ? 1 : 0)) money_detail::Overflow();
-    return Currency::FromRaw(static_cast<int64_t>(neg ? -q : q));
+    if (2 * r > ud || (2 * r == ud && (q % 2) != 0)) ++q;
+    const bool negative = neg != (d < 0);
+    if (q > u128(INT64_MAX) + (negative ? 1 : 0)) money_detail::Overflow();
+    return Currency::FromRaw(negative ? static_cast<int64_t>(0 - uint64_t(q)) : static_cast<int64_t>(uint64_t(q)));
 }

@@ -68,6 +68,14 @@ private slots:
         QCOMPARE(MulDivEven(Currency::FromRaw(5), 1, 1, 2), Currency::FromRaw(2));
         QCOMPARE(MulDivEven(Currency::FromRaw(7), 1, 1, 2), Currency::FromRaw(4));
         QCOMPARE(MulDivEven(Currency::FromRaw(-5), 1, 1, 2), Currency::FromRaw(-2));
+        // The sign comes from every factor: -3.5 and 3.5 go to the even 4.
+        QCOMPARE(MulDivEven(Currency::FromRaw(7), -1, 1, 2), Currency::FromRaw(-4));
+        QCOMPARE(MulDivEven(Currency::FromRaw(-7), 1, -1, 2), Currency::FromRaw(4));
+        // Just past 64 bits: 2^40 x 2^30 / 2^10 = 2^60 exactly, and
+        // (2^40 + 1) x 2^30 / 2^40 = 2^30 + 2^-10 rounds back down to 2^30.
+        QCOMPARE(MulDivEven(Currency::FromRaw(1LL << 40), 1LL << 30, 1, 1LL << 10), Currency::FromRaw(1LL << 60));
+        QCOMPARE(MulDivEven(Currency::FromRaw((1LL << 40) + 1), 1LL << 30, 1, 1LL << 40),
+                 Currency::FromRaw(1LL << 30));
         // A product far beyond 64 bits, brought back into range exactly.
         QCOMPARE(MulDivEven(Currency::FromRaw(INT64_MAX), 1000000, 1000000, 1000000000000LL),
                  Currency::FromRaw(INT64_MAX));
