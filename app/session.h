@@ -53,7 +53,6 @@ public:
     // The engine for a user command. After a start-up that failed it throws
     // the start-up error again, so the command changes nothing.
     tEngine& Commands();
-    bool Started() const { return Engine != nullptr; }
     QString StartError;
 
     // Shutdown: the engine goes, the database is closed. Safe to repeat.

@@ -31,7 +31,7 @@ private slots:
             startError = e.Message();
         }
         QVERIFY(!startError.isEmpty());
-        QVERIFY(!s.Started());
+        QVERIFY(!s.EngineReady());
         QCOMPARE(s.StartError, startError);
         try {
             s.Commands();
@@ -47,7 +47,7 @@ private slots:
         tFakeView view;
         tSession s(view);
         s.Start(dir.path());
-        QVERIFY(s.Started());
+        QVERIFY(s.EngineReady());
         QVERIFY(s.StartError.isEmpty());
         QCOMPARE(&s.Commands(), s.Engine.get());
     }
