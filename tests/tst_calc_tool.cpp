@@ -26,23 +26,11 @@
 
 namespace {
 
-struct tRun {
-    int Status = -1;
-    QString Out;
-    QString Err;
-};
+using tRun = tCalcRun;
 
 tRun Calc(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(VELMORA_CALC_PATH), args);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        return {};
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return RunVelmoraCalc(args);
 }
 
 QStringList Loan(const QString& dir, const QStringList& more = {})
