@@ -106,7 +106,7 @@ Currency MulDivEven(Currency v, int64_t a, int64_t b, int64_t d)
     // 2^126 always fits, and the third factor fits when the bit lengths of
     // the two magnitudes add up to at most 126. Interest products usually
     // fit in 64 bits, where the division is several times cheaper.
-    using u128 = unsigned __int128;
+    __extension__ typedef unsigned __int128 u128;   // GCC and Clang; the one wide type
     const bool neg = ((v.Raw() < 0) != (a < 0)) != (b < 0);
     const u128 m1 = u128(Magnitude(v.Raw())) * Magnitude(a);
     const uint64_t mb = Magnitude(b);
