@@ -33,21 +33,32 @@ uint16_t tEngine::NextDosrNum() const
     return static_cast<uint16_t>(maxNum + 1);
 }
 
+int tEngine::LocateDosr(TDateTime data) const
+{
+    const tKredit& k = fK;
+    const int n = k.PlatezCount();
+    if (n < 2 || data >= k.GetDataNS(k.LastPlatez())) return -1;
+    for (int j = n - 1; j >= 1; --j)
+        if (k.GetDataWS(j - 1) <= data) return j;
+    return -1;
+}
+
+tPayoffAnswer tEngine::DosrDebt(int prev, TDateTime data)
+{
+    tKredit& k = fK;
+    tPayoffAnswer a;
+    a.Data = data;
+    a.Ostatok = k.GetOstatokOkr(prev);
+    a.Procent = ProcentB(k.OstatokNach(prev + 1), false, k.GetDataNS(prev), data, k.GetGodStavka(), Currency());
+    a.Summa = CeilKopeck(a.Ostatok + a.Procent);
+    return a;
+}
+
 void tEngine::AddDosr(int metod, uint16_t num, Currency summa, TDateTime data, bool zapis, bool test)
 {
     tKredit& k = fK;
-    const int n = k.PlatezCount();
-    if (n < 2 || data >= k.GetDataNS(k.LastPlatez()))
-        return;
-
     // 1. Locate.
-    int next = -1;
-    for (int j = n - 1; j >= 1; --j) {
-        if (k.GetDataWS(j - 1) <= data) {
-            next = j;
-            break;
-        }
-    }
+    const int next = LocateDosr(data);
     if (next < 0) return;
     const int prev = next - 1;
     const bool merged = k.GetDataWS(prev) == data;
@@ -60,9 +71,7 @@ void tEngine::AddDosr(int metod, uint16_t num, Currency summa, TDateTime data, b
                                                 "Удалите его или сделайте постоянным, затем внесите платеж."));
 
     // 2-4. The debt on the date, raised to a whole kopeck.
-    const Currency debt = CeilKopeck(
-        k.GetOstatokOkr(prev)
-        + ProcentB(k.OstatokNach(next), false, k.GetDataNS(prev), data, k.GetGodStavka(), Currency()));
+    const Currency debt = DosrDebt(prev, data).Summa;
     if (debt.Raw() <= 0) return;
     if (summa > debt) {
         if (!fView.AskOkCancel(QStringLiteral("Вы пытаетесь погасить сумму более оставшейся. Уменьшить до ")
@@ -106,6 +115,7 @@ void tEngine::AddDosr(int metod, uint16_t num, Currency summa, TDateTime data, b
         // it must not keep that month's number, which names the month's row.
         if (!test && num <= k.GetSrok())
             num = static_cast<uint16_t>(std::max<int>(NextDosrNum(), fStore.MaxPlatezNum(SelNumKredit) + 1));
+        const int n = k.PlatezCount();
         k.SetPlatezCount(n + 1);
         int r = n;
         for (; r >= 1; --r) {

@@ -14,6 +14,8 @@
 #include "engine/kredit.h"
 #include "engine/kreditview.h"
 #include "engine/memoryguard.h"
+#include "engine/answers.h"
+#include "engine/viewswitch.h"
 
 #include <QString>
 
@@ -118,6 +120,15 @@ public:
     // The one rule by which an early row, in memory or stored, is replayed.
     static DosrEntry ReplayEntry(const tPlatezItem& row);
 
+    // The borrower's questions (engine/answers.h), answered on the loan on
+    // screen; nothing stored, shown or held in memory changes. A date the
+    // dialog would refuse is refused with its message (tInputError).
+    tPayoffAnswer PayoffOn(TDateTime data);
+    std::vector<tYearLine> InterestByYear() const;
+    // Throws tInputError for an amount that is not positive or is more than
+    // the debt on that date.
+    tCompareAnswer CompareMethods(TDateTime data, const QString& summaText);
+
 private:
     // Everything a command may change in memory, put back when it fails.
     using tStateGuard = tMemoryGuard<tKredit, tMessGraphProcent, tGraphObsch, tGraphObsch>;
@@ -130,6 +141,18 @@ private:
     // text back afterwards (a stored loan shows the amounts as stored).
     void Replay(std::vector<DosrEntry> entries, bool keepDopoln);
     bool IsDosrRow(int i) const;
+    // The row an early repayment on `data` comes after is Locate - 1; -1
+    // when no row takes it (the loan is repaid by then).
+    int LocateDosr(TDateTime data) const;
+    // The debt on `data` after row prev, raised to a whole kopeck.
+    tPayoffAnswer DosrDebt(int prev, TDateTime data);
+    // The dialog's date checks, and a repaid loan's end.
+    void CheckDosrDate(TDateTime data) const;
+    tMethodAnswer TryMethod(int metod, TDateTime data, Currency summa);
+    // Runs f with the view silenced and the store's transaction rolled back
+    // afterwards, then puts the loan and the chart records back.
+    template <class F>
+    auto WhatIf(F f);
     void Payoff(int i, bool rebuild);
     void RaschetDosr(int m);
     void WriteSummary(TDateTime dataPereraschet, bool store);
@@ -143,6 +166,7 @@ private:
     tKredit& fK;
     IKreditPort& fStore;
     const tSettings& fSettings;
+    tViewSwitch fViewSwitch;
     IKreditView& fView;
 };
 

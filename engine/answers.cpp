@@ -1,0 +1,147 @@
+// The borrower's three questions. Each answer is computed on the loan on
+// screen exactly as the command it foretells would compute it (the payoff
+// by the early-repayment rule, the comparison by entering the repayment and
+// recalculating), inside a what-if: the view silenced, the store's
+// transaction rolled back, the loan in memory put back.
+
+#include "engine/engine.h"
+
+#include "core/errors.h"
+#include "core/textforms.h"
+#include "engine/kreditport.h"
+#include "engine/schedulelines.h"
+
+#include <map>
+
+template <class F>
+auto tEngine::WhatIf(F f)
+{
+    // A what-if inside a command would leave its writes to that command's
+    // commit: it must run on its own.
+    if (fStore.InTransaction())
+        throw tError(QStringLiteral("Расчет «что если» нельзя выполнить внутри другой команды"));
+    const tKredit savedK = fK;
+    const tMessGraphProcent savedGraph = GraphProcent;
+    const tGraphObsch savedObsch = GraphObsch;
+    const tGraphObsch savedPogash = GraphObschPogash;
+    const auto restore = [&] {
+        fK = savedK;
+        GraphProcent = savedGraph;
+        GraphObsch = savedObsch;
+        GraphObschPogash = savedPogash;
+        fViewSwitch.SetQuiet(false);
+    };
+    fViewSwitch.SetQuiet(true);
+    fK.SetView(&fViewSwitch);
+    try {
+        tPortScope scope(fStore);   // never committed: rolled back on leaving
+        auto result = f();
+        restore();
+        return result;
+    } catch (...) {
+        restore();
+        throw;
+    }
+}
+
+void tEngine::CheckDosrDate(TDateTime data) const
+{
+    const tKredit& k = fK;
+    if (data < DosrMinDate())
+        throw tInputError(QStringLiteral("Дата погашения раньше даты открытия кредита"));
+    if (data >= IncMonth(k.GetData(), k.GetSrok()))
+        throw tInputError(QStringLiteral("Дата погашения позже даты закрытия кредита"));
+    if (k.PlatezCount() < 2)
+        throw tInputError(QStringLiteral("Сначала рассчитайте кредит"));
+    if (LocateDosr(data) < 0)
+        throw tInputError(QStringLiteral("Кредит погашен ") + FormatDate(k.GetDataWS(k.LastPlatez()))
+                          + QStringLiteral(": на более позднюю дату долга нет"));
+}
+
+tPayoffAnswer tEngine::PayoffOn(TDateTime data)
+{
+    CheckDosrDate(data);
+    return WhatIf([&] { return DosrDebt(LocateDosr(data) - 1, data); });
+}
+
+std::vector<tYearLine> tEngine::InterestByYear() const
+{
+    std::map<int, tYearLine> years;
+    const int last = ScheduleLastLine(fK);
+    for (int i = 1; i <= last; ++i) {
+        const tScheduleLine l = ScheduleLine(fK, i);
+        tYearLine& y = years[DecodeDate(l.DataWS).year];
+        y.Year = DecodeDate(l.DataWS).year;
+        if (l.Test) {
+            // A test payment is not paid: marked, not counted.
+            ++y.TestRows;
+            continue;
+        }
+        y.Procent += l.ProcentOkr;
+        y.Telo += l.Telo;
+        y.Platez += l.Platez;
+    }
+    std::vector<tYearLine> out;
+    for (const auto& [year, line] : years) out.push_back(line);
+    return out;
+}
+
+std::vector<tYearLine> WithTotal(std::vector<tYearLine> years)
+{
+    tYearLine total;
+    for (const tYearLine& y : years) {
+        total.Procent += y.Procent;
+        total.Telo += y.Telo;
+        total.Platez += y.Platez;
+        total.TestRows += y.TestRows;
+    }
+    years.push_back(total);
+    return years;
+}
+
+tMethodAnswer tEngine::TryMethod(int metod, TDateTime data, Currency summa)
+{
+    return WhatIf([&] {
+        const Currency sp = fK.CalcSp();
+        fK.fLogNovPlatez = false;
+        AddDosr(metod, NextDosrNum(), summa, data, true, false);
+        RaschetFull();
+        const tKredit& k = fK;
+        tMethodAnswer a;
+        const int last = k.LastPlatez();
+        a.LastData = k.GetDataWS(last);
+        a.NovS = k.GetNovS();
+        a.Ekonomiya = sp - k.GetNovSp();
+        // The payment the schedule settles on: the latest full scheduled
+        // payment after the repayment (the first one after it may be lowered
+        // by the repayment itself, the last one pays what is left).
+        a.NovPlatez = k.GetEzemesPlatez(last);
+        for (int i = last - 1; i >= 1; --i) {
+            if (k.PlatezMetod(i) == 0 && k.GetDataWS(i) > data) {
+                a.NovPlatez = k.GetEzemesPlatez(i);
+                break;
+            }
+        }
+        for (int i = 1; i <= last; ++i)
+            if (k.PlatezMetod(i) != 1) ++a.Payments;
+        return a;
+    });
+}
+
+tCompareAnswer tEngine::CompareMethods(TDateTime data, const QString& summaText)
+{
+    CheckDosrDate(data);
+    const Currency summa = ParseSumma2(summaText);
+    if (summa.Raw() <= 0)
+        throw tInputError(QStringLiteral("Сумма досрочного платежа должна быть больше нуля"));
+    const tPayoffAnswer debt = PayoffOn(data);
+    if (summa > debt.Summa)
+        throw tInputError(QStringLiteral("На эту дату весь долг составляет ") + FormatCurrency2(debt.Summa)
+                          + QStringLiteral(": сравнивать нечего, платеж погасит кредит полностью"));
+    tCompareAnswer c;
+    c.Data = data;
+    c.Summa = summa;
+    c.Platez = TryMethod(0, data, summa);
+    c.Srok = TryMethod(1, data, summa);
+    return c;
+}

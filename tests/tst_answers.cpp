@@ -1,0 +1,198 @@
+// The borrower's three questions: the payoff on a date, the interest of each
+// calendar year, and the two repayment methods side by side. None of them
+// changes what is stored, shown or held.
+
+#include "core/errors.h"
+#include "core/textforms.h"
+#include "engine/answers.h"
+#include "engine/schedulelines.h"
+#include "tests/memoryloan.h"
+
+#include <QtTest>
+
+namespace {
+
+void Raschet(tMemorySession& m, const char* summa, const char* srok = "12")
+{
+    tKreditInput in;
+    in.Summa = QString::fromLatin1(summa);
+    in.GodStavka = QStringLiteral("14,5");
+    in.Srok = QString::fromLatin1(srok);
+    in.Data = D("15.01.2019");
+    in.SelIndex = 0;
+    m.Engine->ButtonRaschet(in);
+}
+
+// Everything the loan is: its rows in memory, the stored tables, the log.
+QStringList State(tMemorySession& m)
+{
+    QStringList out;
+    const tKredit& k = m.Engine->Kredit();
+    for (int i = 0; i < k.PlatezCount(); ++i)
+        out << QStringLiteral("%1 %2 %3 %4 %5").arg(k.GetNum(i)).arg(k.GetDosroch(i))
+                   .arg(FormatFixed(k.GetEzemesPlatez(i), 4), FormatFixed(k.GetOstatok(i), 4),
+                        FormatFixed(k.GetProcent(i), 4));
+    for (const tStoredPlatez& r : m.Port.ReadAllPlatez(1))
+        out << QStringLiteral("db %1 %2 %3").arg(r.Item.lNum).arg(FormatFixed(r.Item.lEzemesPlatez, 4),
+                                                                   FormatFixed(r.Item.lOstatok, 4));
+    for (const tTenevoyRow& t : m.Port.ReadTenevoy(1))
+        out << QStringLiteral("shadow ") + FormatDate(t.lData) + QLatin1Char(' ') + FormatFixed(t.lOstatok, 4);
+    out << QStringLiteral("summaries %1").arg(m.Port.ReadPereRaschet(1).size());
+    out << m.View.Log;
+    out << m.View.Status;
+    return out;
+}
+
+} // namespace
+
+class tAnswers : public QObject {
+    Q_OBJECT
+
+private slots:
+    // On a payment date the debt is the balance the schedule shows after
+    // that payment: 922,30 after the first payment of the worked loan.
+    void the_payoff_on_a_payment_date_is_the_balance_after_it()
+    {
+        tMemorySession m;
+        Raschet(m, "1000");
+        const tPayoffAnswer a = m.Engine->PayoffOn(D("15.02.2019"));
+        QCOMPARE(a.Ostatok, C("922.30"));
+        QCOMPARE(a.Procent, Currency());
+        QCOMPARE(a.Summa, C("922.30"));
+    }
+
+    void paying_the_offered_amount_closes_the_loan_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::newRow("a payment date") << "15.03.2019";
+        QTest::newRow("the day after a payment") << "16.03.2019";
+        QTest::newRow("mid-period") << "28.06.2019";
+        QTest::newRow("the last day of the term") << "14.01.2020";
+    }
+    void paying_the_offered_amount_closes_the_loan()
+    {
+        QFETCH(QString, date);
+        tMemorySession m;
+        Raschet(m, "1000");
+        const QStringList before = State(m);
+        const tPayoffAnswer a = m.Engine->PayoffOn(D(date.toLatin1().constData()));
+        QCOMPARE(State(m), before);
+        QCOMPARE(a.Summa, CeilKopeck(a.Ostatok + a.Procent));
+        QVERIFY(a.Summa.Raw() % 100 == 0);
+
+        m.Engine->VnestiDosr(D(date.toLatin1().constData()), FormatFixed(a.Summa, 2), 1, false);
+        const tKredit& k = m.Engine->Kredit();
+        QVERIFY2(m.View.Questions.isEmpty(), qPrintable(m.View.Questions.join('\n')));
+        QVERIFY(k.GetPogashen());
+        QCOMPARE(ScheduleLine(k, ScheduleLastLine(k)).OstatokOkr, Currency());
+    }
+
+    void a_date_the_dialog_refuses_is_refused_the_same_way()
+    {
+        tMemorySession m;
+        Raschet(m, "1000");
+        const auto refused = [&](const char* date) {
+            try {
+                m.Engine->PayoffOn(D(date));
+            } catch (const tInputError& e) {
+                return e.Message();
+            }
+            return QString();
+        };
+        QCOMPARE(refused("15.01.2019"), QStringLiteral("Дата погашения раньше даты открытия кредита"));
+        QCOMPARE(refused("15.01.2020"), QStringLiteral("Дата погашения позже даты закрытия кредита"));
+        // Repaid on 15.03.2019: nothing is owed after that.
+        m.Engine->VnestiDosr(D("15.03.2019"), FormatFixed(m.Engine->PayoffOn(D("15.03.2019")).Summa, 2), 1, false);
+        QVERIFY(refused("20.03.2019").startsWith(QStringLiteral("Кредит погашен")));
+    }
+
+    // The worked loan's last payment is its only one in 2020: 88,59 of
+    // principal and 1,09 of interest; the principal of all years is the
+    // amount borrowed.
+    void the_years_add_up_to_the_schedule()
+    {
+        tMemorySession m;
+        Raschet(m, "1000");
+        const std::vector<tYearLine> years = m.Engine->InterestByYear();
+        QCOMPARE(years.size(), size_t(2));
+        QCOMPARE(years[0].Year, 2019);
+        QCOMPARE(years[1].Year, 2020);
+        QCOMPARE(years[1].Telo, C("88.59"));
+        QCOMPARE(years[1].Procent, C("1.09"));
+        QCOMPARE(years[1].Platez, C("89.68"));
+        const tYearLine total = WithTotal(years).back();
+        QCOMPARE(total.Year, 0);
+        QCOMPARE(total.Telo, C("1000"));
+        Currency interest;
+        for (int i = 1; i <= ScheduleLastLine(m.Engine->Kredit()); ++i)
+            interest += ScheduleLine(m.Engine->Kredit(), i).ProcentOkr;
+        QCOMPARE(total.Procent, interest);
+        QCOMPARE(total.Platez, total.Telo + total.Procent);
+    }
+
+    void an_early_repayment_counts_in_its_year_and_a_test_one_is_only_marked()
+    {
+        tMemorySession m;
+        Raschet(m, "100000");
+        const Currency paid2019 = m.Engine->InterestByYear()[0].Platez;
+        m.Engine->VnestiDosr(D("20.12.2019"), QStringLiteral("5000"), 1, false);
+        m.Engine->VnestiDosr(D("10.01.2020"), QStringLiteral("700"), 1, true);
+        const std::vector<tYearLine> years = m.Engine->InterestByYear();
+        QCOMPARE(years.size(), size_t(2));
+        // The 5000 is paid in 2019 (its interest for the days since the
+        // December payment, the rest principal); the payments before it are
+        // as they were.
+        QCOMPARE(years[0].Platez, paid2019 + C("5000"));
+        QCOMPARE(years[0].Telo + years[0].Procent, years[0].Platez);
+        QCOMPARE(years[0].TestRows, 0);
+        QCOMPARE(years[1].TestRows, 1);
+        // The schedule counts the test payment as made: with its principal
+        // the years pay back the amount borrowed.
+        Currency testTelo;
+        const tKredit& k = m.Engine->Kredit();
+        for (int i = 1; i <= ScheduleLastLine(k); ++i)
+            if (ScheduleLine(k, i).Test) testTelo += ScheduleLine(k, i).Telo;
+        QVERIFY(testTelo.Raw() > 0);
+        QCOMPARE(WithTotal(years).back().Telo + testTelo, C("100000"));
+    }
+
+    // Both columns are what entering the repayment by that method stores;
+    // the reduced payment is 8 260,60.
+    void the_comparison_is_what_each_method_would_store()
+    {
+        tMemorySession m;
+        Raschet(m, "100000");
+        const QStringList before = State(m);
+        const tCompareAnswer c = m.Engine->CompareMethods(D("17.06.2019"), QStringLiteral("5000"));
+        QCOMPARE(State(m), before);
+        QCOMPARE(c.Platez.NovPlatez, C("8260.60"));
+        QCOMPARE(c.Srok.NovPlatez, C("9002.25"));
+
+        for (int metod : {0, 1}) {
+            tMemorySession done;
+            Raschet(done, "100000");
+            done.Engine->VnestiDosr(D("17.06.2019"), QStringLiteral("5000"), metod, false);
+            const tKredit& k = done.Engine->Kredit();
+            const tMethodAnswer& a = metod == 0 ? c.Platez : c.Srok;
+            QCOMPARE(a.NovS, k.GetNovS());
+            QCOMPARE(a.Ekonomiya, k.GetSp() - k.GetNovSp());
+            QCOMPARE(a.LastData, k.GetDataWS(k.LastPlatez()));
+            QCOMPARE(FormatCurrency2(a.Ekonomiya),
+                     done.View.Log.filter(QStringLiteral("Экономия: ")).last().mid(10));
+        }
+        QVERIFY(c.Srok.Payments <= c.Platez.Payments);
+        QVERIFY(c.Srok.Ekonomiya > c.Platez.Ekonomiya);
+    }
+
+    void an_amount_beyond_the_debt_is_not_compared()
+    {
+        tMemorySession m;
+        Raschet(m, "1000");
+        QVERIFY_THROWS_EXCEPTION(tInputError, m.Engine->CompareMethods(D("17.06.2019"), QStringLiteral("5000")));
+        QVERIFY_THROWS_EXCEPTION(tInputError, m.Engine->CompareMethods(D("17.06.2019"), QStringLiteral("0")));
+        QVERIFY(m.View.Questions.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(tAnswers)
+#include "tst_answers.moc"
