@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -88,13 +89,15 @@ private slots:
         fx.Start();
         TFormDosr* d = fx.Main->FormDosr();
         QCOMPARE(d->windowTitle(), QStringLiteral("Досрочный платеж"));
-        QCOMPARE(d->size(), QSize(180, 185));
+        // The designed 180 x 185 grows by the payoff line and "Сравнить".
+        QCOMPARE(d->size(), QSize(180, 241));
         const struct {
             const char* name;
             QRect rect;
         } controls[] = {{"EditData", QRect(8, 8, 164, 21)},        {"EditSumma", QRect(8, 35, 164, 21)},
-                        {"RadioGroupMetod", QRect(8, 62, 164, 61)}, {"CheckBoxTestPlatez", QRect(8, 129, 164, 17)},
-                        {"ButtonVnesti", QRect(8, 152, 164, 25)}};
+                        {"LabelPayoff", QRect(8, 58, 164, 30)},
+                        {"RadioGroupMetod", QRect(8, 90, 164, 61)}, {"CheckBoxTestPlatez", QRect(8, 157, 164, 17)},
+                        {"ButtonVnesti", QRect(8, 180, 164, 25)},   {"ButtonCompare", QRect(8, 208, 164, 25)}};
         for (const auto& c : controls) QCOMPARE(d->findChild<QWidget*>(QString::fromLatin1(c.name))->geometry(), c.rect);
         QCOMPARE(d->EditSumma()->text(), QStringLiteral("5000"));
         QCOMPARE(d->findChild<QGroupBox*>(QStringLiteral("RadioGroupMetod"))->title(), QStringLiteral("Метод погашения"));
@@ -108,6 +111,55 @@ private slots:
         QCOMPARE(d->findChild<QRadioButton*>(QStringLiteral("RadioMetod0"))->text(), QStringLiteral("Уменьш. ежемес. платежа"));
         auto* test = d->findChild<QCheckBox*>(QStringLiteral("CheckBoxTestPlatez"));
         QVERIFY(test->width() >= test->sizeHint().width());
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // On a payment date the loan closes with the balance after it: 922,30
+    // after the worked loan's first payment. The offer follows the date, a
+    // click puts it in the amount field, and "Внести" then closes the loan
+    // without asking to reduce anything.
+    void the_payoff_line_offers_the_sum_that_closes_the_loan()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        RunDialog(fx, [&](TFormDosr* d) {
+            auto* label = d->findChild<QLabel*>(QStringLiteral("LabelPayoff"));
+            d->EditData()->setDate(QDate(2019, 2, 15));
+            QVERIFY2(label->text().contains(QStringLiteral("922,30")), qPrintable(label->text()));
+            d->EditData()->setDate(QDate(2019, 2, 16));
+            QVERIFY(!label->text().contains(QStringLiteral("922,30 ")));
+            d->EditData()->setDate(QDate(2019, 2, 15));
+            emit label->linkActivated(QStringLiteral("payoff"));
+            QCOMPARE(d->EditSumma()->text(), QStringLiteral("922,30"));
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("ButtonVnesti")), Qt::LeftButton);
+        });
+        QVERIFY(fx.Engine().Kredit().GetPogashen());
+        QCOMPARE(fx.BoxList.size(), size_t(0));
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // "Сравнить" shows both methods and changes nothing: the reduced payment
+    // of 5000 on 17.06.2019 against 100000 at 14,5 % is 8 260,60.
+    void compare_shows_both_methods_and_changes_nothing()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.Raschet(QStringLiteral("100000"), QStringLiteral("14,5"), QStringLiteral("12"), QDate(2019, 1, 15));
+        const QString log = fx.Get<QPlainTextEdit>("LogOut")->toPlainText();
+        const int rows = fx.Engine().Kredit().PlatezCount();
+        RunDialog(fx, [&](TFormDosr* d) {
+            d->EditData()->setDate(QDate(2019, 6, 17));
+            d->EditSumma()->setText(QStringLiteral("5000"));
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("ButtonCompare")), Qt::LeftButton);
+            QVERIFY(d->isVisible());
+        });
+        QCOMPARE(fx.BoxList.size(), size_t(1));
+        QCOMPARE(fx.BoxList[0].Kind, Boxes::tKind::Information);
+        QVERIFY2(fx.BoxList[0].Text.contains(QStringLiteral("8\u00A0260,60")), qPrintable(fx.BoxList[0].Text));
+        QVERIFY(fx.BoxList[0].Text.contains(QStringLiteral("Уменьшение срока кредита")));
+        QCOMPARE(fx.Get<QPlainTextEdit>("LogOut")->toPlainText(), log);
+        QCOMPARE(fx.Engine().Kredit().PlatezCount(), rows);
         VERIFY_NO_SURPRISES(fx);
     }
 

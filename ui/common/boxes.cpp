@@ -54,6 +54,11 @@ void Warning(QWidget* parent, const QString& text)
     Show(parent, tKind::Warning, text, false);
 }
 
+void Information(QWidget* parent, const QString& text)
+{
+    Show(parent, tKind::Information, text, false);
+}
+
 bool AskOkCancel(QWidget* parent, const QString& text, tKind kind)
 {
     return Show(parent, kind, text, true);

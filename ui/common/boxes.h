@@ -22,6 +22,8 @@ void SetHook(tHook hook);
 void Error(QWidget* parent, const QString& text);
 // A warning with only an OK button.
 void Warning(QWidget* parent, const QString& text);
+// An information box with only an OK button.
+void Information(QWidget* parent, const QString& text);
 // A question with OK and Cancel; true for OK. kind picks the icon.
 bool AskOkCancel(QWidget* parent, const QString& text, tKind kind = tKind::Question);
 

@@ -2,12 +2,15 @@
 
 #include "app/session.h"
 #include "core/textforms.h"
+#include "engine/answers.h"
+#include "ui/common/boxes.h"
 #include "ui/common/guard.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,7 +24,7 @@ constexpr int kWidth = 164;
 } // namespace
 
 TFormDosr::TFormDosr(QWidget* parent, tSession* session)
-    : TPlacedDialog(parent, session, &tProgramSettings::MainDP, QStringLiteral("MainDP"), QSize(180, 185)),
+    : TPlacedDialog(parent, session, &tProgramSettings::MainDP, QStringLiteral("MainDP"), QSize(180, 241)),
       fSession(session)
 {
     setObjectName(QStringLiteral("FormDosr"));
@@ -41,7 +44,16 @@ TFormDosr::TFormDosr(QWidget* parent, tSession* session)
 
     fRadioGroupMetod = new QGroupBox(QStringLiteral("Метод погашения"), this);
     fRadioGroupMetod->setObjectName(QStringLiteral("RadioGroupMetod"));
-    fRadioGroupMetod->setGeometry(kLeft, 62, kWidth, 61);
+    // The sum that closes the loan on the picked date, on two lines: the
+    // dialog is narrow.
+    fLabelPayoff = new QLabel(this);
+    fLabelPayoff->setObjectName(QStringLiteral("LabelPayoff"));
+    fLabelPayoff->setGeometry(kLeft, 58, kWidth, 30);
+    fLabelPayoff->setTextFormat(Qt::RichText);
+    fLabelPayoff->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    fLabelPayoff->setToolTip(QStringLiteral("Сумма, которая закрывает кредит на выбранную дату"));
+
+    fRadioGroupMetod->setGeometry(kLeft, 90, kWidth, 61);
     fMetod = new QButtonGroup(this);
     const char* const items[] = {"Уменьш. ежемес. платежа", "Уменьш. срока кредита"};
     for (int i = 0; i < 2; ++i) {
@@ -53,11 +65,11 @@ TFormDosr::TFormDosr(QWidget* parent, tSession* session)
 
     fCheckBoxTestPlatez = new QCheckBox(QStringLiteral("Тестовый платеж"), this);
     fCheckBoxTestPlatez->setObjectName(QStringLiteral("CheckBoxTestPlatez"));
-    fCheckBoxTestPlatez->setGeometry(kLeft, 129, kWidth, 17);
+    fCheckBoxTestPlatez->setGeometry(kLeft, 157, kWidth, 17);
 
     fButtonVnesti = new QPushButton(QStringLiteral("Внести"), this);
     fButtonVnesti->setObjectName(QStringLiteral("ButtonVnesti"));
-    fButtonVnesti->setGeometry(kLeft, 152, kWidth, 25);
+    fButtonVnesti->setGeometry(kLeft, 180, kWidth, 25);
     // No default button: Enter in the date picker must not store anything.
     fButtonVnesti->setAutoDefault(false);
     fButtonVnesti->setDefault(false);
@@ -77,7 +89,18 @@ TFormDosr::TFormDosr(QWidget* parent, tSession* session)
         }
     }
 
+    fButtonCompare = new QPushButton(QStringLiteral("Сравнить"), this);
+    fButtonCompare->setObjectName(QStringLiteral("ButtonCompare"));
+    fButtonCompare->setGeometry(kLeft, 208, kWidth, 25);
+    fButtonCompare->setAutoDefault(false);
+    fButtonCompare->setToolTip(QStringLiteral("Уменьшение платежа и уменьшение срока для этой суммы, без сохранения"));
+
     connect(fButtonVnesti, &QPushButton::clicked, this, [this] { ButtonVnestiClick(); });
+    connect(fButtonCompare, &QPushButton::clicked, this, [this] { ButtonCompareClick(); });
+    connect(fEditData, &QDateEdit::dateChanged, this, [this] { UpdatePayoff(); });
+    connect(fLabelPayoff, &QLabel::linkActivated, this, [this] {
+        if (!fPayoffText.isEmpty()) fEditSumma->setText(fPayoffText);
+    });
     connect(fEditSumma, &QLineEdit::returnPressed, fButtonVnesti, &QPushButton::click);
 }
 
@@ -99,6 +122,7 @@ void TFormDosr::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
         SetDateRange();
+        UpdatePayoff();
         // Each opening starts at the date, whatever had the focus before.
         fEditData->setFocus();
     }
@@ -141,4 +165,53 @@ void TFormDosr::ButtonVnestiClick()
     });
     fButtonVnesti->setEnabled(true);
     if (done) accept();
+}
+
+void TFormDosr::UpdatePayoff()
+{
+    fPayoffText.clear();
+    fLabelPayoff->clear();
+    if (!fSession || !fSession->EngineReady() || !isVisible()) return;
+    try {
+        const tPayoffAnswer a = fSession->Engine->PayoffOn(FromQDate(fEditData->date()));
+        fPayoffText = FormatFixed(a.Summa, 2).replace(QLatin1Char('.'), QLatin1Char(','));
+        fLabelPayoff->setText(QStringLiteral("<a href=\"payoff\">Погасить полностью:</a><br>%1 (проценты %2)")
+                                  .arg(FormatCurrency2(a.Summa).toHtmlEscaped(),
+                                       FormatCurrency2(a.Procent).toHtmlEscaped()));
+    } catch (const tError&) {
+        // A date with nothing to close (repaid, out of the term) offers nothing.
+    }
+}
+
+namespace {
+
+QString MethodText(const QString& title, const tMethodAnswer& a)
+{
+    return title + QStringLiteral(":\n  ежемесячный платеж ") + FormatCurrency2(a.NovPlatez)
+        + QStringLiteral("\n  последний платеж ") + FormatDate(a.LastData)
+        + QStringLiteral(", платежей: %1").arg(a.Payments) + QStringLiteral("\n  полная стоимость ")
+        + FormatCurrency2(a.NovS) + QStringLiteral("\n  экономия ") + FormatCurrency2(a.Ekonomiya);
+}
+
+} // namespace
+
+void TFormDosr::ButtonCompareClick()
+{
+    tBusy busy(fBusy);
+    if (!busy.Owner()) return;
+    Guarded(this, [this] {
+        if (!fSession || !fSession->EngineReady())
+            throw tError(QStringLiteral("База данных не открыта: сравнение невозможно"));
+        try {
+            const tCompareAnswer c =
+                fSession->Engine->CompareMethods(FromQDate(fEditData->date()), fEditSumma->text());
+            Boxes::Information(this, QStringLiteral("Досрочный платеж ") + FormatCurrency2(c.Summa)
+                                         + QStringLiteral(" на ") + FormatDate(c.Data) + QStringLiteral("\n\n")
+                                         + MethodText(QStringLiteral("Уменьшение ежемесячного платежа"), c.Platez)
+                                         + QStringLiteral("\n\n")
+                                         + MethodText(QStringLiteral("Уменьшение срока кредита"), c.Srok));
+        } catch (const tInputError& refused) {
+            Boxes::Warning(this, refused.Message());
+        }
+    });
 }

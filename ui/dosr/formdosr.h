@@ -4,6 +4,11 @@
 // which checks the date and the amount, applies the repayment, recalculates
 // and stores it in one transaction; the dialog then closes. A refused input
 // leaves the dialog open with a warning and changes nothing.
+//
+// Two answers help before "Внести": under the amount, the sum that closes
+// the loan on the picked date ("Погасить полностью", a click puts it in the
+// amount field), and "Сравнить", both methods side by side for the amount.
+// Neither changes anything.
 
 #include "ui/common/placeddialog.h"
 
@@ -13,6 +18,7 @@ class QButtonGroup;
 class QCheckBox;
 class QDateEdit;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -33,6 +39,11 @@ public:
     // one told it); by default it just runs.
     std::function<void(const std::function<void()>&)> RunCommand;
 
+    // "Сравнить": both methods for the date and amount, in a box.
+    void ButtonCompareClick();
+    // The payoff line follows the picked date.
+    void UpdatePayoff();
+
     QDateEdit* EditData() const { return fEditData; }
     QLineEdit* EditSumma() const { return fEditSumma; }
 
@@ -49,5 +60,8 @@ private:
     QButtonGroup* fMetod;
     QCheckBox* fCheckBoxTestPlatez;
     QPushButton* fButtonVnesti;
+    QLabel* fLabelPayoff;
+    QPushButton* fButtonCompare;
+    QString fPayoffText;   // the amount the payoff line offers, as typed
     bool fBusy = false;
 };
