@@ -50,7 +50,8 @@ TFormDosr::TFormDosr(QWidget* parent, tSession* session)
     fLabelPayoff->setObjectName(QStringLiteral("LabelPayoff"));
     fLabelPayoff->setGeometry(kLeft, 58, kWidth, 30);
     fLabelPayoff->setTextFormat(Qt::RichText);
-    fLabelPayoff->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    // By mouse only: the keys keep the designed order date, amount, method.
+    fLabelPayoff->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     fLabelPayoff->setToolTip(QStringLiteral("Сумма, которая закрывает кредит на выбранную дату"));
 
     fRadioGroupMetod->setGeometry(kLeft, 90, kWidth, 61);
