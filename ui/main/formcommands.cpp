@@ -271,6 +271,8 @@ void TFormMain::ButtonRaschetClick()
         ApplyInputsRule();
         fEditDataOform->setEnabled(false);
         if (fFormDosr) fFormDosr->PrepareForLoan(fEditDataOform->date().addDays(1));
+        // An open loan management window: this loan is now the red one.
+        if (fFormKS) fFormKS->CurrentChanged();
     });
 }
 
