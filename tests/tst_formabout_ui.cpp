@@ -6,11 +6,15 @@
 #include "uitestsupport.h"
 
 #include "ui/about/formabout.h"
+#include "ui/dosr/formdosr.h"
+#include "ui/kreditsettings/formks.h"
+#include "ui/nastr/formnastr.h"
 #include "ui/common/links.h"
 #include "ui/main/help.h"
 
 #include <QDir>
 #include <QFile>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTextDocumentFragment>
 
@@ -200,6 +204,32 @@ private slots:
 
         // An installed copy finds the manual in its share folder.
         QVERIFY(HelpFiles(QString(), QStringLiteral("/usr/bin")).contains(QStringLiteral("/usr/share/velmora/help/index.html")));
+    }
+
+    // The manual quotes the program's captions as they are: a renamed
+    // control shows up here.
+    void the_manual_is_built_beside_the_program_and_quotes_its_captions()
+    {
+        const QString built = QFileInfo(QStringLiteral(VELMORA_CALC_PATH)).absolutePath() + QStringLiteral("/help/index.html");
+        const QString manual = ReadFile(built);
+        QVERIFY2(!manual.isEmpty(), qPrintable(built));
+        QCOMPARE(manual, ReadFile(QStringLiteral(SOURCE_DIR "/help/index.html")));
+        tUiFixture fx;
+        fx.Start();
+        QStringList captions;
+        for (QAction* a : fx.Main->findChildren<QAction*>())
+            if (!a->text().isEmpty() && a->objectName() != QLatin1String("NExit") && a->objectName() != QLatin1String("NHelp"))
+                captions << a->text();
+        for (QWidget* window : std::initializer_list<QWidget*>{fx.Main.get(), fx.Main->FormDosr(), fx.Main->FormNastr(),
+                                                               fx.Main->FormKS()}) {
+            for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+                if (!b->text().isEmpty() && b->objectName() != QLatin1String("ButtonClose")) captions << b->text();
+        }
+        captions << QStringLiteral("Выберите кредит") << QStringLiteral("Метод погашения");
+        QVERIFY(captions.size() > 20);
+        for (const QString& c : captions)
+            QVERIFY2(manual.contains(QStringLiteral("«") + c + QStringLiteral("»")), qPrintable(c));
+        VERIFY_NO_SURPRISES(fx);
     }
 
     void the_help_command_reports_a_missing_manual_in_a_box()
