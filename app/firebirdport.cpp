@@ -31,6 +31,7 @@ std::optional<QString> tFirebirdPort::ReadKreditName(int num)
 
 void tFirebirdPort::RenameKredit(int num, const QString& name) { fStore.RenameKredit(num, EkranText(name)); }
 void tFirebirdPort::InsertKreditRaschet(const tKreditRaschetRow& row) { fStore.InsertKreditRaschet(row); }
+void tFirebirdPort::DeleteKredit(int num) { fStore.DeleteKredit(num); }
 
 void tFirebirdPort::InsertPlatez(int num, const tPlatezItem& row, Currency teloKr) { fStore.InsertPlatez(num, row, teloKr); }
 void tFirebirdPort::InsertSchedule(int num, const std::vector<tStoredPlatez>& rows) { fStore.InsertSchedule(num, rows); }

@@ -26,6 +26,7 @@ public:
     std::optional<QString> ReadKreditName(int num) override;
     void RenameKredit(int num, const QString& name) override;
     void InsertKreditRaschet(const tKreditRaschetRow& row) override;
+    void DeleteKredit(int num) override;
 
     void InsertPlatez(int num, const tPlatezItem& row, Currency teloKr) override;
     void InsertSchedule(int num, const std::vector<tStoredPlatez>& rows) override;

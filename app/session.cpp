@@ -101,6 +101,8 @@ void tSession::RebuildDB()
     if (!Engine) return;
     Db->Rebuild();
     Engine->SelNumKredit = 0;   // the loan object's number too
+    Kredit.fNumIsxKredit = 0;
+    Kredit.fNumTekKredit = 0;
 }
 
 QStringList tSession::KreditListItems()

@@ -91,6 +91,19 @@ public:
     void SelectKredit(int index, tKreditInput& input);
     bool IsNewKredit(const tKreditInput& input) const;
 
+    // The loan management window's deletion, one command: loan num leaves
+    // all five tables and the loans after it move down by one; the numbers
+    // the window and the loan object hold follow. Refused (false, nothing
+    // changed) when num is the loan whose schedule is in memory, is no
+    // stored loan, or its catalogue item no longer reads itemText (a list
+    // built before the catalogue changed). itemText is compared with the
+    // item as the lists built from the catalogue show it (decimal comma).
+    // A selected loan that is deleted leaves the selection on a new loan
+    // (number 0).
+    bool DeleteKredit(int num, const QString& itemText);
+    // Loan num may be deleted now (the rule of DeleteKredit).
+    bool MayDeleteKredit(int num) const { return num > 0 && num != fK.fNumTekKredit; }
+
     // Early repayments.
     int BlijNeDosr(int i) const;
     // Throws tInputError, before anything changes, when the row the amount

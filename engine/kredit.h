@@ -151,6 +151,9 @@ public:
     // SelNumKredit is this same number.
     int32_t fNumKredit = 0;
     int32_t fNumIsxKredit = 0;
+    // The loan whose schedule was last calculated (0: none this run): the
+    // schedule in memory is its own, so it may not be deleted.
+    int32_t fNumTekKredit = 0;
 
 private:
     // The opening balances are cached as a prefix: every change to a row

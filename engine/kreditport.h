@@ -34,6 +34,9 @@ public:
     virtual std::optional<QString> ReadKreditName(int num) = 0;
     virtual void RenameKredit(int num, const QString& name) = 0;
     virtual void InsertKreditRaschet(const tKreditRaschetRow& row) = 0;
+    // Loan num leaves all five tables; the loans after it move down by one,
+    // so the numbers stay 1 to N.
+    virtual void DeleteKredit(int num) = 0;
 
     // Schedule rows (gPlatez).
     virtual void InsertPlatez(int num, const tPlatezItem& row, Currency teloKr) = 0;

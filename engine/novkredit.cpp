@@ -194,6 +194,7 @@ tRaschetResult tEngine::ButtonRaschet(tKreditInput& input)
     ReplayStored(n);
 
     // 11. Finish.
+    k.fNumTekKredit = n;
     fView.SetDosrEnabled(!k.GetPogashen());
     input.SelIndex = n;
     scope.Commit();

@@ -2,7 +2,10 @@
 # Pictures of the program for the documentation: starts velmora under Xvfb
 # on a fresh program folder, enters the worked loan (1000 at 14,5 % for 12
 # months from 15.01.2019), adds a test repayment and a stored one through
-# the dialog, and saves docs/screenshots/main.png and dosr.png.
+# the dialog, and saves docs/screenshots/main.png and dosr.png; then two
+# more loans, the second one calculated again, for the loan management
+# window (ks.png: three loans, the one in memory red) and the settings
+# window (nastr.png), and the about box (about.png).
 # Needs Xvfb, xdotool, xwd (x11-apps) and netpbm (scripts/install-deps.sh).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -74,5 +77,65 @@ keys Tab
 dosr 20042019 100 1 "$out/dosr.png"
 dosr 01032019 200 0
 grab "$main" "$out/main.png"
+
+# The loan list: its popup, then "Создать новый кредит" at its top.
+combo() { # keys to pick the item
+  xdotool mousemove --window "$main" 300 35 click 1
+  sleep 0.5
+  keys "$@" Return
+  sleep 0.5
+}
+# A new loan: the inputs hold the defaults of a new loan, so each is
+# replaced; then "Расчет".
+loan() { # amount rate date term
+  combo Home
+  xdotool mousemove --window "$main" 400 58 click 1
+  sleep 0.3
+  keys Tab ctrl+a; text "$1"
+  keys Tab ctrl+a; text "$2"
+  keys Tab; text "$3"
+  keys Tab ctrl+a; text "$4"
+  keys Tab Tab Tab space
+  sleep 1
+}
+loan 250000 9,9 10032019 60
+loan 50000 12,5 01062019 24
+# Loan 2 calculated again: the red one in the management window.
+# From the list on: the copy box, the name, the log, the grid, "Расчет"
+# (the loan's own inputs are locked and skipped).
+combo Home Down Down
+keys Tab Tab Tab Tab Tab space
+sleep 1
+
+# The menu "Настройки": its items by the keyboard.
+settings_menu() { # number of Down presses
+  xdotool mousemove --window "$main" 150 10 click 1
+  sleep 0.5
+  i=0
+  while [ "$i" -lt "$1" ]; do keys Down; i=$((i + 1)); done
+  keys Return
+}
+settings_menu 4
+ks=$(timeout 20 xdotool search --sync --onlyvisible --name "^Управление кредитами$" | head -1)
+sleep 1
+grab "$ks" "$out/ks.png"
+xdotool windowactivate --sync "$ks" 2>/dev/null || true
+keys Escape
+sleep 0.5
+settings_menu 2
+nastr=$(timeout 20 xdotool search --sync --onlyvisible --name "^Настройки$" | head -1)
+sleep 1
+grab "$nastr" "$out/nastr.png"
+keys Escape
+sleep 0.5
+# "Помощь" -> "О программе".
+xdotool mousemove --window "$main" 190 10 click 1
+sleep 0.5
+keys Down Down Down Return
+about=$(timeout 20 xdotool search --sync --onlyvisible --name "^О программе$" | head -1)
+sleep 1
+grab "$about" "$out/about.png"
 [ -n "${SCREENSHOT_ROOT:-}" ] && grab root "$SCREENSHOT_ROOT"
-echo "Saved $out/main.png and $out/dosr.png"
+keys Escape
+sleep 0.5
+echo "Saved main.png, dosr.png, ks.png, nastr.png and about.png in $out"

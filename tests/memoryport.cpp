@@ -96,6 +96,33 @@ void tMemoryPort::InsertKreditRaschet(const tKreditRaschetRow& row)
     fT.Raschet.push_back(r);
 }
 
+void tMemoryPort::DeleteKredit(int num)
+{
+    Begin();
+    auto gone = [num](int n) { return n == num; };
+    auto down = [num](int32_t& n) { if (n > num) --n; };
+    std::erase_if(fT.Kredit, [&](const auto& k) { return gone(k.first.lNumKredit); });
+    std::erase_if(fT.Raschet, [&](const auto& r) { return gone(r.lNumKredit); });
+    std::erase_if(fT.PereRaschet, [&](const auto& r) { return gone(r.lNumKredit); });
+    std::erase_if(fT.Platez, [&](const auto& p) { return gone(p.first); });
+    for (auto& k : fT.Kredit) down(k.first.lNumKredit);
+    for (auto& r : fT.Raschet) down(r.lNumKredit);
+    for (auto& r : fT.PereRaschet) down(r.lNumKredit);
+    for (auto& p : fT.Platez) {
+        int32_t n = p.first;
+        down(n);
+        p.first = n;
+    }
+    std::map<std::pair<int, int32_t>, Currency> tenevoy;
+    for (const auto& [key, v] : fT.Tenevoy) {
+        if (gone(key.first)) continue;
+        int32_t n = key.first;
+        down(n);
+        tenevoy[{n, key.second}] = v;
+    }
+    fT.Tenevoy = std::move(tenevoy);
+}
+
 void tMemoryPort::InsertPlatez(int num, const tPlatezItem& row, Currency teloKr)
 {
     Begin();

@@ -1,32 +1,124 @@
 #include "ui/about/formabout.h"
 
 #include "app/session.h"
+#include "ui/common/guard.h"
+#include "ui/common/links.h"
 
 #include <QLabel>
 #include <QPushButton>
 
+namespace {
+
+constexpr int kWidth = 645;
+
+QLabel* NewLabel(const char* name, const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+// A link in blue, italic and underlined when the address is usable; the
+// text alone otherwise. The text is escaped: a setting is no markup.
+void SetLink(QLabel* label, const QString& text, bool usable)
+{
+    if (!usable) {
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
+        return;
+    }
+    label->setTextFormat(Qt::RichText);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    label->setOpenExternalLinks(false);
+    label->setText(QStringLiteral("<a href=\"link\" style=\"color:#0000ff; font-style:italic; "
+                                  "text-decoration:underline;\">%1</a>")
+                       .arg(text.toHtmlEscaped()));
+}
+
+} // namespace
+
+QString TFormAbout::DefaultSiteUrl()
+{
+    // A reserved name (RFC 2606): nothing real answers it until the maker's
+    // own address is set.
+    return QStringLiteral("https://tarvisk.example");
+}
+
+QString TFormAbout::DefaultEMail()
+{
+    return QStringLiteral("tarvisk@tarvisk.example");
+}
+
 TFormAbout::TFormAbout(QWidget* parent, tSession* session)
-    : TPlacedDialog(parent, session, &tProgramSettings::MainA, QStringLiteral("MainA"), QSize(645, 120))
+    : TPlacedDialog(parent, session, &tProgramSettings::MainA, QStringLiteral("MainA"), QSize(kWidth, 120)),
+      fSiteUrl(DefaultSiteUrl()), fEMail(DefaultEMail())
 {
     setObjectName(QStringLiteral("FormAbout"));
     setWindowTitle(QStringLiteral("О программе"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
-    fLabelVer = new QLabel(QStringLiteral("Версия программы: ") + VersionText(), this);
-    fLabelVer->setObjectName(QStringLiteral("LabelVer"));
+    if (session && session->SettingsReady()) {
+        Guarded(this, [&] {
+            fSiteUrl = session->IniFile->ReadString(QStringLiteral("Settings"), QStringLiteral("SiteUrl"), fSiteUrl);
+            fEMail = session->IniFile->ReadString(QStringLiteral("Settings"), QStringLiteral("EMail"), fEMail);
+        });
+    }
+
+    fLabelVer = NewLabel("LabelVer", QStringLiteral("Версия программы: ") + VersionText(), this);
     QFont big = fLabelVer->font();
     big.setPixelSize(20);
     fLabelVer->setFont(big);
-    fLabelVer->adjustSize();
+    fLabelAuthor = NewLabel("LabelAuthor", QStringLiteral("Автор: Tarvisk"), this);
+    fLabelSite = NewLabel("LabelSite", QStringLiteral("Сайт: "), this);
+    fLabelSiteUrl = NewLabel("LabelSiteUrl", QString(), this);
+    SetLink(fLabelSiteUrl, fSiteUrl, Links::WebUrl(fSiteUrl, ProgramsPage()).isValid());
+    fLabelEMail = NewLabel("LabelEMail", QStringLiteral("Электронная почта: "), this);
+    fLabelEMailUrl = NewLabel("LabelEMailUrl", QString(), this);
+    SetLink(fLabelEMailUrl, fEMail, Links::MailUrl(fEMail).isValid());
+    connect(fLabelSiteUrl, &QLabel::linkActivated, this, [this] { LabelSiteUrlClick(); });
+    connect(fLabelEMailUrl, &QLabel::linkActivated, this, [this] { LabelEMailUrlClick(); });
     fButtonClose = new QPushButton(QStringLiteral("Закрыть"), this);
     fButtonClose->setObjectName(QStringLiteral("ButtonClose"));
     connect(fButtonClose, &QPushButton::clicked, this, &QDialog::accept);
+
+    for (QLabel* l : {fLabelVer, fLabelAuthor, fLabelSite, fLabelSiteUrl, fLabelEMail, fLabelEMailUrl})
+        l->resize(l->sizeHint());
+    // The height holds the labels above the button.
+    const int labels = 10 + fLabelVer->height() + 10 + fLabelAuthor->height() + 5 + fLabelSite->height() + 5
+        + fLabelEMail->height();
+    SetDesignedSize(QSize(kWidth, labels + 10 + fButtonClose->sizeHint().height() + 5));
+    MyResize();
+}
+
+void TFormAbout::MyResize()
+{
+    const int W = width();
+    const int H = height();
+    auto bottom = [](const QWidget* w) { return w->y() + w->height(); };
+    auto right = [](const QWidget* w) { return w->x() + w->width(); };
+    fLabelVer->move((W - fLabelVer->width()) / 2, 10);
+    fLabelAuthor->move(5, bottom(fLabelVer) + 10);
+    fLabelSite->move(fLabelAuthor->x(), bottom(fLabelAuthor) + 5);
+    fLabelSiteUrl->move(right(fLabelSite) + 5, fLabelSite->y());
+    fLabelEMail->move(fLabelSite->x(), bottom(fLabelSite) + 5);
+    fLabelEMailUrl->move(right(fLabelEMail) + 5, fLabelEMail->y());
+    const int h = fButtonClose->sizeHint().height();
+    fButtonClose->setGeometry(5, H - h - 5, W - 10, h);
 }
 
 void TFormAbout::resizeEvent(QResizeEvent* event)
 {
     TPlacedDialog::resizeEvent(event);
-    fLabelVer->move((width() - fLabelVer->width()) / 2, 10);
-    const int h = fButtonClose->sizeHint().height();
-    fButtonClose->setGeometry(5, height() - h - 5, width() - 10, h);
+    MyResize();
+}
+
+void TFormAbout::LabelSiteUrlClick()
+{
+    Links::Open(Links::WebUrl(fSiteUrl, ProgramsPage()));
+}
+
+void TFormAbout::LabelEMailUrlClick()
+{
+    Links::Open(Links::MailUrl(fEMail));
 }

@@ -1,6 +1,9 @@
 #pragma once
-// TFormAbout, the about box "О программе": the version from the build and a
-// close button. The author and links come with the box's own work.
+// TFormAbout, the about box "О программе": the version from the build, the
+// maker and the maker's site and e-mail as links. The site and the address
+// are read from config.ini ("Settings", keys "SiteUrl" and "EMail") when the
+// box is created, with harmless defaults; an empty or unusable value shows
+// as plain text and opens nothing.
 
 #include "ui/common/placeddialog.h"
 
@@ -13,10 +16,28 @@ class TFormAbout : public TPlacedDialog {
 public:
     TFormAbout(QWidget* parent, tSession* session);
 
+    static QString DefaultSiteUrl();
+    static QString DefaultEMail();
+    // The page the site link opens, after the site's address.
+    static QString ProgramsPage() { return QStringLiteral("/rabota-i-khobbi/moi-programmy/"); }
+
+    // Handlers.
+    void LabelSiteUrlClick();
+    void LabelEMailUrlClick();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void MyResize();
+
+    QString fSiteUrl;
+    QString fEMail;
     QLabel* fLabelVer;
+    QLabel* fLabelAuthor;
+    QLabel* fLabelSite;
+    QLabel* fLabelSiteUrl;
+    QLabel* fLabelEMail;
+    QLabel* fLabelEMailUrl;
     QPushButton* fButtonClose;
 };

@@ -29,3 +29,10 @@ void TPlacedDialog::showEvent(QShowEvent* event)
     if (!event->spontaneous()) fPlace.Place(fDesigned);
     QDialog::showEvent(event);
 }
+
+void TPlacedDialog::SetDesignedSize(QSize size)
+{
+    fDesigned = size;
+    setFixedSize(size);
+    fPlace.Place(size);
+}

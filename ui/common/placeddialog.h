@@ -25,6 +25,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A size other than the designed one, for a window whose captions need
+    // more room in the font found; placed again with it.
+    void SetDesignedSize(QSize size);
 
     tPlacedWindow fPlace;
 

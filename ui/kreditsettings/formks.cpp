@@ -2,10 +2,47 @@
 
 #include "app/session.h"
 #include "ui/common/guard.h"
+#include "ui/main/gridstyle.h"
 
 #include <QListWidget>
-#include <QShowEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+
+constexpr int kItemHeight = 16;
+constexpr uint32_t kSelectedColour = 0x9ACB79;
+
+// The owner-drawn item: the selection's own green instead of the style's
+// highlight, the item's colour kept for its text, the text 10 pixels in.
+class tKreditItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        painter->save();
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->fillRect(option.rect, selected ? PlatformColor(WebToRGB(kSelectedColour)) : QColor(Qt::white));
+        const QVariant colour = index.data(Qt::ForegroundRole);
+        painter->setPen(colour.canConvert<QBrush>() ? colour.value<QBrush>().color() : QColor(Qt::black));
+        painter->setFont(option.font);
+        const QRect text = option.rect.adjusted(10, 0, 0, 0);
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, index.data().toString());
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QSize s = QStyledItemDelegate::sizeHint(option, index);
+        // 16 as designed, more only when the font found needs it.
+        return QSize(s.width() + 10, std::max(kItemHeight, option.fontMetrics.height()));
+    }
+};
+
+} // namespace
 
 TFormKS::TFormKS(QWidget* parent, tSession* session)
     : TPlacedDialog(parent, session, &tProgramSettings::MainKS, QStringLiteral("MainKS"), QSize(428, 296)),
@@ -18,25 +55,85 @@ TFormKS::TFormKS(QWidget* parent, tSession* session)
     fList = new QListWidget(this);
     fList->setObjectName(QStringLiteral("ListBoxKredits"));
     fList->setGeometry(8, 8, 412, 249);
-    auto* del = new QPushButton(QStringLiteral("Удалить"), this);
-    del->setObjectName(QStringLiteral("ButtonDel"));
-    del->setGeometry(8, 263, 202, 25);
-    del->setEnabled(false);
+    fList->setItemDelegate(new tKreditItemDelegate(fList));
+    fList->setUniformItemSizes(true);
+    fButtonDel = new QPushButton(QStringLiteral("Удалить"), this);
+    fButtonDel->setObjectName(QStringLiteral("ButtonDel"));
+    fButtonDel->setGeometry(8, 263, 202, 25);
+    fButtonDel->setEnabled(false);
     auto* close = new QPushButton(QStringLiteral("Выйти"), this);
     close->setObjectName(QStringLiteral("ButtonClose"));
     close->setGeometry(216, 263, 204, 25);
+    // Mouse, keys and the program's own selections alike.
+    connect(fList, &QListWidget::currentRowChanged, this, [this] { ListBoxKreditsSelect(); });
+    connect(fList, &QListWidget::itemSelectionChanged, this, [this] { ListBoxKreditsSelect(); });
+    connect(fButtonDel, &QPushButton::clicked, this, [this] { ButtonDelClick(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFormKS::RebuildList()
 {
     ++fRebuilds;
+    const QSignalBlocker block(fList);
     fList->clear();
     if (fSession && fSession->EngineReady()) fList->addItems(fSession->KreditListItems());
+    Colour();
+    if (fList->count() > 0) fList->setCurrentRow(0);
+    ApplyDeleteRule();
+}
+
+void TFormKS::CurrentChanged()
+{
+    Colour();
+    ApplyDeleteRule();
+}
+
+void TFormKS::Colour()
+{
+    const int current = fSession ? fSession->Kredit.fNumTekKredit : 0;
+    for (int i = 0; i < fList->count(); ++i)
+        fList->item(i)->setForeground(i + 1 == current ? QColor(255, 0, 0) : QColor(Qt::black));
+}
+
+void TFormKS::ApplyDeleteRule()
+{
+    const int row = fList->currentRow();
+    const bool selected = row >= 0 && fList->item(row)->isSelected();
+    fButtonDel->setEnabled(selected && fSession && fSession->EngineReady()
+                           && fSession->Engine->MayDeleteKredit(row + 1));
+}
+
+void TFormKS::ListBoxKreditsSelect()
+{
+    ApplyDeleteRule();
+}
+
+void TFormKS::ButtonDelClick()
+{
+    Guarded(this, [this] {
+        tEngine& engine = fSession->Commands();
+        const int row = fList->currentRow();
+        bool deleted = false;
+        int num = 0;
+        if (row >= 0 && fList->item(row)->isSelected()) {
+            num = row + 1;
+            // Refused when the loan is the one in memory by now, or the list
+            // no longer matches the catalogue: the list is read again.
+            deleted = engine.DeleteKredit(num, fList->item(row)->text());
+        }
+        if (deleted && Deleted) Deleted(num);
+        RebuildList();
+    });
 }
 
 void TFormKS::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) Guarded(this, [this] { RebuildList(); });
     TPlacedDialog::showEvent(event);
+}
+
+bool TFormKS::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate) CurrentChanged();
+    return TPlacedDialog::event(event);
 }

@@ -1,11 +1,19 @@
 #pragma once
 // TFormKS, the loan management window "Управление кредитами": a non-modal
-// tool window. For now it lists the stored loans; deleting them comes with
-// the window's own work.
+// tool window listing the stored loans, the loan whose schedule is in the
+// main window in red. "Удалить" deletes the selected loan from all five
+// tables and renumbers the later ones; it is never enabled for the red
+// loan. Because the window stays open while the main window works, the
+// delete rule and the colours are applied again on every activation and
+// after every "Расчет", and the deletion itself checks the loan once more
+// (see tEngine::DeleteKredit).
 
 #include "ui/common/placeddialog.h"
 
+#include <functional>
+
 class QListWidget;
+class QPushButton;
 
 class TFormKS : public TPlacedDialog {
     Q_OBJECT
@@ -13,16 +21,36 @@ class TFormKS : public TPlacedDialog {
 public:
     TFormKS(QWidget* parent, tSession* session);
 
-    // The list built again from the catalogue: on every show, and when the
-    // catalogue changed under the window (a rebuild). Throws tError.
+    // The list built again from the catalogue (FormShow's steps 2 to 5):
+    // on every show, after a deletion, and when the catalogue changed under
+    // the window (a rebuild). The first item is selected. Throws tError.
     void RebuildList();
     int RebuildCount() const { return fRebuilds; }
+    // The loan in memory may have changed: colours and the delete rule
+    // again.
+    void CurrentChanged();
+
+    // Handlers.
+    void ButtonDelClick();
+    void ListBoxKreditsSelect();
+
+    // Called after a loan was deleted, with its former number: the main
+    // window follows the renumbering.
+    std::function<void(int deleted)> Deleted;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // Red for the loan in memory, black for the others.
+    void Colour();
+    // "Удалить" exactly when an item is selected that is not the loan in
+    // memory.
+    void ApplyDeleteRule();
+
     tSession* fSession;
     QListWidget* fList;
+    QPushButton* fButtonDel;
     int fRebuilds = 0;
 };

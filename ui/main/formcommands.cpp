@@ -11,6 +11,7 @@
 #include "ui/common/guard.h"
 #include "ui/dosr/formdosr.h"
 #include "ui/graph/formgraph.h"
+#include "ui/main/help.h"
 #include "ui/kreditsettings/formks.h"
 #include "ui/main/schedulegrid.h"
 #include "ui/main/schedulemodel.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDesktopServices>
@@ -271,6 +273,8 @@ void TFormMain::ButtonRaschetClick()
         ApplyInputsRule();
         fEditDataOform->setEnabled(false);
         if (fFormDosr) fFormDosr->PrepareForLoan(fEditDataOform->date().addDays(1));
+        // An open loan management window: this loan is now the red one.
+        if (fFormKS) fFormKS->CurrentChanged();
     });
 }
 
@@ -367,8 +371,9 @@ void TFormMain::NCreditSettingsClick()
 
 void TFormMain::NHelpClick()
 {
-    // Nothing is shown when no program opens the help file.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(fSession->ProgDir + QStringLiteral("help.chm")));
+    // When nothing opens, the user is told instead of left waiting.
+    const QString error = OpenHelp(fSession->ProgDir, QCoreApplication::applicationDirPath());
+    if (!error.isEmpty()) Boxes::Warning(this, error);
 }
 
 void TFormMain::NCheckObnClick()

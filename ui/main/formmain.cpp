@@ -338,6 +338,7 @@ void TFormMain::CreateWindows()
     fFormGraph = std::make_unique<TFormGraph>(this, s);
     fFormGraph->Closed = [this] { fNShowGraphics->setChecked(false); };
     fFormKS = std::make_unique<TFormKS>(this, s);
+    fFormKS->Deleted = [this](int num) { KreditDeleted(num); };
     if (fSession->Settings.ShowGraphics) fFormGraph->show();
 }
 

@@ -114,6 +114,9 @@ public:
     void StringGridGraficPopup(int row, const QPoint& globalPos);
     // A grid line became current: the charts marker follows.
     void StringGridGraficSelectCell(int row);
+    // The loan management window deleted loan `num`: the list is read
+    // again and the selection follows the renumbering.
+    void KreditDeleted(int num);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

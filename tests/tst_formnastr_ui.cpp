@@ -1,0 +1,304 @@
+// The settings window: its boxes come from config.ini when it is shown and
+// go back when it closes by either button; a run that never shows it
+// leaves the user's settings alone; each switch changes the calculations of
+// the next start; the layout.
+
+#include "uitestsupport.h"
+
+#include "core/textforms.h"
+#include "storage/kreditstore.h"
+#include "testsupport.h"
+#include "ui/nastr/formnastr.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const char* const kCalendarName = "calendar-20191112T1252.csv";
+
+void WriteFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QString ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The update check stays off in every file here: no test reaches the
+// network.
+QByteArray Settings(bool bank, bool calendar)
+{
+    return QByteArray("[Settings]\nBankOkrugl=") + (bank ? "1" : "0") + "\nUseCalendar=" + (calendar ? "1" : "0")
+        + "\nCheckUpdateOnStart=0\nCalendar=" + kCalendarName + "\n";
+}
+
+// The production calendar under Data/Calend: the real file beside the
+// clone, or a year 2019 with the same January.
+void InstallCalendar(const QString& progDir)
+{
+    const QString target = progDir + QStringLiteral("/Data/Calend/") + QString::fromLatin1(kCalendarName);
+    QDir().mkpath(QFileInfo(target).path());
+    const QString real = SharedDataFile(QString::fromLatin1(kCalendarName));
+    if (!real.isEmpty()) {
+        QVERIFY(QFile::copy(real, target));
+        return;
+    }
+    QByteArray year = "2019,\"1,2,3,4,5,6,7,8,12,13,19,20,26,27\",";
+    for (int m = 2; m <= 12; ++m) year += "\"\",";
+    WriteFile(target, "\"Год/Месяц\"\r\n" + year + "247,1970\r\n");
+}
+
+QCheckBox* Box(QWidget* w, const char* name)
+{
+    return w->findChild<QCheckBox*>(QString::fromLatin1(name));
+}
+
+QPushButton* Button(QWidget* w, const char* name)
+{
+    return w->findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+struct tBoxes {
+    bool Bank, Calendar, Update;
+};
+
+// Opens "Настройки программы", records what the boxes show, lets f change
+// them and press a button.
+tBoxes OpenSettings(tUiFixture& fx, std::function<void(QWidget*)> f)
+{
+    tBoxes shown{};
+    fx.OnModal([&shown, f](QWidget* w) {
+        shown = {Box(w, "CheckBoxBankOkrug")->isChecked(), Box(w, "CheckBoxUseCalendar")->isChecked(),
+                 Box(w, "CheckBoxCheckUpdateOnStart")->isChecked()};
+        f(w);
+    });
+    fx.Action("NProgSettings")->trigger();
+    return shown;
+}
+
+void Restart(tUiFixture& fx)
+{
+    fx.Main->FormClose();
+    fx.Main.reset();
+    fx.Start();
+}
+
+Currency Tenevoy(const tUiFixture& fx, int num, const char* date)
+{
+    tCommandScope scope(*fx.Main->Session()->Db);
+    for (const tTenevoyRow& r : fx.Main->Session()->Store->ReadTenevoy(num))
+        if (r.lData == D(date)) return r.lOstatok;
+    return Currency::FromRaw(-1);
+}
+
+} // namespace
+
+class TestFormNastr : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SetupLookAndFeel(*qApp); }
+
+    void the_window_never_shown_leaves_the_settings_alone()
+    {
+        tUiFixture fx;
+        const QString ini = fx.Dir.filePath(QStringLiteral("config.ini"));
+        WriteFile(ini, "[Settings]\nBankOkrugl=1\nUseCalendar=0\nCheckUpdateOnStart=0\n");
+        fx.Start();
+        QVERIFY(fx.Main->Session()->Settings.BankOkrugl);
+        fx.Main->close();
+        const QString text = ReadFile(ini);
+        QVERIFY(text.contains(QStringLiteral("BankOkrugl=1")));
+        QVERIFY(text.contains(QStringLiteral("UseCalendar=0")));
+        QVERIFY(text.contains(QStringLiteral("CheckUpdateOnStart=0")));
+        QVERIFY(text.contains(QStringLiteral("[MainS]")));
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void the_boxes_show_the_file_and_both_buttons_store_them_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("bank");
+        QTest::addColumn<bool>("calendar");
+        QTest::addColumn<bool>("update");
+        QTest::newRow("no section: unticked, ticked, ticked; Сохранить")
+            << QByteArray("[MainW]\nState=1\n") << "ButtonSave" << false << true << true;
+        QTest::newRow("x under BankOkrugl reads unticked; Отмена stores all the same")
+            << QByteArray("[Settings]\nBankOkrugl=x\nUseCalendar=0\nCheckUpdateOnStart=0\n") << "ButtonCancel" << false
+            << false << false;
+        QTest::newRow("5 under BankOkrugl reads ticked; Esc stores too")
+            << QByteArray("[Settings]\nBankOkrugl=5\nUseCalendar=1\nCheckUpdateOnStart=0\n") << "Esc" << true << true
+            << false;
+    }
+
+    void the_boxes_show_the_file_and_both_buttons_store_them()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, button);
+        QFETCH(bool, bank);
+        QFETCH(bool, calendar);
+        QFETCH(bool, update);
+        tUiFixture fx;
+        const QString ini = fx.Dir.filePath(QStringLiteral("config.ini"));
+        WriteFile(ini, file);
+        fx.Start();
+        const tSettings before = fx.Main->Session()->Settings;
+        const tBoxes shown = OpenSettings(fx, [button](QWidget* w) {
+            // Each box turned over, then closed.
+            for (const char* n : {"CheckBoxBankOkrug", "CheckBoxUseCalendar", "CheckBoxCheckUpdateOnStart"})
+                QTest::mouseClick(Box(w, n), Qt::LeftButton, {}, QPoint(4, Box(w, n)->height() / 2));
+            if (button == QLatin1String("Esc")) QTest::keyClick(w, Qt::Key_Escape);
+            else QTest::mouseClick(Button(w, button.toLatin1().constData()), Qt::LeftButton);
+        });
+        QCOMPARE(shown.Bank, bank);
+        QCOMPARE(shown.Calendar, calendar);
+        QCOMPARE(shown.Update, update);
+        QVERIFY(!fx.Main->FormNastr()->isVisible());
+        const QString text = ReadFile(ini);
+        QVERIFY2(text.contains(QStringLiteral("BankOkrugl=%1").arg(!bank)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("UseCalendar=%1").arg(!calendar)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("CheckUpdateOnStart=%1").arg(!update)), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("[MainS]")));
+        // The running program keeps its settings until the next start.
+        const tSettings& now = fx.Main->Session()->Settings;
+        QCOMPARE(now.BankOkrugl, before.BankOkrugl);
+        QCOMPARE(now.UseCalendar, before.UseCalendar);
+        QCOMPARE(now.CheckUpdateOnStart, before.CheckUpdateOnStart);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void an_activation_keeps_ticks_not_saved_yet()
+    {
+        tUiFixture fx;
+        WriteFile(fx.Dir.filePath(QStringLiteral("config.ini")), Settings(false, false));
+        fx.Start();
+        bool kept = false;
+        OpenSettings(fx, [&kept](QWidget* w) {
+            Box(w, "CheckBoxBankOkrug")->setChecked(true);
+            // Back from another program.
+            QEvent activate(QEvent::WindowActivate);
+            QApplication::sendEvent(w, &activate);
+            kept = Box(w, "CheckBoxBankOkrug")->isChecked();
+            QTest::mouseClick(Button(w, "ButtonSave"), Qt::LeftButton);
+        });
+        QVERIFY(kept);
+        QVERIFY(ReadFile(fx.Dir.filePath(QStringLiteral("config.ini"))).contains(QStringLiteral("BankOkrugl=1")));
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // 1009 at 14,5 % from 15.01.2019: the first period's interest is
+    // 1009 * 0.145 * 31 / 365 = 12.42588 -> 12.4259. Rounded half up it
+    // becomes 12.43, a gain of 0.0041 for the shadow account; bank rounding
+    // looks only at the third decimal (5) and rounds to the even 12.42, a
+    // loss, which books nothing.
+    void bank_rounding_changes_the_shadow_account_from_the_next_start()
+    {
+        tUiFixture fx;
+        WriteFile(fx.Dir.filePath(QStringLiteral("config.ini")), Settings(false, false));
+        fx.Start();
+        OpenSettings(fx, [](QWidget* w) {
+            Box(w, "CheckBoxBankOkrug")->setChecked(true);
+            QTest::mouseClick(Button(w, "ButtonSave"), Qt::LeftButton);
+        });
+        fx.Raschet(QStringLiteral("1009"), QStringLiteral("14,5"), QStringLiteral("12"), QDate(2019, 1, 15));
+        QCOMPARE(Tenevoy(fx, 1, "15.02.2019"), C("0.0041"));
+        Restart(fx);
+        QVERIFY(fx.Main->Session()->Settings.BankOkrugl);
+        fx.Select(0);
+        fx.Raschet(QStringLiteral("1009"), QStringLiteral("14,5"), QStringLiteral("12"), QDate(2019, 1, 15));
+        QCOMPARE(Tenevoy(fx, 2, "15.02.2019"), C("0"));
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // Issued 01.12.2018: the first payment falls on 01.01.2019, a Tuesday.
+    // By weekends alone it stays there; the production calendar has
+    // 1 to 8 January off, so it moves to 09.01.2019.
+    void the_calendar_switch_moves_payment_dates_from_the_next_start_data()
+    {
+        QTest::addColumn<bool>("from");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("switched on") << false << "01.01.2019" << "09.01.2019";
+        QTest::newRow("switched off") << true << "09.01.2019" << "01.01.2019";
+    }
+
+    void the_calendar_switch_moves_payment_dates_from_the_next_start()
+    {
+        QFETCH(bool, from);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        tUiFixture fx;
+        WriteFile(fx.Dir.filePath(QStringLiteral("config.ini")), Settings(false, from));
+        InstallCalendar(fx.Dir.path());
+        fx.Start();
+        OpenSettings(fx, [from](QWidget* w) {
+            Box(w, "CheckBoxUseCalendar")->setChecked(!from);
+            QTest::mouseClick(Button(w, "ButtonSave"), Qt::LeftButton);
+        });
+        fx.Raschet(QStringLiteral("1000"), QStringLiteral("14,5"), QStringLiteral("12"), QDate(2018, 12, 1));
+        QCOMPARE(fx.Text(1, 1), before);
+        Restart(fx);
+        fx.Select(0);
+        fx.Raschet(QStringLiteral("1000"), QStringLiteral("14,5"), QStringLiteral("12"), QDate(2018, 12, 1));
+        QCOMPARE(fx.Text(1, 1), after);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void the_update_switch_is_stored_for_the_next_start()
+    {
+        tUiFixture fx;
+        // The first start writes the switches and runs with a zeroed record.
+        fx.Start();
+        const tBoxes shown = OpenSettings(fx, [](QWidget* w) {
+            QTest::mouseClick(Box(w, "CheckBoxCheckUpdateOnStart"), Qt::LeftButton, {}, QPoint(4, 8));
+            QTest::mouseClick(Button(w, "ButtonSave"), Qt::LeftButton);
+        });
+        QVERIFY(!shown.Bank && shown.Calendar && shown.Update);
+        const QString text = ReadFile(fx.Dir.filePath(QStringLiteral("config.ini")));
+        QVERIFY(text.contains(QStringLiteral("CheckUpdateOnStart=0")));
+        QVERIFY(text.contains(QStringLiteral("UseCalendar=1")));
+        QVERIFY(text.contains(QStringLiteral("BankOkrugl=0")));
+        Restart(fx);
+        QVERIFY(!fx.Main->Session()->Settings.CheckUpdateOnStart);
+        QVERIFY(fx.Main->Session()->Settings.UseCalendar);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void the_layout_follows_the_client_size()
+    {
+        tUiFixture fx;
+        fx.Start();
+        TFormNastr* w = fx.Main->FormNastr();
+        const int W = w->width();
+        QVERIFY(W >= 379);
+        QCOMPARE(w->height(), 116);
+        QCheckBox* boxes[] = {Box(w, "CheckBoxBankOkrug"), Box(w, "CheckBoxUseCalendar"),
+                              Box(w, "CheckBoxCheckUpdateOnStart")};
+        int top = 5;
+        for (QCheckBox* b : boxes) {
+            QCOMPARE(b->pos(), QPoint(5, top));
+            // Every caption whole, inside the window.
+            QVERIFY(b->width() >= b->sizeHint().width());
+            QVERIFY(b->geometry().right() < W - 4);
+            top += b->height() + 5;
+        }
+        QCOMPARE(Button(w, "ButtonSave")->geometry(), QRect(5, 86, (W - 15) / 2, 25));
+        QCOMPARE(Button(w, "ButtonCancel")->geometry(), QRect(5 + (W - 15) / 2 + 5, 86, (W - 15) / 2, 25));
+        QVERIFY(Button(w, "ButtonSave")->geometry().top() > boxes[2]->geometry().bottom());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Настройки"));
+        QVERIFY(!(w->windowFlags() & Qt::WindowCloseButtonHint));
+        VERIFY_NO_SURPRISES(fx);
+    }
+};
+
+QTEST_MAIN(TestFormNastr)
+#include "tst_formnastr_ui.moc"

@@ -1,0 +1,36 @@
+#include "ui/main/help.h"
+
+#include "ui/common/links.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+QStringList HelpFiles(const QString& progDir, const QString& exeDir)
+{
+    QStringList files;
+    auto add = [&files](const QString& dir, const QString& name) {
+        if (dir.isEmpty()) return;
+        const QString path = QDir::cleanPath(QDir(dir).filePath(name));
+        if (!files.contains(path)) files << path;
+    };
+    add(progDir, QStringLiteral("help.chm"));
+    add(exeDir, QStringLiteral("help.chm"));
+    add(progDir, QStringLiteral("help/index.html"));
+    add(exeDir, QStringLiteral("help/index.html"));
+    add(exeDir, QStringLiteral("../share/velmora/help/index.html"));
+    return files;
+}
+
+QString OpenHelp(const QString& progDir, const QString& exeDir)
+{
+    QStringList found;
+    for (const QString& path : HelpFiles(progDir, exeDir)) {
+        if (!QFileInfo(path).isFile()) continue;
+        found << QDir::toNativeSeparators(path);
+        if (Links::Open(QUrl::fromLocalFile(path))) return QString();
+    }
+    if (found.isEmpty())
+        return QStringLiteral("Справка не найдена: рядом с программой нет файла help.chm или help/index.html.");
+    return QStringLiteral("Не удалось открыть справку: нет программы для просмотра файла ") + found.join(QStringLiteral(", "));
+}
