@@ -2,7 +2,8 @@
 # Pictures of the program for the documentation: starts velmora under Xvfb
 # on a fresh program folder, enters the worked loan (1000 at 14,5 % for 12
 # months from 15.01.2019), adds a test repayment and a stored one through
-# the dialog, and saves docs/screenshots/main.png and dosr.png.
+# the dialog, opens the charts window from the menu, and saves
+# docs/screenshots/main.png, dosr.png and charts.png.
 # Needs Xvfb, xdotool, xwd (x11-apps) and netpbm (scripts/install-deps.sh).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -74,5 +75,16 @@ keys Tab
 dosr 20042019 100 1 "$out/dosr.png"
 dosr 01032019 200 0
 grab "$main" "$out/main.png"
+
+# Back into the grid (the last payment is current) and up to month 7: the
+# charts' markers follow.
+keys shift+Tab shift+Tab
+keys Up Up Up Up Up Up
+# "Настройки" > "Отображать графики" through the keyboard: Alt puts the
+# focus on the menu bar, the third menu holds the item first.
+keys alt Right Right Down Return
+charts=$(timeout 20 xdotool search --sync --onlyvisible --name "^Графики$" | head -1)
+sleep 1
+grab "$charts" "$out/charts.png"
 [ -n "${SCREENSHOT_ROOT:-}" ] && grab root "$SCREENSHOT_ROOT"
-echo "Saved $out/main.png and $out/dosr.png"
+echo "Saved $out/main.png, $out/dosr.png and $out/charts.png"

@@ -6,10 +6,12 @@
 
 #include "engine/engine.h"
 #include "ui/graph/formgraph.h"
+#include "ui/graph/chartviews.h"
 #include "ui/graph/maskaxis.h"
 
 #include <QChartView>
 #include <QFile>
+#include <QFontInfo>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QXYSeries>
@@ -102,7 +104,10 @@ private slots:
         // Every label carries the padding.
         const QStringList labels = Axis(g, "ChartProc", Qt::Vertical)->categoriesLabels();
         QVERIFY(labels.size() >= 2);
-        for (const QString& l : labels) QVERIFY2(l.startsWith(QStringLiteral("      ")) && l.endsWith(QLatin1Char('%')), qPrintable(l));
+        // (shown as no-break spaces, which rich text keeps).
+        const QString pad(6, QChar(0x00A0));
+        for (const QString& l : labels)
+            QVERIFY2(l.startsWith(pad) && !l.startsWith(pad + QChar(0x00A0)) && l.endsWith(QLatin1Char('%')), qPrintable(l));
         // The percent axis ends one above the largest share.
         const std::vector<double>& procent = fx.Engine().GraphProcent.Procent;
         QCOMPARE(Axis(g, "ChartProc", Qt::Vertical)->Maximum(), *std::max_element(procent.begin(), procent.end()) + 1);
@@ -115,6 +120,19 @@ private slots:
         QTRY_COMPARE(g->width(), 544);
         QCOMPARE(g->ProcFormat(), QStringLiteral("     #,###%"));
         VERIFY_NO_SURPRISES(fx);
+    }
+
+    void the_value_labels_line_up_in_a_fixed_pitch_font()
+    {
+        const QFontInfo info(LabelFont());
+        qInfo("value labels: %s %.1f pt, fixed pitch %s", qPrintable(info.family()), info.pointSizeF(),
+              info.fixedPitch() ? "yes" : "no");
+        QVERIFY(info.fixedPitch());
+        // A padded percent label is as wide as a balance label of as many
+        // characters, blanks shown as no-break spaces.
+        const QFontMetrics fm(LabelFont());
+        QCOMPARE(fm.horizontalAdvance(QString(4, QChar(0x00A0)) + QStringLiteral("10%")),
+                 fm.horizontalAdvance(QStringLiteral("1010,00")));
     }
 
     void the_payment_axis_leaves_a_tenth_of_the_payments_free_data()

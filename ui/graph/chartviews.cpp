@@ -2,6 +2,9 @@
 
 #include "ui/graph/maskaxis.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QPieSeries>
@@ -45,7 +48,10 @@ tLineChart::tLineChart(QWidget* parent, const QString& name, const QString& titl
     : fView(NewView(parent, name, title))
 {
     QChart* chart = fView->chart();
-    chart->setMargins(QMargins(1, marginTop, 1, 1));
+    // The designed margins, but on the right room for half a label: Qt
+    // Charts would cut the label at the end of the bottom axis in two.
+    const int half = QFontMetrics(parent->font()).horizontalAdvance(QStringLiteral("0000")) / 2;
+    chart->setMargins(QMargins(1, marginTop, std::max(1, half), 1));
     fView->setCursor(Qt::CrossCursor);
     fBottom = new tMaskAxis(Qt::Horizontal, QString::fromLatin1(kBottomMask), chart);
     fLeft = new tMaskAxis(Qt::Vertical, QString(), chart);
@@ -78,7 +84,9 @@ int tLineChart::AddMarker(const QString& title)
     auto* s = new QScatterSeries();
     s->setName(title);
     s->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-    s->setMarkerSize(3);
+    // A point of size 3 in the designed chart is drawn 3 pixels either side
+    // of its centre.
+    s->setMarkerSize(7);
     s->setColor(kBlue);
     s->setBorderColor(kBlue);
     s->append(kHiddenMarker, kHiddenMarker);
@@ -120,6 +128,8 @@ tPieChart::tPieChart(QWidget* parent, const QString& name, const QString& title)
 {
     fView->setRenderHint(QPainter::Antialiasing);
     fView->chart()->setMargins(QMargins(1, 1, 1, 1));
+    // Room around the pie for the value labels on their arms.
+    fPie->setPieSize(0.6);
     fView->chart()->addSeries(fPie);
     // The gradients are centred on the pie, wherever the layout puts it.
     QObject::connect(fView->chart(), &QChart::plotAreaChanged, fPie, [this] { Shade(); });
@@ -134,6 +144,7 @@ void tPieChart::SetValues(Currency summa, Currency pereplata)
         QPieSlice* slice = fPie->append(mask.Format(value, locale), value.ToDouble());
         slice->setLabelVisible(true);
         slice->setLabelFont(fView->font());
+        slice->setLabelArmLengthFactor(0.1);
     }
     Shade();
 }
@@ -145,9 +156,9 @@ void tPieChart::Clear()
 
 void tPieChart::Shade()
 {
+    // The slices draw in the plot area's own coordinates.
     const QRectF area = fView->chart()->plotArea();
-    const QPointF centre(area.left() + area.width() * fPie->horizontalPosition(),
-                         area.top() + area.height() * fPie->verticalPosition());
+    const QPointF centre(area.width() * fPie->horizontalPosition(), area.height() * fPie->verticalPosition());
     const double radius = std::max(1.0, std::min(area.width(), area.height()) / 2 * fPie->pieSize());
     const QList<QPieSlice*> slices = fPie->slices();
     for (qsizetype i = 0; i < slices.size(); ++i) {

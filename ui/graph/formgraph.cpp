@@ -47,7 +47,7 @@ TFormGraph::TFormGraph(QWidget* parent, tSession* session)
                                               QStringLiteral("Сумма кредита и переплата вначале"));
     fChartObschPogash = std::make_unique<tPieChart>(
         this, QStringLiteral("ChartObschPogash"),
-        QStringLiteral("Сумма кредита и переплата после \nдосрочных погашений"));
+        QStringLiteral("<center>Сумма кредита и переплата после <br>досрочных погашений</center>"));
 
     fChartProc = std::make_unique<tLineChart>(this, QStringLiteral("ChartProc"),
                                               QStringLiteral("Уровень погашения процента в ежемесячном платеже"), 5);

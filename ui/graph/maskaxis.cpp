@@ -4,6 +4,18 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Qt Charts lays labels out as rich text, which would swallow the leading
+// blanks of a padded mask: they are shown as no-break spaces.
+QString Shown(QString label)
+{
+    for (qsizetype i = 0; i < label.size() && label[i] == QLatin1Char(' '); ++i) label[i] = QChar(0x00A0);
+    return label;
+}
+
+} // namespace
+
 tMaskAxis::tMaskAxis(Qt::Orientation orientation, const QString& mask, QObject* parent)
     : QCategoryAxis(parent), fOrientation(orientation), fMask(mask)
 {
@@ -75,7 +87,7 @@ void tMaskAxis::Relabel()
             double v = first + k * step;
             if (v > fMax + eps) break;
             if (std::fabs(v) < eps) v = 0;
-            const QString label = mask.Format(v, fLocale);
+            const QString label = Shown(mask.Format(v, fLocale));
             if (label == previous) continue;
             append(label, v);
             previous = label;
