@@ -14,6 +14,7 @@
 #include <QFontInfo>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QSignalSpy>
 #include <QXYSeries>
 
 namespace {
@@ -373,6 +374,41 @@ private slots:
         }
         // The caption fits its button.
         QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) < button->width());
+        // Shrunk below room for the charts, nothing breaks.
+        g->resize(40, 30);
+        g->MyResize();
+        QVERIFY(g->findChild<QChartView*>(QStringLiteral("ChartProc"))->height() >= 0);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void the_longest_term_is_drawn_in_one_update_per_series()
+    {
+        tUiFixture fx;
+        fx.Start();
+        TFormGraph* g = fx.Main->FormGraph();
+        const int srok = 32767;
+        std::vector<double> procent(srok + 1, 0.0);
+        std::vector<double> ostatok(srok + 1, 0.0);
+        std::vector<double> platez(srok, 5.0);
+        for (int k = 0; k < srok; ++k) {
+            ostatok[size_t(k)] = 163835.0 - 5.0 * k;
+            procent[size_t(k)] = 50.0 * (srok - k) / srok;
+        }
+        QSignalSpy added(Series(g, "ChartOstatok", TFormGraph::Curve), &QXYSeries::pointAdded);
+        QSignalSpy replaced(Series(g, "ChartOstatok", TFormGraph::Curve), &QXYSeries::pointsReplaced);
+        QSignalSpy addedDosr(Series(g, "ChartOstatok", TFormGraph::CurveDosr), &QXYSeries::pointAdded);
+        QSignalSpy replacedDosr(Series(g, "ChartOstatok", TFormGraph::CurveDosr), &QXYSeries::pointsReplaced);
+        g->GraphSrok(srok);
+        g->GraphProcentFull(Loan(procent, ostatok, platez));
+        g->GraphProcentDosr(Loan({}, ostatok, platez));
+        QCOMPARE(added.count(), 0);
+        QCOMPARE(replaced.count(), 1);
+        QCOMPARE(addedDosr.count(), 0);
+        QCOMPARE(replacedDosr.count(), 1);
+        QCOMPARE(Series(g, "ChartOstatok", TFormGraph::Curve)->count(), srok + 1);
+        QCOMPARE(Axis(g, "ChartOstatok", Qt::Horizontal)->Maximum(), 32768.0);
+        // A handful of labels, not one per month.
+        QVERIFY(Axis(g, "ChartOstatok", Qt::Horizontal)->count() <= 20);
         VERIFY_NO_SURPRISES(fx);
     }
 
