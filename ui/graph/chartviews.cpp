@@ -50,7 +50,7 @@ tLineChart::tLineChart(QWidget* parent, const QString& name, const QString& titl
     QChart* chart = fView->chart();
     // The designed margins, but on the right room for half a label: Qt
     // Charts would cut the label at the end of the bottom axis in two.
-    const int half = QFontMetrics(parent->font()).horizontalAdvance(QStringLiteral("0000")) / 2;
+    const int half = QFontMetrics(parent->font()).horizontalAdvance(QStringLiteral("00 000")) / 2;
     chart->setMargins(QMargins(1, marginTop, std::max(1, half), 1));
     fView->setCursor(Qt::CrossCursor);
     fBottom = new tMaskAxis(Qt::Horizontal, QString::fromLatin1(kBottomMask), chart);

@@ -57,14 +57,14 @@ double tMaskAxis::NiceStep(double range, int count)
 int tMaskAxis::LabelCount() const
 {
     const QFontMetricsF fm(labelsFont());
-    // Vertical labels want a line and a half each; horizontal ones the
-    // width of the widest label and two blanks.
+    // Vertical labels want a line and a half each; horizontal ones twice
+    // the widest label (Qt Charts cuts a label longer than its share).
     double each = fm.height() * 1.6;
     if (fOrientation == Qt::Horizontal) {
         const tValueMask mask(fMask);
         const double widest = std::max(fm.horizontalAdvance(mask.Format(fMin, fLocale)),
                                        fm.horizontalAdvance(mask.Format(fMax, fLocale)));
-        each = widest + 2 * fm.horizontalAdvance(QLatin1Char(' '));
+        each = 2 * widest;
     }
     return std::max(1, int(fRoom / std::max(each, 1.0)));
 }
