@@ -76,7 +76,7 @@ dosr 20042019 100 1 "$out/dosr.png"
 dosr 01032019 200 0
 grab "$main" "$out/main.png"
 
-# Back into the grid (the last payment is current) and up to month 7: the
+# Back into the grid (the last payment is current) and up to month 6: the
 # charts' markers follow.
 keys shift+Tab shift+Tab
 keys Up Up Up Up Up Up
