@@ -60,9 +60,10 @@ tLineChart::tLineChart(QWidget* parent, const QString& name, const QString& titl
     chart->addAxis(fBottom, Qt::AlignBottom);
     chart->addAxis(fLeft, Qt::AlignLeft);
     // The labels follow the room the plot leaves them.
-    QObject::connect(chart, &QChart::plotAreaChanged, fLeft, [this](const QRectF& r) {
-        fLeft->SetRoom(r.height());
-        fBottom->SetRoom(r.width());
+    // (The chart's own objects only: this outlives none of them.)
+    QObject::connect(chart, &QChart::plotAreaChanged, fLeft, [left = fLeft, bottom = fBottom](const QRectF& r) {
+        left->SetRoom(r.height());
+        bottom->SetRoom(r.width());
     });
 }
 
@@ -132,7 +133,8 @@ tPieChart::tPieChart(QWidget* parent, const QString& name, const QString& title)
     fPie->setPieSize(0.6);
     fView->chart()->addSeries(fPie);
     // The gradients are centred on the pie, wherever the layout puts it.
-    QObject::connect(fView->chart(), &QChart::plotAreaChanged, fPie, [this] { Shade(); });
+    QObject::connect(fView->chart(), &QChart::plotAreaChanged, fPie,
+                     [chart = fView->chart(), pie = fPie] { Shade(chart, pie); });
 }
 
 void tPieChart::SetValues(Currency summa, Currency pereplata)
@@ -146,7 +148,7 @@ void tPieChart::SetValues(Currency summa, Currency pereplata)
         slice->setLabelFont(fView->font());
         slice->setLabelArmLengthFactor(0.1);
     }
-    Shade();
+    Shade(fView->chart(), fPie);
 }
 
 void tPieChart::Clear()
@@ -154,13 +156,13 @@ void tPieChart::Clear()
     fPie->clear();
 }
 
-void tPieChart::Shade()
+void tPieChart::Shade(const QChart* chart, QPieSeries* pie)
 {
     // The slices draw in the plot area's own coordinates.
-    const QRectF area = fView->chart()->plotArea();
-    const QPointF centre(area.width() * fPie->horizontalPosition(), area.height() * fPie->verticalPosition());
-    const double radius = std::max(1.0, std::min(area.width(), area.height()) / 2 * fPie->pieSize());
-    const QList<QPieSlice*> slices = fPie->slices();
+    const QRectF area = chart->plotArea();
+    const QPointF centre(area.width() * pie->horizontalPosition(), area.height() * pie->verticalPosition());
+    const double radius = std::max(1.0, std::min(area.width(), area.height()) / 2 * pie->pieSize());
+    const QList<QPieSlice*> slices = pie->slices();
     for (qsizetype i = 0; i < slices.size(); ++i) {
         QPieSlice* slice = slices[i];
         const QColor rim = i == 0 ? kGreen : kRed;

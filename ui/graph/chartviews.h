@@ -72,7 +72,7 @@ public:
     void Clear();
 
 private:
-    void Shade();
+    static void Shade(const QChart* chart, QPieSeries* pie);
 
     QChartView* fView;
     QPieSeries* fPie;
