@@ -5,6 +5,9 @@
 //   ui_start later ms=T    the same on a folder that already holds loans
 //   ui_raschet months=N ms=T
 //   ui_refill months=N ms=T   the grid's part of it: snapshot, layout, selection
+//   ui_charts months=N ms=T   the charts window fed as by "Расчет" with one
+//                             repayment (codes 200, 10, 30, 22, 20, 23, 21)
+//                             and repainted once
 //
 // The start-up figures time a child process of this program (--start DIR),
 // launch included; each figure is the median of several runs.
@@ -12,6 +15,7 @@
 #include "app/session.h"
 #include "ui/common/boxes.h"
 #include "ui/common/lookandfeel.h"
+#include "ui/graph/formgraph.h"
 #include "ui/main/formmain.h"
 #include "ui/main/schedulemodel.h"
 
@@ -25,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -114,6 +119,46 @@ tRaschetTiming TimeRaschet(int months)
     return r;
 }
 
+// An annuity of 3000000 at 1 % over `months`, as the engine sends it.
+tMessGraphProcent ChartSeries(int months)
+{
+    tMessGraphProcent g;
+    g.Srok = months;
+    const double r = 0.01 / 12;
+    const double platez = 3000000 * r / (1 - std::pow(1 + r, -months));
+    double ostatok = 3000000;
+    for (int k = 0; k < months; ++k) {
+        const double procent = ostatok * r;
+        g.Ostatok.push_back(ostatok);
+        g.Procent.push_back(procent * 100 / platez);
+        g.Platez.push_back(platez);
+        ostatok -= platez - procent;
+    }
+    g.Ostatok.push_back(0);
+    g.Procent.push_back(0);
+    g.OstatokDosr = g.Ostatok;
+    for (size_t k = 1; k < g.OstatokDosr.size(); ++k) g.OstatokDosr[k] *= 0.9;
+    return g;
+}
+
+double TimeCharts(TFormGraph& w, const tMessGraphProcent& g)
+{
+    QElapsedTimer t;
+    t.start();
+    w.GraphClear();
+    w.GraphObsch({Currency::FromUnits(3000000), Currency::FromUnits(400000)});
+    w.GraphObschPogash({Currency::FromUnits(3000000), Currency::FromUnits(400000)});
+    w.GraphSrok(g.Srok);
+    w.GraphProcentFull(g);
+    w.GraphObschPogash({Currency::FromUnits(3000000), Currency::FromUnits(350000)});
+    w.GraphProcentDosr(g);
+    w.GraphMarker(g.Srok / 2);
+    // The charts lay out on posted events: run them, then paint.
+    QCoreApplication::processEvents();
+    w.repaint();
+    return t.nsecsElapsed() / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -156,6 +201,17 @@ int main(int argc, char** argv)
         }
         std::printf("ui_raschet months=%d ms=%.0f\n", months, Median(raschet));
         std::printf("ui_refill months=%d ms=%.1f\n", months, Median(refill));
+        std::fflush(stdout);
+    }
+
+    TFormGraph charts(nullptr, nullptr);
+    charts.show();
+    while (!charts.windowHandle() || !charts.windowHandle()->isExposed()) QCoreApplication::processEvents();
+    for (int months : {360, 6000}) {
+        const tMessGraphProcent g = ChartSeries(months);
+        std::vector<double> ms;
+        for (int i = 0; i < 7; ++i) ms.push_back(TimeCharts(charts, g));
+        std::printf("ui_charts months=%d ms=%.1f\n", months, Median(ms));
         std::fflush(stdout);
     }
     return 0;

@@ -2,10 +2,11 @@
 # Pictures of the program for the documentation: starts velmora under Xvfb
 # on a fresh program folder, enters the worked loan (1000 at 14,5 % for 12
 # months from 15.01.2019), adds a test repayment and a stored one through
-# the dialog, and saves docs/screenshots/main.png and dosr.png; then two
-# more loans, the second one calculated again, for the loan management
-# window (ks.png: three loans, the one in memory red) and the settings
-# window (nastr.png), and the about box (about.png).
+# the dialog, and saves docs/screenshots/main.png and dosr.png; selects
+# month 6 and opens the charts window (charts.png); then two more loans, the
+# second one calculated again, for the loan management window (ks.png: three
+# loans, the one in memory red) and the settings window (nastr.png), and the
+# about box (about.png).
 # Needs Xvfb, xdotool, xwd (x11-apps) and netpbm (scripts/install-deps.sh).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +15,10 @@ build="${BUILD_DIR:-$root/build}"
 [ -x "$build/velmora" ] || cmake --build "$build" --target velmora
 
 work=$(mktemp -d)
-display=:${SCREENSHOT_DISPLAY:-87}
+# A display nobody uses: another X server there would take the keys.
+n=${SCREENSHOT_DISPLAY:-87}
+while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+display=:$n
 cleanup() {
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
@@ -78,6 +82,20 @@ dosr 20042019 100 1 "$out/dosr.png"
 dosr 01032019 200 0
 grab "$main" "$out/main.png"
 
+# Back into the grid (the last payment is current) and up to month 6: the
+# charts' markers follow.
+keys shift+Tab shift+Tab
+keys Up Up Up Up Up Up
+# "Настройки" > "Отображать графики" through the keyboard: Alt puts the
+# focus on the menu bar, the third menu holds the item first.
+keys alt Right Right Down Return
+charts=$(timeout 20 xdotool search --sync --onlyvisible --name "^Графики$" | head -1)
+sleep 1
+grab "$charts" "$out/charts.png"
+# Out of the way of the clicks that follow: there is no window manager.
+xdotool windowunmap "$charts" 2>/dev/null || true
+sleep 0.5
+
 # The loan list: its popup, then "Создать новый кредит" at its top.
 combo() { # keys to pick the item
   xdotool mousemove --window "$main" 300 35 click 1
@@ -138,4 +156,4 @@ grab "$about" "$out/about.png"
 [ -n "${SCREENSHOT_ROOT:-}" ] && grab root "$SCREENSHOT_ROOT"
 keys Escape
 sleep 0.5
-echo "Saved main.png, dosr.png, ks.png, nastr.png and about.png in $out"
+echo "Saved main.png, dosr.png, charts.png, ks.png, nastr.png and about.png in $out"

@@ -2,13 +2,38 @@
 
 #include "app/session.h"
 #include "ui/common/guard.h"
+#include "ui/graph/chartviews.h"
+#include "ui/graph/maskaxis.h"
+#include "ui/graph/valueformat.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
+
 const QSize kDesigned(544, 577);
+
+// The masks of the left axes: as designed, then as the first drawing of a
+// loan sets them.
+const QString kProcMaskDesigned = QStringLiteral("#.###%");
+const QString kProcMask = QStringLiteral("#,###%");
+const QString kOstatokMask = QStringLiteral("#.00");
+const QString kPlatezMask = QStringLiteral("#,00");
+
+// The designed axis ranges, before the first loan.
+constexpr double kBottomMax = 24;
+constexpr double kProcMin = -1;
+constexpr double kProcMax = 100;
+constexpr double kValueMax = 1000;
+
+double MaxAtLeastZero(const std::vector<double>& v)
+{
+    return std::max(0.0, *std::max_element(v.begin(), v.end()));
 }
+
+} // namespace
 
 TFormGraph::TFormGraph(QWidget* parent, tSession* session)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -17,36 +42,141 @@ TFormGraph::TFormGraph(QWidget* parent, tSession* session)
     setObjectName(QStringLiteral("FormGraph"));
     setWindowTitle(QStringLiteral("Графики"));
     resize(kDesigned);
+
+    fChartObsch = std::make_unique<tPieChart>(this, QStringLiteral("ChartObsch"),
+                                              QStringLiteral("Сумма кредита и переплата вначале"));
+    fChartObschPogash = std::make_unique<tPieChart>(
+        this, QStringLiteral("ChartObschPogash"),
+        QStringLiteral("<center>Сумма кредита и переплата после <br>досрочных погашений</center>"));
+
+    fChartProc = std::make_unique<tLineChart>(this, QStringLiteral("ChartProc"),
+                                              QStringLiteral("Уровень погашения процента в ежемесячном платеже"), 5);
+    fChartProc->AddCurve(kRed);
+    fChartProc->AddMarker(QStringLiteral("Маркер"));
+    fChartProc->Left()->SetMask(kProcMaskDesigned);
+    fChartProc->Left()->SetBounds(kProcMin, kProcMax);
+
+    fChartOstatok = std::make_unique<tLineChart>(this, QStringLiteral("ChartOstatok"),
+                                                 QStringLiteral("Остаток задолженности"), 1);
+    fChartOstatok->AddCurve(kRed);
+    fChartOstatok->AddMarker(QStringLiteral("Маркер 1"));
+    fChartOstatok->AddCurve(kGreen);
+    fChartOstatok->AddMarker(QStringLiteral("Маркер 2"));
+    fChartOstatok->Left()->SetMask(kOstatokMask);
+    fChartOstatok->Left()->SetBounds(0, kValueMax);
+
+    fChartEjemesPlatez = std::make_unique<tLineChart>(this, QStringLiteral("ChartEjemesPlatez"),
+                                                      QStringLiteral("Ежемесячный платеж"), 1);
+    fChartEjemesPlatez->AddCurve(kRed);
+    fChartEjemesPlatez->AddMarker(QStringLiteral("Маркер 1"));
+    fChartEjemesPlatez->Left()->SetMask(kOstatokMask);
+    fChartEjemesPlatez->Left()->SetBounds(0, kValueMax);
+
+    for (tLineChart* c : {fChartProc.get(), fChartOstatok.get(), fChartEjemesPlatez.get()})
+        c->Bottom()->SetBounds(0, kBottomMax);
+
     fButtonClose = new QPushButton(QStringLiteral("Закрыть"), this);
     fButtonClose->setObjectName(QStringLiteral("ButtonClose"));
     connect(fButtonClose, &QPushButton::clicked, this, &QWidget::close);
+    MyResize();
     fPlace.Place(kDesigned);
 }
 
+TFormGraph::~TFormGraph() = default;
+
 void TFormGraph::GraphClear()
 {
+    fChartObsch->Clear();
+    fChartObschPogash->Clear();
+    fChartProc->ClearCurve(Curve);
+    fChartOstatok->ClearCurve(Curve);
+    fChartOstatok->ClearCurve(CurveDosr);
+    fChartEjemesPlatez->ClearCurve(Curve);
+    fChartProc->HideMarker(Marker);
+    fChartOstatok->HideMarker(Marker);
+    fChartOstatok->HideMarker(MarkerDosr);
+    fChartEjemesPlatez->HideMarker(Marker);
     fProcent = tMessGraphProcent();
-    fObsch = tGraphObsch();
-    fObschPogash = tGraphObsch();
     fMarker = -10;
 }
 
-void TFormGraph::GraphObsch(const tGraphObsch& v) { fObsch = v; }
-void TFormGraph::GraphObschPogash(const tGraphObsch& v) { fObschPogash = v; }
-void TFormGraph::GraphSrok(int srok) { fSrok = srok; }
-void TFormGraph::GraphProcentFull(const tMessGraphProcent& g) { fProcent = g; }
+void TFormGraph::GraphObsch(const tGraphObsch& v)
+{
+    fChartObsch->SetValues(v.Summa, v.Pereplata);
+}
+
+void TFormGraph::GraphObschPogash(const tGraphObsch& v)
+{
+    fChartObschPogash->SetValues(v.Summa, v.Pereplata);
+}
+
+void TFormGraph::GraphSrok(int srok)
+{
+    for (tLineChart* c : {fChartProc.get(), fChartOstatok.get(), fChartEjemesPlatez.get()})
+        c->Bottom()->SetMaximum(double(srok) + 1);
+}
+
+void TFormGraph::GraphProcentFull(const tMessGraphProcent& g)
+{
+    if (g.Procent.empty() || g.Ostatok.empty() || g.Platez.empty()) return;
+    fProcent = g;
+
+    tMaskAxis* proc = fChartProc->Left();
+    proc->SetMaximum(MaxAtLeastZero(g.Procent) + 1);
+    fChartProc->SetCurve(Curve, g.Procent);
+
+    fChartOstatok->SetCurve(Curve, g.Ostatok);
+    const double ostatokMax = g.Ostatok[0] + 10;
+    fChartOstatok->Left()->SetMaximum(ostatokMax);
+
+    // Blanks in front make the percent labels as wide as the balance
+    // labels, and the payment labels too, so that the three plots line up
+    // (in the fixed-pitch label font).
+    const int w = FixedWidth2(ostatokMax);
+    proc->SetMask(w + 2 >= int(kProcMask.size()) ? PadMask(kProcMask, w - 3) : kProcMask);
+
+    SetPlatez(g.Platez);
+    const double qmax = MaxAtLeastZero(g.Platez);
+    const double qmin = *std::min_element(g.Platez.begin(), g.Platez.end());
+    const int u = FixedWidth2((qmax - qmin) * 0.25 + g.Platez[0]);
+    fChartEjemesPlatez->Left()->SetMask(w + 2 >= u ? PadMask(kPlatezMask, w + 3 - u) : kPlatezMask);
+}
 
 void TFormGraph::GraphProcentDosr(const tMessGraphProcent& g)
 {
     fProcent.OstatokDosr = g.OstatokDosr;
+    fChartOstatok->SetCurve(CurveDosr, g.OstatokDosr);
+    if (g.Platez.empty()) return;
     fProcent.Platez = g.Platez;
+    SetPlatez(g.Platez);
+}
+
+void TFormGraph::SetPlatez(const std::vector<double>& platez)
+{
+    const double qmax = MaxAtLeastZero(platez);
+    const double qmin = *std::min_element(platez.begin(), platez.end());
+    const double max = qmax + (qmax + qmin) * 0.1;
+    const double min = qmin - (qmin + qmax) * 0.1;
+    // Payments that are all zero would give an empty range.
+    fChartEjemesPlatez->Left()->SetBounds(min, max > min ? max : min + 1);
+    fChartEjemesPlatez->SetCurve(Curve, platez);
 }
 
 void TFormGraph::GraphMarker(int num)
 {
     fMarker = num;
     ++fMarkerCount;
+    // Line 0 has no payment of its own: its payment point would be -1.
+    if (num < 1) return;
+    fChartProc->MoveMarker(Marker, Curve, num, num);
+    fChartOstatok->MoveMarker(Marker, Curve, num, num);
+    fChartOstatok->MoveMarker(MarkerDosr, CurveDosr, num, num);
+    fChartEjemesPlatez->MoveMarker(Marker, Curve, num - 1, num - 1);
 }
+
+QString TFormGraph::ProcFormat() const { return fChartProc->Left()->Mask(); }
+QString TFormGraph::OstatokFormat() const { return fChartOstatok->Left()->Mask(); }
+QString TFormGraph::PlatezFormat() const { return fChartEjemesPlatez->Left()->Mask(); }
 
 void TFormGraph::FormClose()
 {
@@ -68,9 +198,30 @@ void TFormGraph::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
+void TFormGraph::MyResize()
+{
+    const int w = width();
+    const int h = height();
+    const int bh = fButtonClose->sizeHint().height();
+    const int buttonTop = h - bh - 5;
+    fButtonClose->setGeometry(5, buttonTop, w - 10, bh);
+    const int ch = (buttonTop - 20) / 4;
+    const int pw = (w - 15) / 2;
+    fChartObsch->View()->setGeometry(5, 5, pw, ch);
+    fChartObschPogash->View()->setGeometry(5 + pw + 5, 5, pw, ch);
+    int top = 5 + ch + 5;
+    for (tLineChart* c : {fChartProc.get(), fChartOstatok.get(), fChartEjemesPlatez.get()}) {
+        c->View()->setGeometry(5, top, w - 10, ch);
+        top += ch + 5;
+    }
+}
+
 void TFormGraph::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const int h = fButtonClose->sizeHint().height();
-    fButtonClose->setGeometry(5, height() - h - 5, width() - 10, h);
+    MyResize();
+    // The percent labels padded to the balance axis again, one blank
+    // narrower than the first drawing of a loan pads them.
+    const int n = FixedWidth2(fChartOstatok->Left()->Maximum());
+    fChartProc->Left()->SetMask(n + 1 >= int(kProcMask.size()) ? PadMask(kProcMask, n - 4) : kProcMask);
 }

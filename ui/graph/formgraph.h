@@ -1,40 +1,58 @@
 #pragma once
-// TFormGraph, the charts window "Графики". It exists from start-up to the
-// end and is fed by direct calls, shown or hidden. For now it keeps what it
-// was sent and draws nothing; the charts come with the window's own work.
+// TFormGraph, the charts window "Графики": two pies (the loan's full cost
+// split into amount and overpayment, before and after early repayments) and
+// three line charts by month (the interest share of the payment, the
+// balance without and with early repayments, the payment). It exists from
+// start-up to the end and is fed by direct calls from the main window,
+// shown or hidden, so opening it shows the loan in memory.
 
 #include "engine/kreditview.h"
 #include "ui/common/placedwindow.h"
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QPushButton;
+class tLineChart;
+class tPieChart;
 
 class TFormGraph : public QWidget {
     Q_OBJECT
 
 public:
     TFormGraph(QWidget* parent, tSession* session);
+    ~TFormGraph() override;
 
     // The charts calls, one per code of the charts message.
-    void GraphClear();
-    void GraphObsch(const tGraphObsch& v);
-    void GraphObschPogash(const tGraphObsch& v);
-    void GraphSrok(int srok);
-    void GraphProcentFull(const tMessGraphProcent& g);
-    void GraphProcentDosr(const tMessGraphProcent& g);
-    void GraphMarker(int num);
+    void GraphClear();                                  // 200
+    void GraphObsch(const tGraphObsch& v);              // 10
+    void GraphObschPogash(const tGraphObsch& v);        // 30
+    void GraphSrok(int srok);                           // 22
+    void GraphProcentFull(const tMessGraphProcent& g);  // 20
+    void GraphProcentDosr(const tMessGraphProcent& g);  // 23
+    void GraphMarker(int num);                          // 21
 
     // The close handler: placement and size saved, "ShowGraphics" = 0 and
     // the main window's menu mark taken away (through Closed).
     void FormClose();
     std::function<void()> Closed;
 
-    // What the window was last told (the charts read these).
+    // The layout of the charts and the button for the current client size.
+    void MyResize();
+
+    // The value masks of the left axes as they stand, padding included.
+    QString ProcFormat() const;
+    QString OstatokFormat() const;
+    QString PlatezFormat() const;
+
+    // What the window was last told.
     int LastMarker() const { return fMarker; }
     int MarkerCount() const { return fMarkerCount; }
     const tMessGraphProcent& Procent() const { return fProcent; }
+
+    // Series indexes of the line charts, in the order they were added.
+    enum tSeries { Curve = 0, Marker = 1, CurveDosr = 2, MarkerDosr = 3 };
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -42,13 +60,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The payment axis and curve from the loan's payments.
+    void SetPlatez(const std::vector<double>& platez);
+
     tPlacedWindow fPlace;
     tSession* fSession;
+    std::unique_ptr<tPieChart> fChartObsch;
+    std::unique_ptr<tPieChart> fChartObschPogash;
+    std::unique_ptr<tLineChart> fChartProc;
+    std::unique_ptr<tLineChart> fChartOstatok;
+    std::unique_ptr<tLineChart> fChartEjemesPlatez;
     QPushButton* fButtonClose;
     tMessGraphProcent fProcent;
-    tGraphObsch fObsch;
-    tGraphObsch fObschPogash;
-    int fSrok = 0;
     int fMarker = -10;
     int fMarkerCount = 0;
 };
