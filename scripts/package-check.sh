@@ -170,7 +170,7 @@ echo "\$ $prefix/bin/velmora   (offscreen, 5 s)"
 status=0
 # Firebird's client library catches TERM and INT, so the window is stopped
 # with KILL: still running after 5 s is timeout's status 137.
-(run_as_user "$gui_home" timeout -s KILL 5 "$prefix/bin/velmora" >"$work/gui.log" 2>&1) 2>/dev/null || status=$?
+run_as_user "$gui_home" timeout --foreground -s KILL 5 "$prefix/bin/velmora" >"$work/gui.log" 2>&1 || status=$?
 cat "$work/gui.log"
 check "velmora runs until stopped (status 137 from timeout, got $status)" test "$status" -eq 137
 check "velmora's first start writes config.ini under the user's data folder" \
