@@ -93,18 +93,20 @@ fi
 
 echo "== Validators"
 if command -v desktop-file-validate >/dev/null; then
-  out=$(desktop-file-validate "$prefix/share/applications/ru.velmora.velmora.desktop" 2>&1) && [ -z "$out" ] \
-    && ok "desktop-file-validate: no errors, warnings or hints" || { echo "$out"; bad "desktop-file-validate"; }
+  # Hints and warnings come with status 0: the entry must draw none.
+  status=0
+  out=$(desktop-file-validate "$prefix/share/applications/ru.velmora.velmora.desktop" 2>&1) || status=$?
+  [ -n "$out" ] && echo "$out"
+  check "desktop-file-validate: no errors, warnings or hints" test "$status" -eq 0 -a -z "$out"
 else
   echo "skip: desktop-file-validate is not installed (desktop-file-utils)"
 fi
 if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net --explain "$prefix/share/metainfo/ru.velmora.velmora.metainfo.xml" \
-    && ok "appstreamcli validate --no-net" || bad "appstreamcli validate --no-net"
+  check "appstreamcli validate --no-net" \
+    appstreamcli validate --no-net --explain "$prefix/share/metainfo/ru.velmora.velmora.metainfo.xml"
   if [ "$mode" = extract ]; then
-    appstreamcli validate-tree --no-net --explain "$work/root" \
-      && ok "appstreamcli validate-tree --no-net (metainfo, desktop entry and icon together)" \
-      || bad "appstreamcli validate-tree --no-net"
+    check "appstreamcli validate-tree --no-net (metainfo, desktop entry and icon together)" \
+      appstreamcli validate-tree --no-net --explain "$work/root"
   fi
 else
   echo "skip: appstreamcli is not installed (appstream)"
@@ -135,10 +137,12 @@ echo "user: $user"
 snapshot() {
   for f in "${owned[@]}"; do
     if [ "$mode" = apt ]; then p="$f"; else p="$work/root$f"; fi
-    [ -e "$p" ] && stat -c '%n %s %a %Y' "$p"
+    if [ -e "$p" ]; then stat -c '%n %s %a %Y' "$p"; fi
   done
   if [ "$mode" = apt ]; then
-    ls -A "$prefix/share/velmora" "$prefix/bin" | grep -E -i '^(config\.ini|data)$' || true
+    for p in "$prefix"/share/velmora/* "$prefix"/bin/config.ini "$prefix"/bin/Data; do
+      if [ -e "$p" ]; then echo "$p"; fi
+    done
   else
     (cd "$work/root" && find . | sort)
   fi
