@@ -13,6 +13,8 @@ int main(int argc, char** argv)
     // append it to every window's caption.
     QCoreApplication::setApplicationName(QStringLiteral("velmora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    // Ties the windows to the desktop entry and its icon (Wayland's app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     SetupLookAndFeel(app);
 
     TFormMain formMain;

@@ -5,6 +5,19 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#ifndef VELMORA_SHARE_FROM_BIN
+#define VELMORA_SHARE_FROM_BIN "../share/velmora"
+#endif
+
+namespace {
+
+QString InstalledShareDir(const QString& exeDir)
+{
+    return QDir::cleanPath(exeDir + QLatin1Char('/') + QStringLiteral(VELMORA_SHARE_FROM_BIN));
+}
+
+} // namespace
+
 QString NormalizeProgDir(const QString& dir)
 {
     if (dir.isEmpty()) return dir;
@@ -13,14 +26,35 @@ QString NormalizeProgDir(const QString& dir)
     return d;
 }
 
-QString DefaultProgDir()
+bool IsInstalledAt(const QString& exeDir)
 {
-    // A portable copy or the build folder keeps its data beside the program;
-    // an installed one (/usr/bin) cannot, and uses the user's data folder.
-    const QString exeDir = QCoreApplication::applicationDirPath();
+    return !exeDir.isEmpty() && QFileInfo(InstalledShareDir(exeDir)).isDir();
+}
+
+QString SharedDataDirFor(const QString& exeDir)
+{
+    return NormalizeProgDir(IsInstalledAt(exeDir) ? InstalledShareDir(exeDir) : exeDir);
+}
+
+QString ProgDirFor(const QString& exeDir)
+{
+    // A portable copy or the build folder keeps its data beside the program.
+    // An installed one never does, even where root could write to /usr/bin:
+    // its data belong to the user who runs it.
     const QFileInfo exe(exeDir);
-    if (!exeDir.isEmpty() && exe.isDir() && exe.isWritable()) return NormalizeProgDir(exeDir);
+    if (!exeDir.isEmpty() && !IsInstalledAt(exeDir) && exe.isDir() && exe.isWritable())
+        return NormalizeProgDir(exeDir);
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(data);
     return NormalizeProgDir(data);
+}
+
+QString DefaultProgDir()
+{
+    return ProgDirFor(QCoreApplication::applicationDirPath());
+}
+
+QString SharedDataDir()
+{
+    return SharedDataDirFor(QCoreApplication::applicationDirPath());
 }

@@ -10,6 +10,7 @@ PACKAGES="
   xvfb xauth fonts-dejavu-core
   qt6-translations-l10n fonts-wine
   xdotool x11-apps netpbm
+  desktop-file-utils appstream
 "
 missing=""
 for p in $PACKAGES; do

@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -72,6 +73,9 @@ private slots:
     void prog_dir_has_a_trailing_separator_data();
     void prog_dir_has_a_trailing_separator();
     void prog_dir_is_the_writable_executable_folder();
+    void an_installed_copy_keeps_data_per_user_and_reads_share_data();
+    void installed_means_the_share_folder_exists_data();
+    void installed_means_the_share_folder_exists();
 
 private:
     std::unique_ptr<QTemporaryDir> fDir;
@@ -449,6 +453,56 @@ void tst_SettingsFile::prog_dir_is_the_writable_executable_folder()
 {
     // The test program sits in the build folder, which is writable.
     QCOMPARE(DefaultProgDir(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+}
+
+void tst_SettingsFile::an_installed_copy_keeps_data_per_user_and_reads_share_data()
+{
+    // <prefix>/bin beside <prefix>/share/velmora, as a package lays it out.
+    // The bin folder is writable here (as /usr/bin is for root), and still
+    // no data go there.
+    QTemporaryDir prefix;
+    QVERIFY(prefix.isValid());
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("share/velmora")));
+    const QString bin = prefix.path() + QStringLiteral("/bin");
+    QVERIFY(IsInstalledAt(bin));
+    QCOMPARE(SharedDataDirFor(bin), prefix.path() + QStringLiteral("/share/velmora/"));
+    // The per-user folder goes under a fresh data home, not the real one.
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
+    const bool hadHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    const QString progDir = ProgDirFor(bin);
+    if (hadHome) qputenv("XDG_DATA_HOME", oldHome);
+    else qunsetenv("XDG_DATA_HOME");
+    QCOMPARE(progDir, home.path() + QLatin1Char('/') + QCoreApplication::applicationName() + QLatin1Char('/'));
+    QVERIFY(QFileInfo(progDir).isDir());
+}
+
+void tst_SettingsFile::installed_means_the_share_folder_exists_data()
+{
+    QTest::addColumn<QString>("exeDir");      // under the temporary folder
+    QTest::addColumn<QStringList>("folders"); // made there first
+    QTest::newRow("build folder") << QStringLiteral("build") << QStringList{QStringLiteral("build")};
+    QTest::newRow("share without velmora") << QStringLiteral("bin")
+                                           << QStringList{QStringLiteral("bin"), QStringLiteral("share/other")};
+    QTest::newRow("velmora share beside, not above")
+        << QStringLiteral("bin") << QStringList{QStringLiteral("bin/share/velmora")};
+}
+
+void tst_SettingsFile::installed_means_the_share_folder_exists()
+{
+    // Anything but an installation keeps both folders beside the executable.
+    QFETCH(QString, exeDir);
+    QFETCH(QStringList, folders);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    for (const QString& f : folders) QVERIFY(QDir(root.path()).mkpath(f));
+    const QString dir = root.path() + QLatin1Char('/') + exeDir;
+    QVERIFY(!IsInstalledAt(dir));
+    QCOMPARE(SharedDataDirFor(dir), dir + QLatin1Char('/'));
+    QCOMPARE(ProgDirFor(dir), dir + QLatin1Char('/'));
 }
 
 QTEST_GUILESS_MAIN(tst_SettingsFile)

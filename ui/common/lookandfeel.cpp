@@ -1,5 +1,7 @@
 #include "ui/common/lookandfeel.h"
 
+#include "app/progdir.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFont>
@@ -25,10 +27,16 @@ void SetupLookAndFeel(QApplication& app)
     font.setStyleHint(QFont::SansSerif);
     app.setFont(font);
 
+    // Qt's own catalogue matches the Qt the program runs on; an installed
+    // copy also ships the one it was built with, for a system without it.
     auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
+    for (const QString& dir : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                               SharedDataDir() + QStringLiteral("translations")}) {
+        if (translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"), dir)) {
+            QCoreApplication::installTranslator(translator);
+            break;
+        }
+    }
 }
 
 QString ResolvedFontFamily()
