@@ -64,6 +64,9 @@ tStartOptions ToolStart(QTextStream& err, bool calc)
 {
     tStartOptions o;
     o.LoadCalendar = true;
+    // Reading changes nothing; a calculation on a new folder gets the
+    // program's own calendar, as the program's first start does.
+    o.InstallShippedCalendar = calc;
     o.CreateSettings = calc;
     o.SettingsAsFiled = true;
     o.BusyWaitMs = kBusyWaitMs;
@@ -122,6 +125,7 @@ int RunCalc(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
     tSession s(view);
     tStartOptions start = ToolStart(err, true);
     start.LoadCalendar = !a.Calendar;
+    start.InstallShippedCalendar = !a.Calendar;
     s.Start(dir, start);
     AnnounceRebuild(s, err);
     const tSettings filed = s.Settings;
