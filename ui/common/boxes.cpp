@@ -34,6 +34,7 @@ bool Show(QWidget* parent, tKind kind, const QString& text, bool withCancel)
     if (Hook()) return Hook()(kind, text);
     QMessageBox box(IconOf(kind), Title(), text,
                     withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
     return box.exec() == QMessageBox::Ok;
 }
 
@@ -52,6 +53,11 @@ void Error(QWidget* parent, const QString& text)
 void Warning(QWidget* parent, const QString& text)
 {
     Show(parent, tKind::Warning, text, false);
+}
+
+void Information(QWidget* parent, const QString& text)
+{
+    Show(parent, tKind::Information, text, false);
 }
 
 bool AskOkCancel(QWidget* parent, const QString& text, tKind kind)

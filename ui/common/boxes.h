@@ -1,7 +1,7 @@
 #pragma once
 // Every message box of the windows goes through here, so that the widget
 // tests can answer a box or fail at once on one they did not expect.
-// Titles are the program's title; buttons read in Russian once qtbase_ru
+// Texts are plain text (some come from the network). Titles are the program's title; buttons read in Russian once qtbase_ru
 // is loaded.
 
 #include <QString>
@@ -22,6 +22,8 @@ void SetHook(tHook hook);
 void Error(QWidget* parent, const QString& text);
 // A warning with only an OK button.
 void Warning(QWidget* parent, const QString& text);
+// Information with only an OK button.
+void Information(QWidget* parent, const QString& text);
 // A question with OK and Cancel; true for OK. kind picks the icon.
 bool AskOkCancel(QWidget* parent, const QString& text, tKind kind = tKind::Question);
 

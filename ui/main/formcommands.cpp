@@ -287,16 +287,6 @@ void TFormMain::ButtonAddDosrClick()
 
 // --- Menus ---
 
-void TFormMain::NToCSVClick()
-{
-    // The CSV file itself is written by the export command (not here yet).
-}
-
-void TFormMain::NFromCSVClick()
-{
-    // The import command reads the file (not here yet).
-}
-
 void TFormMain::NExitClick()
 {
     close();
@@ -369,11 +359,6 @@ void TFormMain::NHelpClick()
 {
     // Nothing is shown when no program opens the help file.
     QDesktopServices::openUrl(QUrl::fromLocalFile(fSession->ProgDir + QStringLiteral("help.chm")));
-}
-
-void TFormMain::NCheckObnClick()
-{
-    // The update check comes with the exchange commands.
 }
 
 void TFormMain::NAboutClick()
