@@ -59,13 +59,13 @@ void tHttpGet::ReplyFinished()
     if (fDone) return;
     ReadSome();
     if (fDone) return;
-    if (fReply->error() != QNetworkReply::NoError) {
-        Finish(false, fReply->errorString());
+    const QVariant status = fReply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && status.toInt() != 200) {
+        Finish(false, QStringLiteral("сервер ответил HTTP %1").arg(status.toInt()));
         return;
     }
-    const int status = fReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status != 200) {
-        Finish(false, QStringLiteral("сервер ответил HTTP %1").arg(status));
+    if (fReply->error() != QNetworkReply::NoError || !status.isValid()) {
+        Finish(false, fReply->errorString());
         return;
     }
     Finish(true, QString());

@@ -203,7 +203,9 @@ private slots:
         const tVerResult r = RunUpdateCheck(SiteUrl(server.Site()), dir.path() + QLatin1Char('/'), QStringLiteral("1.1.5"),
                                             settings);
         QVERIFY(!r.Ok);
-        QCOMPARE(server.Log.size(), 6);
+        // The first request and five hops; Qt may send a GET once more when
+        // a connection closes under it.
+        QVERIFY2(server.Log.size() == 6 || server.Log.size() == 7, qPrintable(server.Log.join(' ')));
     }
 
     void a_fresh_installation_downloads_the_named_calendar()
