@@ -8,6 +8,7 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QNetworkProxy>
 #include <QNetworkProxyFactory>
 
 tUpdateCheck::tUpdateCheck(const QUrl& site, const QString& progDir, const QString& currentVersion,
@@ -16,6 +17,8 @@ tUpdateCheck::tUpdateCheck(const QUrl& site, const QString& progDir, const QStri
 {
     // The system's proxy settings, as the program's other network users.
     QNetworkProxyFactory::setUseSystemConfiguration(true);
+    // A local test server is reached directly, never through a proxy.
+    if (fSite.host() == QLatin1String("127.0.0.1")) fNam.setProxy(QNetworkProxy::NoProxy);
 }
 
 tUpdateCheck::~tUpdateCheck()

@@ -316,6 +316,8 @@ QString TFormMain::Start(const QString& progDir)
     fNShowGraphics->setChecked(fSession->Settings.ShowGraphics);
     if (fSession->CalendarRefused)
         SetStatusText(QStringLiteral("Имя файла календаря в config.ini недопустимо: календарь не загружен"));
+    else if (!fSession->CalendarNote.isEmpty())
+        SetStatusText(QStringLiteral("Производственный календарь не установлен: ") + fSession->CalendarNote);
     CreateWindows();
     if (fSession->EngineReady() && fSession->Settings.CheckUpdateOnStart) StartupUpdateCheck();
     return fStartError;
