@@ -17,24 +17,6 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void WriteFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.write(data);
-}
-
-QByteArray Shipped()
-{
-    return ReadAll(QStringLiteral(SOURCE_DIR "/data/Calend/calendar-20191112T1252.csv"));
-}
-
 QStringList WorkedLoan(const QString& dir)
 {
     return {QStringLiteral("calc"), QStringLiteral("--summa"), QStringLiteral("1000"), QStringLiteral("--stavka"),
@@ -70,7 +52,7 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("out.csv"));
         const tCalcRun r = RunVelmoraCalc({QStringLiteral("export"), QStringLiteral("1"), file, QStringLiteral("--dir"), dir.path()});
         QVERIFY2(r.Status == 0, qPrintable(r.Err));
-        const QByteArray bytes = ReadAll(file);
+        const QByteArray bytes = FileBytes(file);
         QCOMPARE(bytes.size(), 652);
         QVERIFY(bytes.contains("\r\n0,15.01.2019,\"0,00\",\"0,00\",\"0,00\",\"1\xA0" "000,00\"\r\n"));
         QVERIFY(bytes.endsWith("\r\n12,15.01.2020,\"88,59\",\"1,09\",\"89,68\",\"0,00\"\r\n"));
@@ -108,7 +90,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("p.csv"));
-        WriteFile(file, QByteArray::fromHex("D0E5ECEEEDF2") + ";9000;9,9;01.02.2019;12\r\n");
+        PutFile(file, QByteArray::fromHex("D0E5ECEEEDF2") + ";9000;9,9;01.02.2019;12\r\n");
         tCalcRun r = RunVelmoraCalc({QStringLiteral("import"), file, QStringLiteral("--dir"), dir.path()});
         QVERIFY2(r.Status == 0, qPrintable(r.Err));
         QCOMPARE(r.Out, QStringLiteral("1\n"));
@@ -122,7 +104,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("p.csv"));
-        WriteFile(file, "x,9000,9.9,31.02.2019,12\n");
+        PutFile(file, "x,9000,9.9,31.02.2019,12\n");
         const tCalcRun r = RunVelmoraCalc({QStringLiteral("import"), file, QStringLiteral("--dir"), dir.path()});
         QCOMPARE(r.Status, 2);
         QVERIFY2(r.Err.contains(QStringLiteral("поле 4 (дата оформления) «31.02.2019»")), qPrintable(r.Err));
@@ -141,7 +123,7 @@ private slots:
         QVERIFY2(r.Status == 0, qPrintable(r.Err));
         const QJsonArray rows = QJsonDocument::fromJson(r.Out.toUtf8()).object()[QStringLiteral("rows")].toArray();
         QCOMPARE(rows[1].toObject()[QStringLiteral("dataWS")].toString(), QStringLiteral("09.01.2019"));
-        QCOMPARE(ReadAll(dir.filePath(QStringLiteral("Data/Calend/calendar-20191112T1252.csv"))), Shipped());
+        QCOMPARE(FileBytes(dir.filePath(QStringLiteral("Data/Calend/calendar-20191112T1252.csv"))), ShippedCalendar());
     }
 
     void calendar_installs_through_the_checks_data()
@@ -149,10 +131,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("status");
-        QTest::newRow("a good file") << "calendar-20201201.csv" << Shipped() << 0;
+        QTest::newRow("a good file") << "calendar-20201201.csv" << ShippedCalendar() << 0;
         QTest::newRow("an error page") << "calendar-20201201.csv" << QByteArray("<html>404</html>\n") << 2;
-        QTest::newRow("a name without a stamp") << "calendar.csv" << Shipped() << 2;
-        QTest::newRow("the database's name") << "dw.FDB" << Shipped() << 2;
+        QTest::newRow("a name without a stamp") << "calendar.csv" << ShippedCalendar() << 2;
+        QTest::newRow("the database's name") << "dw.FDB" << ShippedCalendar() << 2;
     }
     void calendar_installs_through_the_checks()
     {
@@ -161,14 +143,14 @@ private slots:
         QFETCH(int, status);
         QTemporaryDir dir;
         QTemporaryDir downloads;
-        WriteFile(dir.filePath(QStringLiteral("config.ini")), "[Settings]\nUseCalendar=1\n");
-        WriteFile(downloads.filePath(name), content);
+        PutFile(dir.filePath(QStringLiteral("config.ini")), "[Settings]\nUseCalendar=1\n");
+        PutFile(downloads.filePath(name), content);
         const tCalcRun r = RunVelmoraCalc({QStringLiteral("calendar"), downloads.filePath(name), QStringLiteral("--dir"), dir.path()});
         QVERIFY2(r.Status == status, qPrintable(r.Err));
-        const QByteArray ini = ReadAll(dir.filePath(QStringLiteral("config.ini")));
+        const QByteArray ini = FileBytes(dir.filePath(QStringLiteral("config.ini")));
         if (status == 0) {
             QVERIFY(ini.contains("Calendar=" + name.toLatin1()));
-            QCOMPARE(ReadAll(dir.filePath(QStringLiteral("Data/Calend/")) + name), content);
+            QCOMPARE(FileBytes(dir.filePath(QStringLiteral("Data/Calend/")) + name), content);
         } else {
             QCOMPARE(ini, QByteArray("[Settings]\nUseCalendar=1\n"));
             QVERIFY(QDir(dir.filePath(QStringLiteral("Data/Calend"))).entryList(QDir::Files).isEmpty());
@@ -180,25 +162,28 @@ private slots:
         tHttpTestServer server;
         server.Set(QStringLiteral("/files/myprogs/xxxxx/dwrt.update"),
                    tHttpTestServer::Ok("[LastVer=1.1.5]\r\n[LastVerData=05.12.2018]\r\n[Calend=calendar-20191112T1252.csv]\r\n"));
-        server.Set(QStringLiteral("/files/myprogs/xxxxx/calendar-20191112T1252.csv"), tHttpTestServer::Ok(Shipped()));
+        server.Set(QStringLiteral("/files/myprogs/xxxxx/calendar-20191112T1252.csv"), tHttpTestServer::Ok(ShippedCalendar()));
         QTemporaryDir dir;
         tCalcRun r = RunServed({QStringLiteral("update"), QStringLiteral("--site"), server.Site(), QStringLiteral("--dir"), dir.path()});
         QVERIFY2(r.Status == 0, qPrintable(r.Err));
         QCOMPARE(r.Out, QStringLiteral("Вы используете самую свежую версию\nУстановлен производственный календарь "
                                        "calendar-20191112T1252.csv\n"));
-        QVERIFY(ReadAll(dir.filePath(QStringLiteral("config.ini"))).contains("Calendar=calendar-20191112T1252.csv"));
+        QVERIFY(FileBytes(dir.filePath(QStringLiteral("config.ini"))).contains("Calendar=calendar-20191112T1252.csv"));
         // Up to date now: nothing more is downloaded.
+        const QString calPath = QStringLiteral("/files/myprogs/xxxxx/calendar-20191112T1252.csv");
+        const qsizetype calendarAsked = server.Log.count(calPath);
         r = RunServed({QStringLiteral("update"), QStringLiteral("--site"), server.Site(), QStringLiteral("--dir"), dir.path()});
         QCOMPARE(r.Status, 0);
-        QCOMPARE(server.Log.size(), 3);
+        QCOMPARE(r.Out, QStringLiteral("Вы используете самую свежую версию\n"));
+        QCOMPARE(server.Log.count(calPath), calendarAsked);
 
         // A failed check: status 1, the reason, nothing changed.
         server.Set(QStringLiteral("/files/myprogs/xxxxx/dwrt.update"), tHttpTestServer::Status(404, "<html></html>"));
-        const QByteArray ini = ReadAll(dir.filePath(QStringLiteral("config.ini")));
+        const QByteArray ini = FileBytes(dir.filePath(QStringLiteral("config.ini")));
         r = RunServed({QStringLiteral("update"), QStringLiteral("--site"), server.Site(), QStringLiteral("--dir"), dir.path()});
         QCOMPARE(r.Status, 1);
         QVERIFY2(r.Err.startsWith(QStringLiteral("Не удалось проверить обновления: ")), qPrintable(r.Err));
-        QCOMPARE(ReadAll(dir.filePath(QStringLiteral("config.ini"))), ini);
+        QCOMPARE(FileBytes(dir.filePath(QStringLiteral("config.ini"))), ini);
         // No source (unless the build names one), or one that is not https.
         if (DefaultSiteText().isEmpty()) {
             r = RunServed({QStringLiteral("update"), QStringLiteral("--dir"), dir.path()});

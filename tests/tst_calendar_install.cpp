@@ -17,25 +17,6 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QByteArray Shipped()
-{
-    return ReadAll(QStringLiteral(SOURCE_DIR "/data/Calend/calendar-20191112T1252.csv"));
-}
-
 const QByteArray kYear2019 = "2019,\"1,2,3,4,5,6,7,8,12,13,19,20,26,27\",\"2,3,9,10,16,17,22*,23,24\","
                              "\"2,3,7*,8,9,10,16,17,23,24,30,31\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"28+,29\",247\r\n";
 
@@ -47,7 +28,7 @@ class tCalendarInstall : public QObject {
 private slots:
     void the_shipped_calendar_reads_strictly_as_1999_to_2025()
     {
-        const QByteArray data = Shipped();
+        const QByteArray data = ShippedCalendar();
         QVERIFY(!data.isEmpty());
         QVERIFY(data.endsWith("\r\n"));
         QVERIFY(!data.contains("\r\r"));
@@ -62,7 +43,7 @@ private slots:
         // in the program's own form.
         const QString pub = SharedDataFile(QStringLiteral("calendar-20191112T1252.csv"));
         if (pub.isEmpty()) QSKIP("the shared calendar file is not beside this checkout");
-        QByteArray source = ReadAll(pub);
+        QByteArray source = FileBytes(pub);
         const qsizetype body = source.indexOf('\n') + 1;
         QByteArray expected = source.mid(body).replace("\n", "\r\n") + "\r\n";
         QCOMPARE(data.mid(data.indexOf('\n') + 1), expected);
@@ -76,7 +57,7 @@ private slots:
         QTest::newRow("header only") << header;
         QTest::newRow("an error page") << QByteArray("<html>\r\n<head><title>404 Not Found</title></head>\r\n</html>\r\n");
         QTest::newRow("no header") << kYear2019 + QByteArray(kYear2019).replace("2019,", "2020,");
-        QTest::newRow("cut in the middle of a line") << Shipped().left(Shipped().size() / 2);
+        QTest::newRow("cut in the middle of a line") << ShippedCalendar().left(ShippedCalendar().size() / 2);
         QTest::newRow("a year twice") << header + kYear2019 + kYear2019;
         QTest::newRow("eleven months")
             << header + QByteArray("2019,\"1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",247\r\n");
@@ -133,11 +114,11 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("data");
-        QTest::newRow("the database by name") << "../DB/dw.FDB" << Shipped();
-        QTest::newRow("the settings by name") << "../../config.ini" << Shipped();
+        QTest::newRow("the database by name") << "../DB/dw.FDB" << ShippedCalendar();
+        QTest::newRow("the settings by name") << "../../config.ini" << ShippedCalendar();
         QTest::newRow("an error page over the calendar in use") << "calendar-20190115.csv" << QByteArray("<html>404</html>\n");
-        QTest::newRow("a cut body over the calendar in use") << "calendar-20190115.csv" << Shipped().left(5000);
-        QTest::newRow("past 1 MiB") << "calendar-20190115.csv" << Shipped() + QByteArray(1024 * 1024, ' ');
+        QTest::newRow("a cut body over the calendar in use") << "calendar-20190115.csv" << ShippedCalendar().left(5000);
+        QTest::newRow("past 1 MiB") << "calendar-20190115.csv" << ShippedCalendar() + QByteArray(1024 * 1024, ' ');
     }
     void a_refused_install_leaves_every_file_as_it_was()
     {
@@ -145,13 +126,13 @@ private slots:
         QFETCH(QByteArray, data);
         QTemporaryDir dir;
         const QString prog = dir.path() + QLatin1Char('/');
-        WriteFile(prog + QStringLiteral("config.ini"), "[Settings]\nCalendar=calendar-20190115.csv\n");
-        WriteFile(prog + QStringLiteral("Data/DB/dw.FDB"), "database");
-        WriteFile(prog + QStringLiteral("Data/Calend/calendar-20190115.csv"), "h\n" + kYear2019);
+        PutFile(prog + QStringLiteral("config.ini"), "[Settings]\nCalendar=calendar-20190115.csv\n");
+        PutFile(prog + QStringLiteral("Data/DB/dw.FDB"), "database");
+        PutFile(prog + QStringLiteral("Data/Calend/calendar-20190115.csv"), "h\n" + kYear2019);
         QVERIFY_THROWS_EXCEPTION(tInputError, InstallCalendarBytes(prog, name, data));
-        QCOMPARE(ReadAll(prog + QStringLiteral("config.ini")), QByteArray("[Settings]\nCalendar=calendar-20190115.csv\n"));
-        QCOMPARE(ReadAll(prog + QStringLiteral("Data/DB/dw.FDB")), QByteArray("database"));
-        QCOMPARE(ReadAll(prog + QStringLiteral("Data/Calend/calendar-20190115.csv")), "h\n" + kYear2019);
+        QCOMPARE(FileBytes(prog + QStringLiteral("config.ini")), QByteArray("[Settings]\nCalendar=calendar-20190115.csv\n"));
+        QCOMPARE(FileBytes(prog + QStringLiteral("Data/DB/dw.FDB")), QByteArray("database"));
+        QCOMPARE(FileBytes(prog + QStringLiteral("Data/Calend/calendar-20190115.csv")), "h\n" + kYear2019);
         QCOMPARE(QDir(prog + QStringLiteral("Data/Calend")).entryList(QDir::Files),
                  QStringList{QStringLiteral("calendar-20190115.csv")});
     }
@@ -160,12 +141,12 @@ private slots:
     {
         QTemporaryDir dir;
         const QString prog = dir.path() + QLatin1Char('/');
-        WriteFile(prog + QStringLiteral("Data/Calend/calendar-20190115.csv"), "old");
+        PutFile(prog + QStringLiteral("Data/Calend/calendar-20190115.csv"), "old");
         QFile::setPermissions(prog + QStringLiteral("Data/Calend"), QFile::ReadOwner | QFile::ExeOwner);
         if (QFileInfo(prog + QStringLiteral("Data/Calend")).isWritable()) QSKIP("running as a user who writes anywhere");
-        QVERIFY_THROWS_EXCEPTION(tError, InstallCalendarBytes(prog, QStringLiteral("calendar-20190115.csv"), Shipped()));
+        QVERIFY_THROWS_EXCEPTION(tError, InstallCalendarBytes(prog, QStringLiteral("calendar-20190115.csv"), ShippedCalendar()));
         QFile::setPermissions(prog + QStringLiteral("Data/Calend"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QCOMPARE(ReadAll(prog + QStringLiteral("Data/Calend/calendar-20190115.csv")), QByteArray("old"));
+        QCOMPARE(FileBytes(prog + QStringLiteral("Data/Calend/calendar-20190115.csv")), QByteArray("old"));
     }
 
     void a_fresh_program_folder_gets_the_shipped_calendar()
@@ -178,8 +159,8 @@ private slots:
             s.Start(prog);
             QVERIFY(s.FirstStart);
             QCOMPARE(s.CalendarNote, QString());
-            QCOMPARE(ReadAll(prog + QStringLiteral("Data/Calend/calendar-20191112T1252.csv")), Shipped());
-            QVERIFY(ReadAll(prog + QStringLiteral("config.ini")).contains("Calendar=calendar-20191112T1252.csv"));
+            QCOMPARE(FileBytes(prog + QStringLiteral("Data/Calend/calendar-20191112T1252.csv")), ShippedCalendar());
+            QVERIFY(FileBytes(prog + QStringLiteral("config.ini")).contains("Calendar=calendar-20191112T1252.csv"));
             QCOMPARE(int(s.Calendar.size()), 27);
             s.Stop();
         }
@@ -206,8 +187,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString prog = dir.path() + QLatin1Char('/');
-        WriteFile(prog + QStringLiteral("config.ini"), "[Settings]\nUseCalendar=1\nCalendar=calendar-20190115.csv\n");
-        WriteFile(prog + QStringLiteral("Data/Calend/calendar-20190115.csv"), "h\n" + kYear2019);
+        PutFile(prog + QStringLiteral("config.ini"), "[Settings]\nUseCalendar=1\nCalendar=calendar-20190115.csv\n");
+        PutFile(prog + QStringLiteral("Data/Calend/calendar-20190115.csv"), "h\n" + kYear2019);
         tFakeView view;
         tSession s(view);
         s.Start(prog);

@@ -43,12 +43,6 @@ QByteArray Cp1251(const QString& s)
     return out;
 }
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 } // namespace
 
 class tCsvExchange : public QObject {
@@ -134,7 +128,7 @@ private slots:
             QVERIFY2(e.Message().contains(QDir::toNativeSeparators(path)), qPrintable(e.Message()));
         }
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QCOMPARE(ReadAll(path), QByteArray("old bytes"));
+        QCOMPARE(FileBytes(path), QByteArray("old bytes"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.csv")});
         // A folder in the file's place.
         QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("folder.csv"))));

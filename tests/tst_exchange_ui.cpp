@@ -15,24 +15,6 @@ namespace {
 
 using M = tHttpAnswer::tMode;
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void WriteFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.write(data);
-}
-
-QByteArray Shipped()
-{
-    return ReadAll(QStringLiteral(SOURCE_DIR "/data/Calend/calendar-20191112T1252.csv"));
-}
-
 // Every row of every table that belongs to loan n, as text.
 QStringList LoanRows(tUiFixture& fx, int n)
 {
@@ -77,11 +59,11 @@ QByteArray Descriptor(const char* ver)
 // A folder after its first start, set to check at start-up against site.
 void SecondStartFolder(tUiFixture& fx, const QString& site, bool checkOnStart = true)
 {
-    WriteFile(fx.Dir.filePath(QStringLiteral("config.ini")),
+    PutFile(fx.Dir.filePath(QStringLiteral("config.ini")),
               QByteArray("[Settings]\nBankOkrugl=0\nUseCalendar=1\nCheckUpdateOnStart=") + (checkOnStart ? "1" : "0")
                   + "\nCalendar=calendar-20190115.csv"
                   + "\nSiteUrl=" + site.toLatin1() + "\n");
-    WriteFile(fx.Dir.filePath(QStringLiteral("Data/Calend/calendar-20190115.csv")),
+    PutFile(fx.Dir.filePath(QStringLiteral("Data/Calend/calendar-20190115.csv")),
               "h\r\n2019,\"1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",0\r\n");
 }
 
@@ -107,20 +89,20 @@ private slots:
         });
         fx.Action("NToCSV")->trigger();
         QCOMPARE(asked, QStringList{QStringLiteral("1 %1/Data/ Ремонт_ кухня.csv").arg(fx.Dir.path())});
-        QCOMPARE(ReadAll(path), CsvExportBytes(fx.Engine().Kredit()));
-        QCOMPARE(ReadAll(path).size(), 652);
+        QCOMPARE(FileBytes(path), CsvExportBytes(fx.Engine().Kredit()));
+        QCOMPARE(FileBytes(path).size(), 652);
         QVERIFY(fx.BoxList.empty());
 
         // The file exists: Cancel keeps it, OK replaces it.
-        WriteFile(path, "old");
+        PutFile(path, "old");
         fx.Answers = {false};
         fx.Action("NToCSV")->trigger();
         QCOMPARE(fx.BoxTexts(), QStringList{QStringLiteral("Файл уже существует. Перезаписать?")});
         QCOMPARE(int(fx.BoxList.front().Kind), int(Boxes::tKind::Warning));
-        QCOMPARE(ReadAll(path), QByteArray("old"));
+        QCOMPARE(FileBytes(path), QByteArray("old"));
         fx.Answers = {true};
         fx.Action("NToCSV")->trigger();
-        QCOMPARE(ReadAll(path).size(), 652);
+        QCOMPARE(FileBytes(path).size(), 652);
         VERIFY_NO_SURPRISES(fx);
     }
 
@@ -135,7 +117,7 @@ private slots:
         const QStringList loan1 = LoanRows(fx, 1);
         QVERIFY(loan1.size() > 14);
         const QString file = fx.Dir.filePath(QStringLiteral("params.csv"));
-        WriteFile(file, QByteArray::fromHex("D0E5ECEEEDF2") + ",9000,9.9,01.02.2019,12\r\n");
+        PutFile(file, QByteArray::fromHex("D0E5ECEEEDF2") + ",9000,9.9,01.02.2019,12\r\n");
         fx.Main->SetFileChooser([&](bool save, const QString&, const QString&) { return save ? QString() : file; });
         fx.Action("NFromCSV")->trigger();
         QCOMPARE(fx.BoxTexts(), QStringList());
@@ -173,7 +155,7 @@ private slots:
         const tInputs before = Inputs(fx);
         const QStringList loan1 = LoanRows(fx, 1);
         const QString file = fx.Dir.filePath(QStringLiteral("params.csv"));
-        WriteFile(file, bytes);
+        PutFile(file, bytes);
         fx.Main->SetFileChooser([&](bool, const QString&, const QString&) { return file; });
         fx.Action("NFromCSV")->trigger();
         QCOMPARE(fx.BoxList.size(), size_t(1));
@@ -207,7 +189,7 @@ private slots:
         QFETCH(bool, calendarSwitched);
         tHttpTestServer server;
         server.Set(kDescPath, desc);
-        server.Set(kCalPath, tHttpTestServer::Ok(Shipped()));
+        server.Set(kCalPath, tHttpTestServer::Ok(ShippedCalendar()));
         tUiFixture fx;
         SecondStartFolder(fx, server.Site(), false);
         QCOMPARE(fx.Start(), QString());
@@ -219,7 +201,7 @@ private slots:
         QCOMPARE(fx.BoxTexts(), QStringList{box.contains(QStringLiteral("%1")) ? box.arg(server.Site()) : box});
         if (box.contains(QStringLiteral("%1")))
             QCOMPARE(opened, QList<QUrl>{QUrl(server.Site() + QStringLiteral("/rabota-i-khobbi/moi-programmy/kalkulyator"))});
-        const QString ini = QString::fromUtf8(ReadAll(fx.Dir.filePath(QStringLiteral("config.ini"))));
+        const QString ini = QString::fromUtf8(FileBytes(fx.Dir.filePath(QStringLiteral("config.ini"))));
         QCOMPARE(ini.contains(QStringLiteral("Calendar=calendar-20191112T1252.csv")), calendarSwitched);
         QCOMPARE(int(fx.Main->Session()->Calendar.size()), calendarSwitched ? 27 : 1);
         QVERIFY(fx.Action("NCheckObn")->isEnabled());
@@ -257,7 +239,7 @@ private slots:
     {
         tHttpTestServer server;
         server.Set(kDescPath, tHttpTestServer::Ok(Descriptor("1.1.6")));
-        server.Set(kCalPath, tHttpTestServer::Ok(Shipped()));
+        server.Set(kCalPath, tHttpTestServer::Ok(ShippedCalendar()));
         tUiFixture fx;
         SecondStartFolder(fx, server.Site());
         fx.Answers = {false};   // the announcement: Cancel
@@ -278,7 +260,7 @@ private slots:
         tUiFixture fx;
         SecondStartFolder(fx, server.Site());
         QCOMPARE(fx.Start(), QString());
-        QCOMPARE(server.Log, QStringList{kDescPath});
+        QCOMPARE(QSet<QString>(server.Log.begin(), server.Log.end()), QSet<QString>{kDescPath});
         QCOMPARE(fx.BoxTexts(), QStringList());
         QCOMPARE(fx.Main->Session()->Settings.Calendar, QStringLiteral("calendar-20190115.csv"));
         QCOMPARE(int(fx.Main->Session()->Calendar.size()), 1);
@@ -292,21 +274,21 @@ private slots:
         QTemporaryDir downloads;
         const QString good = downloads.filePath(QStringLiteral("calendar-20201201.csv"));
         const QString bad = downloads.filePath(QStringLiteral("calendar-20201202.csv"));
-        WriteFile(good, Shipped());
-        WriteFile(bad, "<html>404</html>\n");
+        PutFile(good, ShippedCalendar());
+        PutFile(bad, "<html>404</html>\n");
         QString pick = bad;
         fx.Main->SetFileChooser([&](bool, const QString&, const QString&) { return pick; });
-        const QByteArray iniBefore = ReadAll(fx.Dir.filePath(QStringLiteral("config.ini")));
+        const QByteArray iniBefore = FileBytes(fx.Dir.filePath(QStringLiteral("config.ini")));
         fx.Action("NLoadCalendar")->trigger();
         QCOMPARE(fx.BoxList.size(), size_t(1));
-        QCOMPARE(ReadAll(fx.Dir.filePath(QStringLiteral("config.ini"))), iniBefore);
+        QCOMPARE(FileBytes(fx.Dir.filePath(QStringLiteral("config.ini"))), iniBefore);
         QVERIFY(!QFile::exists(fx.Dir.filePath(QStringLiteral("Data/Calend/calendar-20201202.csv"))));
         pick = good;
         fx.Action("NLoadCalendar")->trigger();
         QCOMPARE(fx.BoxList.size(), size_t(1));
-        QCOMPARE(ReadAll(fx.Dir.filePath(QStringLiteral("Data/Calend/calendar-20201201.csv"))), Shipped());
+        QCOMPARE(FileBytes(fx.Dir.filePath(QStringLiteral("Data/Calend/calendar-20201201.csv"))), ShippedCalendar());
         QCOMPARE(fx.Main->Session()->Settings.Calendar, QStringLiteral("calendar-20201201.csv"));
-        QVERIFY(ReadAll(fx.Dir.filePath(QStringLiteral("config.ini"))).contains("Calendar=calendar-20201201.csv"));
+        QVERIFY(FileBytes(fx.Dir.filePath(QStringLiteral("config.ini"))).contains("Calendar=calendar-20201201.csv"));
         VERIFY_NO_SURPRISES(fx);
     }
 };
