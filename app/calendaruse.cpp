@@ -3,6 +3,7 @@
 #include "app/settingsfile.h"
 #include "core/errors.h"
 #include "core/settings.h"
+#include "calendar/calendarcheck.h"
 #include "exchange/calendarinstall.h"
 
 #include <QFile>
@@ -10,6 +11,21 @@
 QString ShippedCalendarName()
 {
     return QStringLiteral("calendar-20191112T1252.csv");
+}
+
+namespace {
+
+QByteArray ShippedBytes()
+{
+    QFile shipped(QStringLiteral(":/shipped/Calend/") + ShippedCalendarName());
+    return shipped.open(QIODevice::ReadOnly) ? shipped.readAll() : QByteArray();
+}
+
+} // namespace
+
+tCalendar LoadShippedCalendar()
+{
+    return CheckedCalendar(ShippedBytes());
 }
 
 QString UseNewCalendar(tSettingsFile& ini, tSettings& settings, tCalendar& cal, const QString& name,
@@ -30,10 +46,8 @@ QString InstallShippedCalendar(const QString& progDir, tSettingsFile& ini, tSett
 {
     if (!settings.Calendar.isEmpty()) return QString();
     const QString name = ShippedCalendarName();
-    QFile shipped(QStringLiteral(":/shipped/Calend/") + name);
-    if (!shipped.open(QIODevice::ReadOnly)) return QStringLiteral("Встроенный календарь не найден");
     try {
-        tCalendar fresh = InstallCalendarBytes(progDir, name, shipped.readAll());
+        tCalendar fresh = InstallCalendarBytes(progDir, name, ShippedBytes());
         return UseNewCalendar(ini, settings, cal, name, std::move(fresh));
     } catch (const tError& e) {
         return e.Message();

@@ -15,6 +15,10 @@ struct tSettings;
 // The shipped calendar's file name.
 QString ShippedCalendarName();
 
+// The shipped calendar in memory only (a reading command on a folder that
+// has none computes as the program would after installing it).
+tCalendar LoadShippedCalendar();
+
 // "Calendar" in config.ini, the record and the calendar in memory switch
 // to name / fresh, at once. When config.ini cannot be written the calendar
 // is still used for this run; the error text is returned (empty when fine).

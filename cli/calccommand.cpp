@@ -167,6 +167,13 @@ int RunCalc(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
     return 0;
 }
 
+// A folder without a calendar setting: reading commands change nothing, yet
+// compute as the program, which installs the shipped calendar, would.
+void UseShippedInMemory(tSession& s)
+{
+    if (s.Settings.Calendar.isEmpty()) s.Calendar = LoadShippedCalendar();
+}
+
 int RunRead(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStream& err)
 {
     const bool show = a.Command == QLatin1String("show");
@@ -189,6 +196,7 @@ int RunRead(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
         return 0;
     }
     if (!s.Store->ReadKredit(n)) Bad(QStringLiteral("Кредит %1 не найден").arg(n));
+    UseShippedInMemory(s);
     tKreditInput input;
     s.Engine->SelectKredit(n, input);
     s.Engine->ButtonRaschet(input);
@@ -210,6 +218,7 @@ int RunExport(const tCalcArgs& a, const QString& dir, QTextStream& err)
     AnnounceRebuild(s, err);
     tCommandScope scope(*s.Db);
     if (!s.Store->ReadKredit(n)) Bad(QStringLiteral("Кредит %1 не найден").arg(n));
+    UseShippedInMemory(s);
     tKreditInput input;
     s.Engine->SelectKredit(n, input);
     s.Engine->ButtonRaschet(input);

@@ -124,6 +124,18 @@ private slots:
         const QJsonArray rows = QJsonDocument::fromJson(r.Out.toUtf8()).object()[QStringLiteral("rows")].toArray();
         QCOMPARE(rows[1].toObject()[QStringLiteral("dataWS")].toString(), QStringLiteral("09.01.2019"));
         QCOMPARE(FileBytes(dir.filePath(QStringLiteral("Data/Calend/calendar-20191112T1252.csv"))), ShippedCalendar());
+
+        // A folder that names no calendar: reading computes as the program
+        // would, and writes nothing.
+        PutFile(dir.filePath(QStringLiteral("config.ini")), "[Settings]\nUseCalendar=1\n");
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("Data/Calend/calendar-20191112T1252.csv"))));
+        const tCalcRun show = RunVelmoraCalc({QStringLiteral("show"), QStringLiteral("1"), QStringLiteral("--dir"), dir.path(),
+                                              QStringLiteral("--json")});
+        QVERIFY2(show.Status == 0, qPrintable(show.Err));
+        const QJsonArray shown = QJsonDocument::fromJson(show.Out.toUtf8()).object()[QStringLiteral("rows")].toArray();
+        QCOMPARE(shown[1].toObject()[QStringLiteral("dataWS")].toString(), QStringLiteral("09.01.2019"));
+        QVERIFY(QDir(dir.filePath(QStringLiteral("Data/Calend"))).entryList(QDir::Files).isEmpty());
+        QCOMPARE(FileBytes(dir.filePath(QStringLiteral("config.ini"))), QByteArray("[Settings]\nUseCalendar=1\n"));
     }
 
     void calendar_installs_through_the_checks_data()
