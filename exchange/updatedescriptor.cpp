@@ -70,6 +70,10 @@ QUrl SiteUrl(const QString& text, QString* why)
     const bool local = u.scheme() == QLatin1String("http") && u.host() == QLatin1String("127.0.0.1");
     if (!u.isValid() || u.host().isEmpty() || (u.scheme() != QLatin1String("https") && !local))
         return fail(QStringLiteral("адрес сайта обновлений «%1» недопустим: нужен адрес вида https://сайт").arg(t.left(80)));
+    // Names reserved for examples never answer (RFC 2606): no request at all.
+    for (const char* tld : {".example", ".invalid", ".test", ".localhost"})
+        if (u.host().endsWith(QLatin1String(tld)) || u.host() == QLatin1String(tld + 1))
+            return fail(QStringLiteral("источник обновлений не настроен: «%1» — имя-заглушка, а не адрес сайта").arg(u.host()));
     if (!u.path().isEmpty() || u.hasQuery() || u.hasFragment() || !u.userInfo().isEmpty())
         return fail(QStringLiteral("адрес сайта обновлений «%1» недопустим: нужен только протокол и имя сайта").arg(t.left(80)));
     return u;

@@ -34,7 +34,8 @@ bool ParseVersion(const QString& text, QVersionNumber& version);
 bool ParseVersionDate(const QString& text, TDateTime& date);
 
 // The site's address from its text: https with a host and nothing after
-// it; http only for 127.0.0.1 (a local test server). An empty QUrl, with
+// it; http only for 127.0.0.1 (a local test server); never a name reserved
+// for examples (tarvisk.example: a placeholder). An empty QUrl, with
 // the reason in why, for anything else.
 QUrl SiteUrl(const QString& text, QString* why = nullptr);
 

@@ -252,6 +252,7 @@ private slots:
         QTest::newRow("http elsewhere") << "http://example.org" << "x" << "";
         QTest::newRow("a path on the site") << "https://example.org/x" << "x" << "";
         QTest::newRow("ftp") << "ftp://example.org" << "x" << "";
+        QTest::newRow("a placeholder name") << "https://tarvisk.example" << "x" << "";
         QTest::newRow("page with ..") << "https://example.org" << "../../evil" << "";
         QTest::newRow("page with a host") << "https://example.org" << "//evil.org/x" << "";
         QTest::newRow("page with a query") << "https://example.org" << "x?a=b" << "";
