@@ -1,6 +1,7 @@
 #include "app/session.h"
 
-#include "app/calendarname.h"
+#include "app/calendaruse.h"
+#include "calendar/calendarname.h"
 #include "app/progdir.h"
 #include "core/errors.h"
 
@@ -79,8 +80,10 @@ void tSession::StartSteps(const QString& progDir, const tStartOptions& options)
     engine->SelNumKredit = count == 0 ? 1 : 0;
 
     if (options.LoadCalendar) {
-        CalendarRefused = !Settings.Calendar.isEmpty() && !IsPlainFileName(Settings.Calendar);
-        if (!CalendarRefused)
+        CalendarRefused = !Settings.Calendar.isEmpty() && !IsCalendarFileName(Settings.Calendar);
+        if (options.InstallShippedCalendar && Settings.Calendar.isEmpty())
+            CalendarNote = InstallShippedCalendar(ProgDir, *IniFile, Settings, Calendar);
+        else if (!CalendarRefused)
             LoadCalendar(Settings, ProgDir, Calendar);
     }
     // Only a whole start-up hands out the engine.

@@ -25,6 +25,9 @@ QString VersionText();
 struct tStartOptions {
     // Load the production calendar named by the settings.
     bool LoadCalendar = true;
+    // A folder without a calendar setting gets the calendar the program
+    // ships (app/calendaruse.h).
+    bool InstallShippedCalendar = true;
     // Create config.ini on the first start (the program); without it a
     // missing file is read as its defaults and nothing is written.
     bool CreateSettings = true;
@@ -70,9 +73,12 @@ public:
     // the engine ready (the database opened).
     bool SettingsReady() const { return fSettingsReady; }
     bool EngineReady() const { return Engine != nullptr; }
-    // config.ini names a calendar file that is not a plain file name: no
-    // calendar was loaded.
+    // config.ini names a calendar file that is not a calendar file name
+    // (calendar/calendarname.h): no calendar was loaded.
     bool CalendarRefused = false;
+    // Why the shipped calendar could not be installed (empty when it was,
+    // or when none was needed).
+    QString CalendarNote;
 
     QString ProgDir;
     tProgramSettings Settings;

@@ -23,6 +23,15 @@ const char* const kCalcUsage =
     "                    [--dosr DD.MM.YYYY:AMOUNT:platez|srok[:test]]... [--json]\n"
     "  velmora-calc list [--dir DIR]\n"
     "  velmora-calc show N [--dir DIR] [--json]\n"
+    "  velmora-calc export N FILE [--dir DIR]\n"
+    "  velmora-calc import FILE [--dir DIR]\n"
+    "  velmora-calc update [--site URL] [--dir DIR]\n"
+    "  velmora-calc calendar FILE [--dir DIR]\n"
+    "\n"
+    "export writes the schedule of stored loan N, the bytes of the program's CSV export;\n"
+    "import stores a new loan from the first line of a parameter file and prints\n"
+    "its number; update runs the update check and downloads a newer production\n"
+    "calendar; calendar installs a production calendar file.\n"
     "\n"
     "--calendar, --weekends and --(no-)bank-rounding change the folder's settings\n"
     "(config.ini, the calendar copied into Data/Calend), as the settings window\n"
@@ -196,7 +205,11 @@ tCalcArgs ParseCalcArgs(const QStringList& args)
     a.Command = args[0];
     const bool calc = a.Command == QLatin1String("calc");
     const bool show = a.Command == QLatin1String("show");
-    if (!calc && !show && a.Command != QLatin1String("list"))
+    const bool update = a.Command == QLatin1String("update");
+    // The words each command takes after its name.
+    const int words = a.Command == QLatin1String("export") ? 2
+        : (a.Command == QLatin1String("import") || a.Command == QLatin1String("calendar")) ? 1 : 0;
+    if (!calc && !show && !update && words == 0 && a.Command != QLatin1String("list"))
         Bad(QStringLiteral("Неизвестная команда: %1\n").arg(a.Command) + Usage());
     bool haveShow = false;
     QStringList given;   // an empty value is still given
@@ -208,7 +221,9 @@ tCalcArgs ParseCalcArgs(const QStringList& args)
             return args[++i];
         };
         if (o == QLatin1String("--dir")) a.Dir = value();
-        else if (o == QLatin1String("--json") && a.Command != QLatin1String("list")) a.Json = true;
+        else if (o == QLatin1String("--json") && (calc || show)) a.Json = true;
+        else if (update && o == QLatin1String("--site")) a.Site = value();
+        else if (a.Words.size() < words && !o.startsWith(QLatin1String("--"))) a.Words << o;
         else if (calc && o == QLatin1String("--summa")) a.Summa = value();
         else if (calc && o == QLatin1String("--stavka")) a.Stavka = value();
         else if (calc && o == QLatin1String("--srok")) a.Srok = value();
@@ -232,6 +247,11 @@ tCalcArgs ParseCalcArgs(const QStringList& args)
     }
     if (show && !haveShow)
         Bad(QStringLiteral("Не задан номер кредита\n") + Usage());
+    if (a.Words.size() < words)
+        Bad(QStringLiteral("%1: не хватает параметров\n").arg(a.Command) + Usage());
+    for (const QString& w : a.Words)
+        if (w.trimmed().isEmpty()) Bad(QStringLiteral("%1: пустое значение").arg(a.Command));
+    if (a.Site && a.Site->trimmed().isEmpty()) Bad(QStringLiteral("--site: пустое значение"));
     return a;
 }
 
@@ -268,7 +288,7 @@ tCalcInput CheckCalcInput(const tCalcArgs& a)
     return in;
 }
 
-int CheckShowNumber(const QString& text)
+int CheckShowNumber(const QString& text, const char* command)
 {
-    return static_cast<int>(Integer("show", text, 1, 2147483647, QStringLiteral("номер кредита должен быть")));
+    return static_cast<int>(Integer(command, text, 1, 2147483647, QStringLiteral("номер кредита должен быть")));
 }

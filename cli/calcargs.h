@@ -22,7 +22,7 @@ struct tDosrArg {
 };
 
 struct tCalcArgs {
-    QString Command;              // calc, list, show
+    QString Command;              // calc, list, show, export, import, update, calendar
     std::optional<QString> Dir;   // --dir; nothing: the program's own folder
     bool Json = false;
     // calc
@@ -33,6 +33,10 @@ struct tCalcArgs {
     QStringList DosrText;
     // show
     QString ShowText;
+    // export N FILE, import FILE, calendar FILE: the words after the command.
+    QStringList Words;
+    // update --site
+    std::optional<QString> Site;
 };
 
 // The checked input of calc.
@@ -53,5 +57,5 @@ extern const char* const kCalcUsage;
 
 tCalcArgs ParseCalcArgs(const QStringList& args);
 tCalcInput CheckCalcInput(const tCalcArgs& a);
-// The loan number of show.
-int CheckShowNumber(const QString& text);
+// The loan number of show (and of export: command names it in messages).
+int CheckShowNumber(const QString& text, const char* command = "show");

@@ -14,7 +14,12 @@
 #include "cli/calcnotices.h"
 #include "core/errors.h"
 #include "core/textforms.h"
+#include "app/calendaruse.h"
+#include "app/updaterun.h"
+#include "exchange/calendarinstall.h"
 #include "exchange/csvexport.h"
+#include "exchange/csvimport.h"
+#include "exchange/updatedescriptor.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,6 +69,9 @@ tStartOptions ToolStart(QTextStream& err, bool calc)
 {
     tStartOptions o;
     o.LoadCalendar = true;
+    // Reading changes nothing; a calculation on a new folder gets the
+    // program's own calendar, as the program's first start does.
+    o.InstallShippedCalendar = calc;
     o.CreateSettings = calc;
     o.SettingsAsFiled = true;
     o.BusyWaitMs = kBusyWaitMs;
@@ -122,6 +130,7 @@ int RunCalc(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
     tSession s(view);
     tStartOptions start = ToolStart(err, true);
     start.LoadCalendar = !a.Calendar;
+    start.InstallShippedCalendar = !a.Calendar;
     s.Start(dir, start);
     AnnounceRebuild(s, err);
     const tSettings filed = s.Settings;
@@ -158,6 +167,13 @@ int RunCalc(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
     return 0;
 }
 
+// A folder without a calendar setting: reading commands change nothing, yet
+// compute as the program, which installs the shipped calendar, would.
+void UseShippedInMemory(tSession& s)
+{
+    if (s.Settings.Calendar.isEmpty()) s.Calendar = LoadShippedCalendar();
+}
+
 int RunRead(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStream& err)
 {
     const bool show = a.Command == QLatin1String("show");
@@ -180,6 +196,7 @@ int RunRead(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
         return 0;
     }
     if (!s.Store->ReadKredit(n)) Bad(QStringLiteral("Кредит %1 не найден").arg(n));
+    UseShippedInMemory(s);
     tKreditInput input;
     s.Engine->SelectKredit(n, input);
     s.Engine->ButtonRaschet(input);
@@ -189,11 +206,115 @@ int RunRead(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
     return 0;
 }
 
+// export N FILE: the bytes of the program's "Экспорт в CSV" for loan N as
+// recalculated now; the database is not changed.
+int RunExport(const tCalcArgs& a, const QString& dir, QTextStream& err)
+{
+    const int n = CheckShowNumber(a.Words[0], "export");
+    if (!QFileInfo::exists(dir + QStringLiteral("Data/DB/dw.FDB"))) Bad(QStringLiteral("Кредит %1 не найден").arg(n));
+    tCliView view;
+    tSession s(view);
+    s.Start(dir, ToolStart(err, false));
+    AnnounceRebuild(s, err);
+    tCommandScope scope(*s.Db);
+    if (!s.Store->ReadKredit(n)) Bad(QStringLiteral("Кредит %1 не найден").arg(n));
+    UseShippedInMemory(s);
+    tKreditInput input;
+    s.Engine->SelectKredit(n, input);
+    s.Engine->ButtonRaschet(input);
+    const QByteArray bytes = CsvExportBytes(s.Kredit);
+    s.Db->Rollback();
+    WriteWholeFile(a.Words[1], bytes);
+    return 0;
+}
+
+// import FILE: a new loan from the file's first line, as the program's
+// "Импорт из CSV"; prints its number.
+int RunImport(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStream& err)
+{
+    const tCsvParams p = ReadCsvParamsFile(a.Words[0]);
+    tCliView view;
+    tSession s(view);
+    s.Start(dir, ToolStart(err, true));
+    AnnounceRebuild(s, err);
+    tCommandScope scope(*s.Db);
+    tKreditInput input;
+    s.Engine->SelectKredit(0, input);
+    input.Name = p.Name;
+    input.Summa = p.Summa;
+    input.GodStavka = p.GodStavka;
+    input.Data = p.Data;
+    input.Srok = p.Srok;
+    const tRaschetResult r = s.Engine->ButtonRaschet(input);
+    out << r.Number << '\n';
+    Flush(out);
+    scope.Commit();
+    return 0;
+}
+
+// The folder's settings for update and calendar: a config.ini that cannot
+// be read is refused before anything changes.
+void ReadToolSettings(tSettingsFile& ini, tProgramSettings& settings)
+{
+    ini.Check();
+    ini.Read(settings);
+}
+
+int RunUpdate(const tCalcArgs& a, const QString& dir, QTextStream& out)
+{
+    QString why;
+    QUrl site;
+    if (a.Site) {
+        site = SiteUrl(*a.Site, &why);
+        if (site.isEmpty()) Bad(QStringLiteral("--site: ") + why);
+    }
+    QDir().mkpath(dir);
+    tSettingsFile ini(dir + QStringLiteral("config.ini"));
+    tProgramSettings settings;
+    ReadToolSettings(ini, settings);
+    if (!a.Site) {
+        site = ConfiguredSite(ini, why);
+        if (site.isEmpty()) throw tError(QStringLiteral("Не удалось проверить обновления: ") + why);
+    }
+    tCalendar cal;
+    tVerResult r = RunUpdateCheck(site, dir, VersionText(), settings);
+    if (!r.Ok) throw tError(QStringLiteral("Не удалось проверить обновления: ") + r.Error);
+    const QString name = r.CalendarName;
+    const QString note = ApplyUpdateResult(r, ini, settings, cal);
+    if (r.Announce) out << AnnouncementText(r.LastVer, r.LastVerData, site) << '\n';
+    else if (r.Problem.isEmpty()) out << QStringLiteral("Вы используете самую свежую версию") << '\n';
+    if (r.CalendDownloaded) out << QStringLiteral("Установлен производственный календарь %1").arg(name) << '\n';
+    Flush(out);
+    if (!r.Problem.isEmpty()) throw tError(QStringLiteral("Не удалось проверить обновления: ") + r.Problem);
+    if (!r.CalendarError.isEmpty()) throw tError(QStringLiteral("Производственный календарь не обновлён: ") + r.CalendarError);
+    if (!note.isEmpty()) throw tError(note);
+    return 0;
+}
+
+int RunCalendar(const tCalcArgs& a, const QString& dir, QTextStream& out)
+{
+    tSettingsFile ini(dir + QStringLiteral("config.ini"));
+    tProgramSettings settings;
+    ReadToolSettings(ini, settings);
+    tCalendar fresh;
+    tCalendar cal;
+    const QString name = InstallCalendarFile(dir, a.Words[0], fresh);
+    const QString note = UseNewCalendar(ini, settings, cal, name, std::move(fresh));
+    if (!note.isEmpty()) throw tError(note);
+    out << QStringLiteral("Установлен производственный календарь %1").arg(name) << '\n';
+    Flush(out);
+    return 0;
+}
+
 int Run(const tCalcArgs& a, QTextStream& out, QTextStream& err)
 {
     // Checked before the folder is made: a bad --dir creates nothing.
     const QString dir = NormalizeProgDir(a.Dir ? *a.Dir : DefaultProgDir());
     if (a.Command == QLatin1String("calc")) return RunCalc(a, dir, out, err);
+    if (a.Command == QLatin1String("export")) return RunExport(a, dir, err);
+    if (a.Command == QLatin1String("import")) return RunImport(a, dir, out, err);
+    if (a.Command == QLatin1String("update")) return RunUpdate(a, dir, out);
+    if (a.Command == QLatin1String("calendar")) return RunCalendar(a, dir, out);
     return RunRead(a, dir, out, err);
 }
 

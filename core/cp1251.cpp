@@ -56,6 +56,26 @@ void CheckCp1251Text(const QString& text, int maxBytes, const QString& what, con
                               .arg(what).arg(text.size()).arg(maxBytes).arg(note));
 }
 
+QByteArray ToCp1251(const QString& text, const QString& what)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x80) {
+            out += char(c);
+            continue;
+        }
+        const auto it = std::find(kUpper.begin(), kUpper.end(), c);
+        if (c == 0 || it == kUpper.end())
+            throw tError(QStringLiteral("%1: символ «%2» (U+%3) нельзя записать в кодировке Windows-1251")
+                             .arg(what, text.mid(i, text.at(i).isHighSurrogate() ? 2 : 1),
+                                  QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+        out += char(0x80 + (it - kUpper.begin()));
+    }
+    return out;
+}
+
 QString FromCp1251(const QByteArray& bytes)
 {
     QString s;

@@ -14,6 +14,10 @@ void CheckCp1251Text(const QString& text, int maxBytes, const QString& what, con
 // The stored (escaped) loan name: 255 bytes of code page 1251.
 void CheckKreditName(const QString& escapedName);
 
+// Text as bytes of code page 1251, strictly: a character that code page
+// lacks throws tError naming it and `what`, never a substitute byte.
+QByteArray ToCp1251(const QString& text, const QString& what);
+
 // Bytes of code page 1251 as text; the one byte without a character (0x98)
 // reads as U+FFFD.
 QString FromCp1251(const QByteArray& bytes);

@@ -83,10 +83,15 @@ QString FormatGeneral(Currency v)
 
 QString FormatCurrency2(Currency v)
 {
+    return FormatGrouped2(v) + QChar(0x00A0) + Russian().currencySymbol();
+}
+
+QString FormatGrouped2(Currency v)
+{
     const uint64_t scaled = ScaledAway(v, 2);
     const QString whole = Grouped(QString::number(scaled / 100), Russian().groupSeparator());
     const QString frac = QString::number(scaled % 100).rightJustified(2, QLatin1Char('0'));
-    QString s = whole + Russian().decimalPoint() + frac + QChar(0x00A0) + Russian().currencySymbol();
+    const QString s = whole + Russian().decimalPoint() + frac;
     return (v.Raw() < 0 && scaled != 0) ? QStringLiteral("-") + s : s;
 }
 

@@ -13,6 +13,9 @@
 QString FormatGeneral(Currency v);
 // The Russian currency form with exactly two decimals: "1 080,27 ₽".
 QString FormatCurrency2(Currency v);
+// The same without the currency sign: "1 080,27", grouped by U+00A0 (the
+// form every 8-bit code page can hold).
+QString FormatGrouped2(Currency v);
 // Exactly n decimals (0..4), '.' separator, no grouping; a dropped half
 // rounds away from zero.
 QString FormatFixed(Currency v, int n);

@@ -2,7 +2,12 @@
 
 #include "engine/kredit.h"
 #include "engine/schedulelines.h"
+#include "core/cp1251.h"
+#include "core/errors.h"
 #include "core/textforms.h"
+
+#include <QDir>
+#include <QSaveFile>
 
 QString CsvHeader()
 {
@@ -23,7 +28,7 @@ QString CsvRowLabel(const tScheduleLine& line)
 
 QString CsvRowLine(const tKredit& k, int i)
 {
-    const auto quoted = [](Currency v) { return QLatin1Char('"') + FormatCurrency2(v) + QLatin1Char('"'); };
+    const auto quoted = [](Currency v) { return QLatin1Char('"') + FormatGrouped2(v) + QLatin1Char('"'); };
     const tScheduleLine line = ScheduleLine(k, i);
     return CsvRowLabel(line) + QLatin1Char(',') + FormatDate(line.DataWS) + QLatin1Char(',')
         + quoted(line.Telo) + QLatin1Char(',') + quoted(line.ProcentOkr) + QLatin1Char(',')
@@ -37,4 +42,30 @@ QStringList CsvExportLines(const tKredit& k)
     for (int i = 0; i <= last; ++i)
         lines << CsvRowLine(k, i);
     return lines;
+}
+
+QByteArray CsvExportBytes(const tKredit& k)
+{
+    const QString text = CsvExportLines(k).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    return ToCp1251(text, QStringLiteral("Экспорт в CSV"));
+}
+
+QString ProposedCsvName(const QString& kreditName)
+{
+    QString name;
+    for (const QChar c : kreditName) {
+        const bool bad = c.unicode() < 0x20 || c.unicode() == 0x7F || QStringLiteral("\\/:*?\"<>|").contains(c);
+        name += bad ? QLatin1Char('_') : c;
+    }
+    while (!name.isEmpty() && (name.front() == QLatin1Char('.') || name.front().isSpace())) name.remove(0, 1);
+    while (!name.isEmpty() && (name.back() == QLatin1Char('.') || name.back().isSpace())) name.chop(1);
+    if (name.isEmpty()) name = QStringLiteral("График");
+    return name + QStringLiteral(".csv");
+}
+
+void WriteWholeFile(const QString& path, const QByteArray& data)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
+        throw tError(QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
 }

@@ -2,6 +2,8 @@
 
 #include "core/textforms.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -23,6 +25,24 @@ QString SharedDataFile(const QString& name)
 QString FixtureFile(const QString& name)
 {
     return QStringLiteral(FIXTURE_DIR) + QLatin1Char('/') + name;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void PutFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(data);
+}
+
+QByteArray ShippedCalendar()
+{
+    return FileBytes(QStringLiteral(SOURCE_DIR "/data/Calend/calendar-20191112T1252.csv"));
 }
 
 tCalcRun RunVelmoraCalc(const QStringList& args)

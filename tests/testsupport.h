@@ -5,6 +5,7 @@
 #include "core/datetime.h"
 #include "engine/kreditview.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -46,6 +47,13 @@ public:
 QString SharedDataFile(const QString& name);
 // A fixture shipped with the tests.
 QString FixtureFile(const QString& name);
+
+// A file's bytes ("<missing>" when it cannot be read), and a file written
+// with its folders.
+QByteArray FileBytes(const QString& path);
+void PutFile(const QString& path, const QByteArray& data);
+// The production calendar the program ships (data/Calend/).
+QByteArray ShippedCalendar();
 
 // velmora-calc run to its end with these arguments: its exit status (-1
 // when it crashed or hung) and what it wrote.

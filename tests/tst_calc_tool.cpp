@@ -185,8 +185,9 @@ private slots:
             const QString line = lines[header + 1 + i];
             QStringList money;
             for (auto it = quoted.globalMatch(line); it.hasNext();) money << it.next().captured(1);
+            // The text output carries the CSV file's lines: money without the sign.
             const auto shown = [&](const char* key) {
-                return FormatCurrency2(ParseDecimal(r[QLatin1String(key)].toString(), QLatin1Char('.')));
+                return FormatGrouped2(ParseDecimal(r[QLatin1String(key)].toString(), QLatin1Char('.')));
             };
             QCOMPARE(line.section(QLatin1Char(','), 1, 1), r[QStringLiteral("dataWS")].toString());
             QCOMPARE(money, (QStringList{shown("teloKr"), shown("procentOkr"), shown("ezemesPlatez"), shown("ostatokOkr")}));

@@ -1,6 +1,6 @@
 // Which calendar file names from config.ini are loaded.
 
-#include "app/calendarname.h"
+#include "calendar/calendarname.h"
 
 #include <QTest>
 

@@ -306,7 +306,7 @@ private slots:
         const int last = l.k().LastPlatez();
         QCOMPARE(l.IndexByDate("20.12.2019"), last - 1);
         QCOMPARE(l.k().GetOstatok(last), Currency());
-        QVERIFY(CsvExportLines(l.k()).last().endsWith(QStringLiteral(",\"0,00\u00A0₽\"")));
+        QVERIFY(CsvExportLines(l.k()).last().endsWith(QStringLiteral(",\"0,00\"")));
         QCOMPARE(l.k().TeloKr(last), l.k().GetOstatokOkr(last - 1));
     }
 

@@ -110,9 +110,10 @@ private slots:
         QTest::addColumn<QString>("site");
         QTest::addColumn<QString>("mailText");
         QTest::addColumn<QString>("mail");
-        QTest::newRow("defaults") << QByteArray() << "https://tarvisk.example"
-                                  << "https://tarvisk.example/rabota-i-khobbi/moi-programmy/"
-                                  << "tarvisk@tarvisk.example" << "mailto:tarvisk@tarvisk.example";
+        // The build names no site: the update check's default, so the link
+        // stays inert.
+        QTest::newRow("defaults") << QByteArray() << "" << "" << "tarvisk@tarvisk.example"
+                                  << "mailto:tarvisk@tarvisk.example";
         QTest::newRow("own site with a trailing slash, http")
             << QByteArray("SiteUrl=http://kredit.site.ru/\nEMail=avtor@site.ru\n") << "http://kredit.site.ru/"
             << "http://kredit.site.ru/rabota-i-khobbi/moi-programmy/" << "avtor@site.ru" << "mailto:avtor@site.ru";

@@ -57,7 +57,8 @@ private slots:
         for (int i = 1; i <= ScheduleLastLine(k); ++i) {
             const tScheduleLine l = ScheduleLine(k, i);
             nums << ScheduleNumText(l);
-            const auto q = [](Currency v) { return QLatin1Char('"') + FormatCurrency2(v) + QLatin1Char('"'); };
+            // The file's money form has no currency sign (code page 1251 lacks it).
+            const auto q = [](Currency v) { return QLatin1Char('"') + FormatGrouped2(v) + QLatin1Char('"'); };
             const QString tail = QLatin1Char(',') + FormatDate(l.DataWS) + QLatin1Char(',') + q(l.Telo)
                 + QLatin1Char(',') + q(l.ProcentOkr) + QLatin1Char(',') + q(l.Platez) + QLatin1Char(',')
                 + q(l.OstatokOkr);

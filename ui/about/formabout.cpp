@@ -1,5 +1,7 @@
 #include "ui/about/formabout.h"
 
+#include "app/updaterun.h"
+
 #include "app/session.h"
 #include "ui/common/guard.h"
 #include "ui/common/links.h"
@@ -40,9 +42,9 @@ void SetLink(QLabel* label, const QString& text, bool usable)
 
 QString TFormAbout::DefaultSiteUrl()
 {
-    // A reserved name (RFC 2606): nothing real answers it until the maker's
-    // own address is set.
-    return QStringLiteral("https://tarvisk.example");
+    // The one site of the program, which the update check asks too; a build
+    // without one leaves the link inert until config.ini names it.
+    return DefaultSiteText();
 }
 
 QString TFormAbout::DefaultEMail()

@@ -34,6 +34,7 @@ bool Show(QWidget* parent, tKind kind, const QString& text, bool withCancel)
     if (Hook()) return Hook()(kind, text);
     QMessageBox box(IconOf(kind), Title(), text,
                     withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
     return box.exec() == QMessageBox::Ok;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Every message box of the windows goes through here, so that the widget
 // tests can answer a box or fail at once on one they did not expect.
-// Titles are the program's title; buttons read in Russian once qtbase_ru
+// Texts are plain text (some come from the network). Titles are the program's title; buttons read in Russian once qtbase_ru
 // is loaded.
 
 #include <QString>

@@ -291,16 +291,6 @@ void TFormMain::ButtonAddDosrClick()
 
 // --- Menus ---
 
-void TFormMain::NToCSVClick()
-{
-    // The CSV file itself is written by the export command (not here yet).
-}
-
-void TFormMain::NFromCSVClick()
-{
-    // The import command reads the file (not here yet).
-}
-
 void TFormMain::NExitClick()
 {
     close();
@@ -374,11 +364,6 @@ void TFormMain::NHelpClick()
     // When nothing opens, the user is told instead of left waiting.
     const QString error = OpenHelp(fSession->ProgDir, QCoreApplication::applicationDirPath());
     if (!error.isEmpty()) Boxes::Warning(this, error);
-}
-
-void TFormMain::NCheckObnClick()
-{
-    // The update check comes with the exchange commands.
 }
 
 void TFormMain::NAboutClick()

@@ -200,6 +200,7 @@ void TFormMain::CreateMenus()
     fNShowGraphics->setCheckable(true);
     connect(fNShowGraphics, &QAction::triggered, this, &TFormMain::NShowGraphicsClick);
     item(settings, "NProgSettings", "Настройки программы", [this] { NProgSettingsClick(); });
+    item(settings, "NLoadCalendar", "Загрузить производственный календарь…", [this] { NLoadCalendarClick(); });
     separator(settings, "N1");
     item(settings, "NRebuildDB", "Перестроить БД", [this] { NRebuildDBClick(); });
     item(settings, "NCreditSettings", "Управление кредитами", [this] { NCreditSettingsClick(); });
@@ -315,7 +316,10 @@ QString TFormMain::Start(const QString& progDir)
     fNShowGraphics->setChecked(fSession->Settings.ShowGraphics);
     if (fSession->CalendarRefused)
         SetStatusText(QStringLiteral("Имя файла календаря в config.ini недопустимо: календарь не загружен"));
+    else if (!fSession->CalendarNote.isEmpty())
+        SetStatusText(QStringLiteral("Производственный календарь не установлен: ") + fSession->CalendarNote);
     CreateWindows();
+    if (fSession->EngineReady() && fSession->Settings.CheckUpdateOnStart) StartupUpdateCheck();
     return fStartError;
 }
 

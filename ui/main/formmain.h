@@ -6,6 +6,7 @@
 // shown in the error box and the program goes on.
 
 #include "engine/kreditview.h"
+#include "exchange/updatecheck.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -72,6 +73,15 @@ public:
     // The grid's notion of today (which payments are past); tests fix it.
     void SetToday(std::function<QDate()> today) { fToday = std::move(today); }
 
+    // The file dialogs of the exchange commands (save: the export); the
+    // chosen path, empty when cancelled. Tests answer them.
+    using tFileChooser = std::function<QString(bool save, const QString& folder, const QString& proposed)>;
+    void SetFileChooser(tFileChooser chooser) { fChooseFile = std::move(chooser); }
+    // How a web address is opened (the system's browser); tests record it.
+    void SetUrlOpener(std::function<void(const QUrl&)> opener) { fOpenUrl = std::move(opener); }
+    // The update check's time-outs and caps; tests shorten them.
+    void SetUpdateLimits(const tUpdateLimits& limits) { fUpdateLimits = limits; }
+
     // Runs one engine command; when it fails, the loan number, the status
     // text, the log and the repayment button are put back as they were
     // before it, and the error passes on.
@@ -107,6 +117,7 @@ public:
     void NCreditSettingsClick();
     void NHelpClick();
     void NCheckObnClick();
+    void NLoadCalendarClick();
     void NAboutClick();
     void NDeletePlatezClick();
     void NConvertToPostClick();
@@ -139,6 +150,14 @@ private:
     // act on (conversion: a test row); its schedule index.
     int PopupTarget(bool forConvert) const;
     void RefillGrid();
+    QString ChooseFile(bool save, const QString& folder, const QString& proposed);
+    // Start-up step 13: the check when "CheckUpdateOnStart" is on, silent
+    // unless a newer version is announced.
+    void StartupUpdateCheck();
+    // The announcement box; OK opens the download page.
+    void Announce(const tVerResult& r, const QUrl& site);
+    // The folder the CSV dialogs open in.
+    QString CsvFolder() const;
 
     std::unique_ptr<tSession> fSession;
     QString fStartError;
@@ -190,4 +209,7 @@ private:
     bool fSelecting = false;
     int fPopupRow = -1;
     std::function<QDate()> fToday;
+    tFileChooser fChooseFile;
+    std::function<void(const QUrl&)> fOpenUrl;
+    tUpdateLimits fUpdateLimits;
 };

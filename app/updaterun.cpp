@@ -1,0 +1,27 @@
+#include "app/updaterun.h"
+
+#include "app/calendaruse.h"
+#include "app/settingsfile.h"
+#include "exchange/updatedescriptor.h"
+
+QString DefaultSiteText()
+{
+    return QStringLiteral(VELMORA_SITE_URL);
+}
+
+QUrl ConfiguredSite(const tSettingsFile& ini, QString& why)
+{
+    const QString text = ini.ReadString(QStringLiteral("Settings"), QStringLiteral("SiteUrl"), DefaultSiteText());
+    if (text.trimmed().isEmpty()) {
+        why = QStringLiteral("источник обновлений не настроен: укажите адрес сайта (https://…) в config.ini, "
+                             "раздел [Settings], ключ SiteUrl");
+        return QUrl();
+    }
+    return SiteUrl(text, &why);
+}
+
+QString ApplyUpdateResult(tVerResult& result, tSettingsFile& ini, tSettings& settings, tCalendar& cal)
+{
+    if (!result.CalendDownloaded) return QString();
+    return UseNewCalendar(ini, settings, cal, result.CalendarName, std::move(result.Calendar));
+}

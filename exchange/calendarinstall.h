@@ -1,0 +1,27 @@
+#pragma once
+// Installing a production calendar file into "Data/Calend/": a download, a
+// file the user picked or the calendar the program ships all pass the same
+// checks (a plain name of the calendar pattern, at most 1 MiB, the strict
+// reading of calendar/calendarcheck.h) before a byte reaches the folder.
+// The file is written beside its final name and renamed over it only when
+// whole, so a failure leaves every file as it was.
+
+#include "calendar/calendar.h"
+
+#include <QByteArray>
+#include <QString>
+
+constexpr qint64 kCalendarCap = 1024 * 1024;
+
+// The calendar's path: progDir + "Data/Calend/" + name.
+QString CalendarPath(const QString& progDir, const QString& name);
+
+// Checks name and data and writes progDir/Data/Calend/name; returns the
+// calendar the data hold. Throws tInputError for a bad name or content,
+// tError when the file cannot be written (the path and the reason).
+tCalendar InstallCalendarBytes(const QString& progDir, const QString& name, const QByteArray& data);
+
+// A calendar file the user has (a download of their own): read at most
+// kCalendarCap bytes of sourcePath and install it under its own name.
+// Returns that name; the calendar goes to cal.
+QString InstallCalendarFile(const QString& progDir, const QString& sourcePath, tCalendar& cal);

@@ -1,0 +1,202 @@
+// A calendar that replaces the one in use proves itself whole first; a
+// name from outside never leaves Data/Calend; a program folder without a
+// calendar gets the one the program ships.
+
+#include "app/session.h"
+#include "calendar/calendarcheck.h"
+#include "calendar/calendarname.h"
+#include "core/errors.h"
+#include "exchange/calendarinstall.h"
+#include "tests/testsupport.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QByteArray kYear2019 = "2019,\"1,2,3,4,5,6,7,8,12,13,19,20,26,27\",\"2,3,9,10,16,17,22*,23,24\","
+                             "\"2,3,7*,8,9,10,16,17,23,24,30,31\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"28+,29\",247\r\n";
+
+} // namespace
+
+class tCalendarInstall : public QObject {
+    Q_OBJECT
+
+private slots:
+    void the_shipped_calendar_reads_strictly_as_1999_to_2025()
+    {
+        const QByteArray data = ShippedCalendar();
+        QVERIFY(!data.isEmpty());
+        QVERIFY(data.endsWith("\r\n"));
+        QVERIFY(!data.contains("\r\r"));
+        const tCalendar cal = CheckedCalendar(data);
+        QCOMPARE(int(cal.size()), 27);
+        QCOMPARE(int(cal.front().lGod), 1999);
+        QCOMPARE(int(cal.back().lGod), 2025);
+        // 2019 as the public data list it, the shortened 22 February dropped.
+        QCOMPARE(cal[20].lMesyac[1], QStringLiteral("1,2,3,4,5,6,7,8,12,13,19,20,26,27"));
+        QCOMPARE(cal[20].lMesyac[2], QStringLiteral("2,3,9,10,16,17,23,24"));
+        // The shipped file is the public one with its line ends and header
+        // in the program's own form.
+        const QString pub = SharedDataFile(QStringLiteral("calendar-20191112T1252.csv"));
+        if (pub.isEmpty()) QSKIP("the shared calendar file is not beside this checkout");
+        QByteArray source = FileBytes(pub);
+        const qsizetype body = source.indexOf('\n') + 1;
+        QByteArray expected = source.mid(body).replace("\n", "\r\n") + "\r\n";
+        QCOMPARE(data.mid(data.indexOf('\n') + 1), expected);
+    }
+
+    void a_strict_reading_refuses_what_is_not_a_whole_calendar_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        const QByteArray header = "Год,Январь\r\n";
+        QTest::newRow("empty body") << QByteArray();
+        QTest::newRow("header only") << header;
+        QTest::newRow("an error page") << QByteArray("<html>\r\n<head><title>404 Not Found</title></head>\r\n</html>\r\n");
+        QTest::newRow("no header") << kYear2019 + QByteArray(kYear2019).replace("2019,", "2020,");
+        QTest::newRow("cut in the middle of a line") << ShippedCalendar().left(ShippedCalendar().size() / 2);
+        QTest::newRow("a year twice") << header + kYear2019 + kYear2019;
+        QTest::newRow("eleven months")
+            << header + QByteArray("2019,\"1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",247\r\n");
+        QTest::newRow("30 February") << header + QByteArray(kYear2019).replace("22*,23,24", "22*,23,30");
+        QTest::newRow("day 0") << header + QByteArray(kYear2019).replace("\"1,2,3,", "\"0,2,3,");
+        QTest::newRow("a leading zero") << header + QByteArray(kYear2019).replace(",5,6,", ",05,6,");
+        QTest::newRow("a blank line") << header + kYear2019 + "\r\n" + QByteArray(kYear2019).replace("2019,", "2020,");
+        QTest::newRow("binary") << header + QByteArray(kYear2019).replace("247", QByteArray("2\0" "7", 3));
+    }
+    void a_strict_reading_refuses_what_is_not_a_whole_calendar()
+    {
+        QFETCH(QByteArray, data);
+        QVERIFY_THROWS_EXCEPTION(tError, CheckedCalendar(data));
+    }
+
+    void marks_are_read_as_the_loader_reads_them()
+    {
+        const tCalendar cal = CheckedCalendar("h\n" + kYear2019);
+        QCOMPARE(int(cal.size()), 1);
+        QCOMPARE(cal[0].lMesyac[3], QStringLiteral("2,3,8,9,10,16,17,23,24,30,31"));
+        QCOMPARE(cal[0].lMesyac[4], QString());
+        QCOMPARE(cal[0].lMesyac[12], QStringLiteral("28,29"));
+    }
+
+    void calendar_names_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qlonglong>("stamp");   // 0: refused
+        QTest::newRow("with a time") << "calendar-20191112T1252.csv" << 20191112LL;
+        QTest::newRow("without a time") << "calendar-20190115.csv" << 20190115LL;
+        QTest::newRow("dashes in the name") << "proizv_kal-2-20181224.csv" << 20181224LL;
+        QTest::newRow("parent folder") << "../config.ini" << 0LL;
+        QTest::newRow("database") << "..\\DB\\dw.FDB" << 0LL;
+        QTest::newRow("parent with a stamp") << "../calendar-20191112.csv" << 0LL;
+        QTest::newRow("absolute") << "/tmp/calendar-20191112.csv" << 0LL;
+        QTest::newRow("drive") << "C:calendar-20191112.csv" << 0LL;
+        QTest::newRow("stream") << "calendar-20191112.csv:s" << 0LL;
+        QTest::newRow("device") << "CON.csv" << 0LL;
+        QTest::newRow("no stamp") << "calendar.csv" << 0LL;
+        QTest::newRow("short stamp") << "calendar-2019.csv" << 0LL;
+        QTest::newRow("lower-case t") << "calendar-20191112t1252.csv" << 0LL;
+        QTest::newRow("Cyrillic") << "календарь-20191112.csv" << 0LL;
+        QTest::newRow("line end") << "calendar-20191112.csv\n" << 0LL;
+    }
+    void calendar_names()
+    {
+        QFETCH(QString, name);
+        QFETCH(qlonglong, stamp);
+        QCOMPARE(IsCalendarFileName(name), stamp != 0);
+        QCOMPARE(CalendarStamp(name), stamp);
+    }
+
+    void a_refused_install_leaves_every_file_as_it_was_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("the database by name") << "../DB/dw.FDB" << ShippedCalendar();
+        QTest::newRow("the settings by name") << "../../config.ini" << ShippedCalendar();
+        QTest::newRow("an error page over the calendar in use") << "calendar-20190115.csv" << QByteArray("<html>404</html>\n");
+        QTest::newRow("a cut body over the calendar in use") << "calendar-20190115.csv" << ShippedCalendar().left(5000);
+        QTest::newRow("past 1 MiB") << "calendar-20190115.csv" << ShippedCalendar() + QByteArray(1024 * 1024, ' ');
+    }
+    void a_refused_install_leaves_every_file_as_it_was()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, data);
+        QTemporaryDir dir;
+        const QString prog = dir.path() + QLatin1Char('/');
+        PutFile(prog + QStringLiteral("config.ini"), "[Settings]\nCalendar=calendar-20190115.csv\n");
+        PutFile(prog + QStringLiteral("Data/DB/dw.FDB"), "database");
+        PutFile(prog + QStringLiteral("Data/Calend/calendar-20190115.csv"), "h\n" + kYear2019);
+        QVERIFY_THROWS_EXCEPTION(tInputError, InstallCalendarBytes(prog, name, data));
+        QCOMPARE(FileBytes(prog + QStringLiteral("config.ini")), QByteArray("[Settings]\nCalendar=calendar-20190115.csv\n"));
+        QCOMPARE(FileBytes(prog + QStringLiteral("Data/DB/dw.FDB")), QByteArray("database"));
+        QCOMPARE(FileBytes(prog + QStringLiteral("Data/Calend/calendar-20190115.csv")), "h\n" + kYear2019);
+        QCOMPARE(QDir(prog + QStringLiteral("Data/Calend")).entryList(QDir::Files),
+                 QStringList{QStringLiteral("calendar-20190115.csv")});
+    }
+
+    void a_failed_write_keeps_the_old_file()
+    {
+        QTemporaryDir dir;
+        const QString prog = dir.path() + QLatin1Char('/');
+        PutFile(prog + QStringLiteral("Data/Calend/calendar-20190115.csv"), "old");
+        QFile::setPermissions(prog + QStringLiteral("Data/Calend"), QFile::ReadOwner | QFile::ExeOwner);
+        if (QFileInfo(prog + QStringLiteral("Data/Calend")).isWritable()) QSKIP("running as a user who writes anywhere");
+        QVERIFY_THROWS_EXCEPTION(tError, InstallCalendarBytes(prog, QStringLiteral("calendar-20190115.csv"), ShippedCalendar()));
+        QFile::setPermissions(prog + QStringLiteral("Data/Calend"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(FileBytes(prog + QStringLiteral("Data/Calend/calendar-20190115.csv")), QByteArray("old"));
+    }
+
+    void a_fresh_program_folder_gets_the_shipped_calendar()
+    {
+        QTemporaryDir dir;
+        const QString prog = dir.path() + QLatin1Char('/');
+        {
+            tFakeView view;
+            tSession s(view);
+            s.Start(prog);
+            QVERIFY(s.FirstStart);
+            QCOMPARE(s.CalendarNote, QString());
+            QCOMPARE(FileBytes(prog + QStringLiteral("Data/Calend/calendar-20191112T1252.csv")), ShippedCalendar());
+            QVERIFY(FileBytes(prog + QStringLiteral("config.ini")).contains("Calendar=calendar-20191112T1252.csv"));
+            QCOMPARE(int(s.Calendar.size()), 27);
+            s.Stop();
+        }
+        // From the settings the first start wrote: the calendar is in use.
+        tFakeView view;
+        tSession s(view);
+        s.Start(prog);
+        QVERIFY(s.Settings.UseCalendar);
+        QCOMPARE(s.Settings.Calendar, QStringLiteral("calendar-20191112T1252.csv"));
+        tKreditInput input;
+        s.Engine->SelectKredit(0, input);
+        input.Summa = QStringLiteral("50000");
+        input.GodStavka = QStringLiteral("12");
+        input.Srok = QStringLiteral("6");
+        input.Data = D("01.12.2018");
+        s.Engine->ButtonRaschet(input);
+        // New Year holidays: 1 to 8 January 2019 are days off.
+        QCOMPARE(s.Kredit.GetDataNS(1), D("01.01.2019"));
+        QCOMPARE(s.Kredit.GetDataWS(1), D("09.01.2019"));
+        s.Stop();
+    }
+
+    void a_set_calendar_is_never_replaced_by_the_shipped_one()
+    {
+        QTemporaryDir dir;
+        const QString prog = dir.path() + QLatin1Char('/');
+        PutFile(prog + QStringLiteral("config.ini"), "[Settings]\nUseCalendar=1\nCalendar=calendar-20190115.csv\n");
+        PutFile(prog + QStringLiteral("Data/Calend/calendar-20190115.csv"), "h\n" + kYear2019);
+        tFakeView view;
+        tSession s(view);
+        s.Start(prog);
+        QCOMPARE(int(s.Calendar.size()), 1);
+        QVERIFY(!QFile::exists(prog + QStringLiteral("Data/Calend/calendar-20191112T1252.csv")));
+        s.Stop();
+    }
+};
+
+QTEST_GUILESS_MAIN(tCalendarInstall)
+#include "tst_calendar_install.moc"

@@ -1,0 +1,297 @@
+// The exchange commands of the main window: the CSV export, the import of
+// a loan's parameters, the update check and the calendar file, each
+// through its menu item.
+
+#include "exchange/csvexport.h"
+#include "tests/httptestserver.h"
+#include "tests/testsupport.h"
+#include "tests/uitestsupport.h"
+
+#include <QLabel>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+using M = tHttpAnswer::tMode;
+
+// Every row of every table that belongs to loan n, as text.
+QStringList LoanRows(tUiFixture& fx, int n)
+{
+    QStringList rows;
+    for (const char* table : {"gKredit", "gKreditRaschet", "gKreditPereRaschet", "gPlatez", "gTenevoySchet"}) {
+        QSqlQuery q(fx.Main->Session()->Db->Db());
+        q.prepare(QStringLiteral("SELECT * FROM %1 WHERE lNumKredit = ? ORDER BY lID").arg(QLatin1String(table)));
+        q.addBindValue(n);
+        if (!q.exec()) return {QStringLiteral("query failed")};
+        while (q.next()) {
+            QStringList cells{QLatin1String(table)};
+            for (int c = 0; c < q.record().count(); ++c) cells << q.value(c).toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+    }
+    return rows;
+}
+
+struct tInputs {
+    QString name, summa, stavka, srok;
+    QDate date;
+    int sel;
+    bool operator==(const tInputs&) const = default;
+};
+
+tInputs Inputs(tUiFixture& fx)
+{
+    return {fx.Get<QLineEdit>("EditKreditName")->text(), fx.Get<QLineEdit>("EditSumm")->text(),
+            fx.Get<QLineEdit>("EditGodStavka")->text(), fx.Get<QLineEdit>("EditSrok")->text(),
+            fx.Get<QDateEdit>("EditDataOform")->date(), fx.Get<QComboBox>("ComboBoxSelKredit")->currentIndex()};
+}
+
+const QString kDescPath = QStringLiteral("/files/myprogs/xxxxx/dwrt.update");
+const QString kCalPath = QStringLiteral("/files/myprogs/xxxxx/calendar-20191112T1252.csv");
+
+QByteArray Descriptor(const char* ver)
+{
+    return QByteArray("[LastVer=") + ver
+        + "]\r\n[LastVerData=05.12.2018]\r\n[Url=kalkulyator]\r\n[Calend=calendar-20191112T1252.csv]\r\n";
+}
+
+// A folder after its first start, set to check at start-up against site.
+void SecondStartFolder(tUiFixture& fx, const QString& site, bool checkOnStart = true)
+{
+    PutFile(fx.Dir.filePath(QStringLiteral("config.ini")),
+              QByteArray("[Settings]\nBankOkrugl=0\nUseCalendar=1\nCheckUpdateOnStart=") + (checkOnStart ? "1" : "0")
+                  + "\nCalendar=calendar-20190115.csv"
+                  + "\nSiteUrl=" + site.toLatin1() + "\n");
+    PutFile(fx.Dir.filePath(QStringLiteral("Data/Calend/calendar-20190115.csv")),
+              "h\r\n2019,\"1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",0\r\n");
+}
+
+} // namespace
+
+class TestExchangeUi : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SetupLookAndFeel(*qApp); }
+
+    void the_export_writes_the_schedule_and_asks_before_overwriting()
+    {
+        tUiFixture fx;
+        QCOMPARE(fx.Start(), QString());
+        fx.Get<QLineEdit>("EditKreditName")->setText(QStringLiteral("Ремонт: кухня"));
+        fx.WorkedLoan();
+        QStringList asked;
+        const QString path = fx.Dir.filePath(QStringLiteral("out.csv"));
+        fx.Main->SetFileChooser([&](bool save, const QString& folder, const QString& proposed) {
+            asked << QStringLiteral("%1 %2 %3").arg(save).arg(folder, proposed);
+            return path;
+        });
+        fx.Action("NToCSV")->trigger();
+        QCOMPARE(asked, QStringList{QStringLiteral("1 %1/Data/ Ремонт_ кухня.csv").arg(fx.Dir.path())});
+        QCOMPARE(FileBytes(path), CsvExportBytes(fx.Engine().Kredit()));
+        QCOMPARE(FileBytes(path).size(), 652);
+        QVERIFY(fx.BoxList.empty());
+
+        // The file exists: Cancel keeps it, OK replaces it.
+        PutFile(path, "old");
+        fx.Answers = {false};
+        fx.Action("NToCSV")->trigger();
+        QCOMPARE(fx.BoxTexts(), QStringList{QStringLiteral("Файл уже существует. Перезаписать?")});
+        QCOMPARE(int(fx.BoxList.front().Kind), int(Boxes::tKind::Warning));
+        QCOMPARE(FileBytes(path), QByteArray("old"));
+        fx.Answers = {true};
+        fx.Action("NToCSV")->trigger();
+        QCOMPARE(FileBytes(path).size(), 652);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void an_import_while_a_stored_loan_is_selected_makes_a_new_loan()
+    {
+        tUiFixture fx;
+        QCOMPARE(fx.Start(), QString());
+        fx.WorkedLoan();
+        fx.Main->EngineCommand([&] { fx.Engine().VnestiDosr(D("10.02.2019"), QStringLiteral("100"), 1, false); });
+        fx.Select(1);
+        QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->currentIndex(), 1);
+        const QStringList loan1 = LoanRows(fx, 1);
+        QVERIFY(loan1.size() > 14);
+        const QString file = fx.Dir.filePath(QStringLiteral("params.csv"));
+        PutFile(file, QByteArray::fromHex("D0E5ECEEEDF2") + ",9000,9.9,01.02.2019,12\r\n");
+        fx.Main->SetFileChooser([&](bool save, const QString&, const QString&) { return save ? QString() : file; });
+        fx.Action("NFromCSV")->trigger();
+        QCOMPARE(fx.BoxTexts(), QStringList());
+        QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->count(), 3);
+        QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->currentIndex(), 2);
+        QCOMPARE(fx.Get<QLineEdit>("EditKreditName")->text(), QStringLiteral("Ремонт"));
+        QCOMPARE(fx.Engine().Kredit().GetSumma(), 9000u);
+        QCOMPARE(fx.Engine().Kredit().GetData(), D("01.02.2019"));
+        QCOMPARE(fx.Engine().Kredit().GetSrok(), 12);
+        QCOMPARE(LoanRows(fx, 1), loan1);
+        QVERIFY(!LoanRows(fx, 2).isEmpty());
+        QCOMPARE(fx.StoredDosr(2), 0);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void a_bad_import_file_changes_nothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("bad name") << QByteArray("Ремонт ₽,9000,9.9,01.02.2019,12") << "поле 1";
+        QTest::newRow("bad amount") << QByteArray("x,9 000р,9.9,01.02.2019,12") << "поле 2";
+        QTest::newRow("bad rate") << QByteArray("x,9000,9,9,01.02.2019,12") << "поле 4";
+        QTest::newRow("bad rate value") << QByteArray("x,9000,0,01.02.2019,12") << "поле 3";
+        QTest::newRow("date out of range") << QByteArray("x,9000,9.9,31.12.1899,12") << "поле 4";
+        QTest::newRow("bad term") << QByteArray("x,9000,9.9,01.02.2019,") << "поле 5";
+    }
+    void a_bad_import_file_changes_nothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        tUiFixture fx;
+        QCOMPARE(fx.Start(), QString());
+        fx.WorkedLoan();
+        fx.Select(1);
+        const tInputs before = Inputs(fx);
+        const QStringList loan1 = LoanRows(fx, 1);
+        const QString file = fx.Dir.filePath(QStringLiteral("params.csv"));
+        PutFile(file, bytes);
+        fx.Main->SetFileChooser([&](bool, const QString&, const QString&) { return file; });
+        fx.Action("NFromCSV")->trigger();
+        QCOMPARE(fx.BoxList.size(), size_t(1));
+        QCOMPARE(int(fx.BoxList.front().Kind), int(Boxes::tKind::Error));
+        QVERIFY2(fx.BoxList.front().Text.contains(message), qPrintable(fx.BoxList.front().Text));
+        QVERIFY(Inputs(fx) == before);
+        QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->count(), 2);
+        QCOMPARE(LoanRows(fx, 1), loan1);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void the_menu_check_reports_every_outcome_data()
+    {
+        QTest::addColumn<QByteArray>("desc");
+        QTest::addColumn<QString>("box");      // "%1": the site
+        QTest::addColumn<bool>("calendarSwitched");
+        const QString date = QLocale(QLocale::Russian, QLocale::Russia).toString(QDate(2018, 12, 5), QStringLiteral("d MMM yyyy"));
+        QTest::newRow("newer") << tHttpTestServer::Ok(Descriptor("1.1.6"))
+                               << QStringLiteral("Есть новая версия 1.1.6 (от ") + date + QStringLiteral(" г.). Скачать на сайте: %1")
+                               << true;
+        QTest::newRow("same") << tHttpTestServer::Ok(Descriptor("1.1.5")) << "Вы используете самую свежую версию" << true;
+        QTest::newRow("404") << tHttpTestServer::Status(404, "<html>Not Found</html>")
+                             << "Не удалось проверить обновления: сервер ответил HTTP 404" << false;
+        QTest::newRow("bad version") << tHttpTestServer::Ok(Descriptor("<b>2</b>"))
+                                     << "Не удалось проверить обновления: версия на сайте «<b>2</b>» не распознана" << true;
+    }
+    void the_menu_check_reports_every_outcome()
+    {
+        QFETCH(QByteArray, desc);
+        QFETCH(QString, box);
+        QFETCH(bool, calendarSwitched);
+        tHttpTestServer server;
+        server.Set(kDescPath, desc);
+        server.Set(kCalPath, tHttpTestServer::Ok(ShippedCalendar()));
+        tUiFixture fx;
+        SecondStartFolder(fx, server.Site(), false);
+        QCOMPARE(fx.Start(), QString());
+        QCOMPARE(server.Log, QStringList());
+        QList<QUrl> opened;
+        fx.Main->SetUrlOpener([&](const QUrl& u) { opened << u; });
+        fx.OnModal([](QWidget*) {});   // the progress box
+        fx.Action("NCheckObn")->trigger();
+        QCOMPARE(fx.BoxTexts(), QStringList{box.contains(QStringLiteral("%1")) ? box.arg(server.Site()) : box});
+        if (box.contains(QStringLiteral("%1")))
+            QCOMPARE(opened, QList<QUrl>{QUrl(server.Site() + QStringLiteral("/rabota-i-khobbi/moi-programmy/kalkulyator"))});
+        const QString ini = QString::fromUtf8(FileBytes(fx.Dir.filePath(QStringLiteral("config.ini"))));
+        QCOMPARE(ini.contains(QStringLiteral("Calendar=calendar-20191112T1252.csv")), calendarSwitched);
+        QCOMPARE(int(fx.Main->Session()->Calendar.size()), calendarSwitched ? 27 : 1);
+        QVERIFY(fx.Action("NCheckObn")->isEnabled());
+        QCOMPARE(server.Log.first(), kDescPath);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void the_menu_check_says_when_it_cannot_check()
+    {
+        tUiFixture fx;
+        QTcpServer closed;
+        closed.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+        const QString site = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+        closed.close();
+        SecondStartFolder(fx, site);
+        QCOMPARE(fx.Start(), QString());
+        QCOMPARE(fx.BoxTexts(), QStringList());   // start-up stays silent
+        fx.OnModal([](QWidget*) {});
+        fx.Action("NCheckObn")->trigger();
+        QCOMPARE(fx.BoxList.size(), size_t(1));
+        QVERIFY2(fx.BoxList.front().Text.startsWith(QStringLiteral("Не удалось проверить обновления: ")),
+                 qPrintable(fx.BoxList.front().Text));
+        QCOMPARE(fx.Main->Session()->Settings.Calendar, QStringLiteral("calendar-20190115.csv"));
+        // No source configured.
+        fx.BoxList.clear();
+        fx.Main->Session()->IniFile->WriteString(QStringLiteral("Settings"), QStringLiteral("SiteUrl"), QString());
+        fx.Action("NCheckObn")->trigger();
+        QCOMPARE(fx.BoxList.size(), size_t(1));
+        QVERIFY2(fx.BoxList.front().Text.contains(QStringLiteral("источник обновлений не настроен")),
+                 qPrintable(fx.BoxList.front().Text));
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void start_up_announces_a_newer_version_and_installs_the_calendar()
+    {
+        tHttpTestServer server;
+        server.Set(kDescPath, tHttpTestServer::Ok(Descriptor("1.1.6")));
+        server.Set(kCalPath, tHttpTestServer::Ok(ShippedCalendar()));
+        tUiFixture fx;
+        SecondStartFolder(fx, server.Site());
+        fx.Answers = {false};   // the announcement: Cancel
+        QCOMPARE(fx.Start(), QString());
+        QCOMPARE(fx.BoxList.size(), size_t(1));
+        QVERIFY(fx.BoxList.front().Text.startsWith(QStringLiteral("Есть новая версия 1.1.6")));
+        QCOMPARE(fx.Main->Session()->Settings.Calendar, QStringLiteral("calendar-20191112T1252.csv"));
+        // The downloaded calendar moves New Year's payment at once.
+        fx.Raschet(QStringLiteral("50000"), QStringLiteral("12"), QStringLiteral("6"), QDate(2018, 12, 1));
+        QCOMPARE(fx.Engine().Kredit().GetDataWS(1), D("09.01.2019"));
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void start_up_stays_silent_when_the_check_fails()
+    {
+        tHttpTestServer server;
+        server.Set(kDescPath, tHttpTestServer::Ok("<html>portal</html>"));
+        tUiFixture fx;
+        SecondStartFolder(fx, server.Site());
+        QCOMPARE(fx.Start(), QString());
+        QCOMPARE(QSet<QString>(server.Log.begin(), server.Log.end()), QSet<QString>{kDescPath});
+        QCOMPARE(fx.BoxTexts(), QStringList());
+        QCOMPARE(fx.Main->Session()->Settings.Calendar, QStringLiteral("calendar-20190115.csv"));
+        QCOMPARE(int(fx.Main->Session()->Calendar.size()), 1);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void a_calendar_file_is_installed_from_the_menu()
+    {
+        tUiFixture fx;
+        QCOMPARE(fx.Start(), QString());
+        QTemporaryDir downloads;
+        const QString good = downloads.filePath(QStringLiteral("calendar-20201201.csv"));
+        const QString bad = downloads.filePath(QStringLiteral("calendar-20201202.csv"));
+        PutFile(good, ShippedCalendar());
+        PutFile(bad, "<html>404</html>\n");
+        QString pick = bad;
+        fx.Main->SetFileChooser([&](bool, const QString&, const QString&) { return pick; });
+        const QByteArray iniBefore = FileBytes(fx.Dir.filePath(QStringLiteral("config.ini")));
+        fx.Action("NLoadCalendar")->trigger();
+        QCOMPARE(fx.BoxList.size(), size_t(1));
+        QCOMPARE(FileBytes(fx.Dir.filePath(QStringLiteral("config.ini"))), iniBefore);
+        QVERIFY(!QFile::exists(fx.Dir.filePath(QStringLiteral("Data/Calend/calendar-20201202.csv"))));
+        pick = good;
+        fx.Action("NLoadCalendar")->trigger();
+        QCOMPARE(fx.BoxList.size(), size_t(1));
+        QCOMPARE(FileBytes(fx.Dir.filePath(QStringLiteral("Data/Calend/calendar-20201201.csv"))), ShippedCalendar());
+        QCOMPARE(fx.Main->Session()->Settings.Calendar, QStringLiteral("calendar-20201201.csv"));
+        QVERIFY(FileBytes(fx.Dir.filePath(QStringLiteral("config.ini"))).contains("Calendar=calendar-20201201.csv"));
+        VERIFY_NO_SURPRISES(fx);
+    }
+};
+
+QTEST_MAIN(TestExchangeUi)
+#include "tst_exchange_ui.moc"

@@ -1,0 +1,112 @@
+// The main window's exchange commands: the CSV export of the schedule, the
+// import of a loan's parameters and the installation of a production
+// calendar file the user has.
+
+#include "ui/main/formmain.h"
+
+#include "app/calendaruse.h"
+#include "app/session.h"
+#include "core/errors.h"
+#include "exchange/calendarinstall.h"
+#include "exchange/csvexport.h"
+#include "exchange/csvimport.h"
+#include "ui/common/guard.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+
+QString TFormMain::CsvFolder() const
+{
+    return fSession->ProgDir + QStringLiteral("Data/");
+}
+
+QString TFormMain::ChooseFile(bool save, const QString& folder, const QString& proposed)
+{
+    if (fChooseFile) return fChooseFile(save, folder, proposed);
+    const bool calendar = !save && folder.endsWith(QStringLiteral("Calend/"));
+    QFileDialog d(this, QString(), folder, calendar ? QStringLiteral("Календарь (*.csv)") : QStringLiteral("CSV (*.csv)"));
+    d.setDefaultSuffix(QStringLiteral("csv"));
+    if (save) {
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        // The overwrite question is the program's own.
+        d.setOption(QFileDialog::DontConfirmOverwrite);
+        d.selectFile(folder + proposed);
+    } else {
+        d.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
+    return d.selectedFiles().first();
+}
+
+void TFormMain::NToCSVClick()
+{
+    tBusy busy(fBusy);
+    if (!busy.Owner()) return;
+    Guarded(this, [this] {
+        RequireEngine();
+        if (!fNToCSV->isEnabled()) return;
+        const QString path = ChooseFile(true, CsvFolder(), ProposedCsvName(fEditKreditName->text()));
+        if (path.isEmpty()) return;
+        if (QFileInfo::exists(path)
+            && !Boxes::AskOkCancel(this, QStringLiteral("Файл уже существует. Перезаписать?"), Boxes::tKind::Warning))
+            return;
+        WriteWholeFile(path, CsvExportBytes(fSession->Engine->Kredit()));
+    });
+}
+
+void TFormMain::NFromCSVClick()
+{
+    tCsvParams p;
+    bool chosen = false;
+    {
+        tBusy busy(fBusy);
+        if (!busy.Owner()) return;
+        const bool read = Guarded(this, [this, &p, &chosen] {
+            RequireEngine();
+            const QString path = ChooseFile(false, CsvFolder(), QString(""));
+            if (path.isEmpty()) return;
+            chosen = true;
+            p = ReadCsvParamsFile(path);
+            const QDate d = ToQDate(p.Data);
+            if (d < fEditDataOform->minimumDate() || d > fEditDataOform->maximumDate())
+                throw tInputError(QStringLiteral("Импорт из CSV: поле 4 (дата оформления) «%1»: дата вне допустимого диапазона")
+                                      .arg(d.toString(QStringLiteral("dd.MM.yyyy"))));
+        });
+        if (!read || !chosen) return;
+    }
+    // Always a new loan: the list goes to "Создать новый кредит" through
+    // its own handler before the inputs change, so a selected stored loan
+    // is neither renamed nor recalculated with the imported parameters.
+    fComboBoxSelKredit->setCurrentIndex(0);
+    ComboBoxSelKreditChange(0);
+    if (!fSession->EngineReady() || fSession->Engine->SelNumKredit != 0 || fComboBoxSelKredit->currentIndex() != 0)
+        return;
+    fEditKreditName->setText(p.Name);
+    fEditSumm->setText(p.Summa);
+    fEditGodStavka->setText(p.GodStavka);
+    fEditDataOform->setDate(ToQDate(p.Data));
+    fEditSrok->setText(p.Srok);
+    ButtonRaschetClick();
+}
+
+void TFormMain::NLoadCalendarClick()
+{
+    tBusy busy(fBusy);
+    if (!busy.Owner()) return;
+    Guarded(this, [this] {
+        if (!fSession->SettingsReady()) throw tError(fStartError);
+        const QString path = ChooseFile(false, fSession->ProgDir + QStringLiteral("Data/Calend/"), QString());
+        if (path.isEmpty()) return;
+        tCalendar fresh;
+        const QString name = InstallCalendarFile(fSession->ProgDir, path, fresh);
+        const QString note = UseNewCalendar(*fSession->IniFile, fSession->Settings, fSession->Calendar, name,
+                                            std::move(fresh));
+        SetStatusText(note.isEmpty() ? QStringLiteral("Установлен производственный календарь %1").arg(name)
+                                     : QStringLiteral("Календарь %1 действует до выхода из программы: %2").arg(name, note));
+    });
+}
