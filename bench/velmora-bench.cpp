@@ -9,6 +9,10 @@
 //
 //   engine months=360 us=T
 //   engine months=6000 us_per_row=U
+//
+// and the borrower's answers on a 30-year loan with 24 repayments:
+//
+//   answer payoff|years|compare ms=T
 
 #include "app/session.h"
 #include "core/textforms.h"
@@ -19,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <vector>
 
@@ -77,15 +82,14 @@ tTiming TimeRaschet(int months)
     return {t.nsecsElapsed() / 1e6, s.Kredit.PlatezCount()};
 }
 
-double TimeRaschetFull(int dosr)
+// A 30-year loan at 9,5 % with dosr stored repayments: separate rows on
+// the 5th and merged ones on payment dates, reducing the payment and the
+// term in turn.
+void LoanWithRepayments(tSession& s, int dosr)
 {
-    tFresh f;
-    tSession& s = f.S;
     tKreditInput in = Input(360);
     in.GodStavka = QStringLiteral("9,5");
     s.Engine->ButtonRaschet(in);
-    // A mix: separate rows on the 5th and merged ones on payment dates,
-    // reducing the payment and the term in turn.
     for (int j = 0; j < dosr; ++j) {
         const int month = 1 + j * 350 / dosr;
         TDateTime date = IncMonth(s.Kredit.GetData(), month);
@@ -100,6 +104,13 @@ double TimeRaschetFull(int dosr)
         s.Engine->AddDosr(j % 2, s.Engine->NextDosrNum(), Currency::FromUnits(5000), date, true, false);
         scope.Commit();
     }
+}
+
+double TimeRaschetFull(int dosr)
+{
+    tFresh f;
+    tSession& s = f.S;
+    LoanWithRepayments(s, dosr);
     QElapsedTimer t;
     t.start();
     tCommandScope scope(*s.Db);
@@ -148,6 +159,34 @@ void PrintEngine()
     }
 }
 
+// The borrower's three answers on that loan with 24 repayments, in ms.
+void PrintAnswers()
+{
+    tFresh f;
+    tSession& s = f.S;
+    LoanWithRepayments(s, 24);
+    {
+        tCommandScope scope(*s.Db);
+        s.Engine->RaschetFull();
+        scope.Commit();
+    }
+    const TDateTime date = IncMonth(s.Kredit.GetData(), 120);
+    const auto time = [](const char* name, const std::function<void()>& f) {
+        std::vector<double> ms;
+        for (int r = 0; r < 7; ++r) {
+            QElapsedTimer t;
+            t.start();
+            f();
+            ms.push_back(t.nsecsElapsed() / 1e6);
+        }
+        std::printf("answer %s ms=%.1f\n", name, Median(ms));
+        std::fflush(stdout);
+    };
+    time("payoff", [&] { s.Engine->PayoffOn(date); });
+    time("years", [&] { s.Engine->InterestByYear(); });
+    time("compare", [&] { s.Engine->CompareMethods(date, QStringLiteral("50000")); });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -156,6 +195,7 @@ int main(int argc, char** argv)
     PrintEngine();
     // "velmora-bench engine" stops here: the engine figures alone.
     if (argc > 1 && QByteArray(argv[1]) == "engine") return 0;
+    PrintAnswers();
     for (int months : {12, 360, 1200, 6000}) {
         std::vector<double> ms;
         int rows = 0;

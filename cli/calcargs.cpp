@@ -27,6 +27,13 @@ const char* const kCalcUsage =
     "  velmora-calc import FILE [--dir DIR]\n"
     "  velmora-calc update [--site URL] [--dir DIR]\n"
     "  velmora-calc calendar FILE [--dir DIR]\n"
+    "  velmora-calc payoff N DD.MM.YYYY [--dir DIR] [--json]\n"
+    "  velmora-calc years N [--dir DIR] [--json]\n"
+    "  velmora-calc compare N DD.MM.YYYY AMOUNT [--dir DIR] [--json]\n"
+    "\n"
+    "payoff: the sum that closes stored loan N on the date; years: the interest,\n"
+    "principal and total paid in each calendar year; compare: a planned repayment\n"
+    "by both methods. None of them changes anything stored.\n"
     "\n"
     "export writes the schedule of stored loan N, the bytes of the program's CSV export;\n"
     "import stores a new loan from the first line of a parameter file and prints\n"
@@ -207,8 +214,12 @@ tCalcArgs ParseCalcArgs(const QStringList& args)
     const bool show = a.Command == QLatin1String("show");
     const bool update = a.Command == QLatin1String("update");
     // The words each command takes after its name.
-    const int words = a.Command == QLatin1String("export") ? 2
-        : (a.Command == QLatin1String("import") || a.Command == QLatin1String("calendar")) ? 1 : 0;
+    const int words = a.Command == QLatin1String("compare") ? 3
+        : (a.Command == QLatin1String("export") || a.Command == QLatin1String("payoff")) ? 2
+        : (a.Command == QLatin1String("import") || a.Command == QLatin1String("calendar")
+           || a.Command == QLatin1String("years")) ? 1 : 0;
+    const bool answer = a.Command == QLatin1String("payoff") || a.Command == QLatin1String("years")
+        || a.Command == QLatin1String("compare");
     if (!calc && !show && !update && words == 0 && a.Command != QLatin1String("list"))
         Bad(QStringLiteral("Неизвестная команда: %1\n").arg(a.Command) + Usage());
     bool haveShow = false;
@@ -221,7 +232,7 @@ tCalcArgs ParseCalcArgs(const QStringList& args)
             return args[++i];
         };
         if (o == QLatin1String("--dir")) a.Dir = value();
-        else if (o == QLatin1String("--json") && (calc || show)) a.Json = true;
+        else if (o == QLatin1String("--json") && (calc || show || answer)) a.Json = true;
         else if (update && o == QLatin1String("--site")) a.Site = value();
         else if (a.Words.size() < words && !o.startsWith(QLatin1String("--"))) a.Words << o;
         else if (calc && o == QLatin1String("--summa")) a.Summa = value();

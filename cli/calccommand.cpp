@@ -9,6 +9,7 @@
 
 #include "app/progdir.h"
 #include "app/session.h"
+#include "app/answertext.h"
 #include "cli/calcargs.h"
 #include "cli/calcjson.h"
 #include "cli/calcnotices.h"
@@ -206,14 +207,11 @@ int RunRead(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
     return 0;
 }
 
-// export N FILE: the bytes of the program's "Экспорт в CSV" for loan N as
-// recalculated now; the database is not changed.
-int RunExport(const tCalcArgs& a, const QString& dir, QTextStream& err)
+// Starts the session on dir and computes stored loan n as "show" does; the
+// recalculation is rolled back, so only memory holds it.
+void StartAndLoad(tSession& s, int n, const QString& dir, QTextStream& err)
 {
-    const int n = CheckShowNumber(a.Words[0], "export");
     if (!QFileInfo::exists(dir + QStringLiteral("Data/DB/dw.FDB"))) Bad(QStringLiteral("Кредит %1 не найден").arg(n));
-    tCliView view;
-    tSession s(view);
     s.Start(dir, ToolStart(err, false));
     AnnounceRebuild(s, err);
     tCommandScope scope(*s.Db);
@@ -222,9 +220,50 @@ int RunExport(const tCalcArgs& a, const QString& dir, QTextStream& err)
     tKreditInput input;
     s.Engine->SelectKredit(n, input);
     s.Engine->ButtonRaschet(input);
-    const QByteArray bytes = CsvExportBytes(s.Kredit);
     s.Db->Rollback();
-    WriteWholeFile(a.Words[1], bytes);
+}
+
+// export N FILE: the bytes of the program's "Экспорт в CSV" for loan N as
+// recalculated now; the database is not changed.
+int RunExport(const tCalcArgs& a, const QString& dir, QTextStream& err)
+{
+    const int n = CheckShowNumber(a.Words[0], "export");
+    tCliView view;
+    tSession s(view);
+    StartAndLoad(s, n, dir, err);
+    WriteWholeFile(a.Words[1], CsvExportBytes(s.Kredit));
+    return 0;
+}
+
+// payoff N DATE, years N, compare N DATE AMOUNT: the engine's answers on
+// stored loan N, in text or JSON; nothing stored changes.
+int RunAnswer(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStream& err)
+{
+    const QByteArray command = a.Command.toLatin1();
+    const int n = CheckShowNumber(a.Words[0], command.constData());
+    TDateTime date;
+    if (a.Words.size() > 1) {
+        try {
+            date = ParseDate(a.Words[1]);
+        } catch (const tError&) {
+            Bad(QStringLiteral("%1: «%2» — не дата вида ДД.ММ.ГГГГ").arg(a.Command, a.Words[1]));
+        }
+    }
+    tCliView view;
+    tSession s(view);
+    StartAndLoad(s, n, dir, err);
+    tEngine& e = *s.Engine;
+    if (a.Command == QLatin1String("payoff")) {
+        const tPayoffAnswer p = e.PayoffOn(date);
+        out << (a.Json ? PayoffJson(p) : PayoffText(p));
+    } else if (a.Command == QLatin1String("years")) {
+        const std::vector<tYearLine> y = WithTotal(e.InterestByYear());
+        out << (a.Json ? YearsJson(y) : YearsText(y));
+    } else {
+        const tCompareAnswer c = e.CompareMethods(date, a.Words[2]);
+        out << (a.Json ? CompareJson(c) : CompareText(c));
+    }
+    Flush(out);
     return 0;
 }
 
@@ -315,6 +354,9 @@ int Run(const tCalcArgs& a, QTextStream& out, QTextStream& err)
     if (a.Command == QLatin1String("import")) return RunImport(a, dir, out, err);
     if (a.Command == QLatin1String("update")) return RunUpdate(a, dir, out);
     if (a.Command == QLatin1String("calendar")) return RunCalendar(a, dir, out);
+    if (a.Command == QLatin1String("payoff") || a.Command == QLatin1String("years")
+        || a.Command == QLatin1String("compare"))
+        return RunAnswer(a, dir, out, err);
     return RunRead(a, dir, out, err);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/dosr/formdosr.h"
 
+#include "app/answertext.h"
 #include "app/session.h"
 #include "core/textforms.h"
 #include "engine/answers.h"
@@ -184,17 +185,6 @@ void TFormDosr::UpdatePayoff()
     }
 }
 
-namespace {
-
-QString MethodText(const QString& title, const tMethodAnswer& a)
-{
-    return title + QStringLiteral(":\n  ежемесячный платеж ") + FormatCurrency2(a.NovPlatez)
-        + QStringLiteral("\n  последний платеж ") + FormatDate(a.LastData)
-        + QStringLiteral(", платежей: %1").arg(a.Payments) + QStringLiteral("\n  полная стоимость ")
-        + FormatCurrency2(a.NovS) + QStringLiteral("\n  экономия ") + FormatCurrency2(a.Ekonomiya);
-}
-
-} // namespace
 
 void TFormDosr::ButtonCompareClick()
 {
@@ -206,11 +196,7 @@ void TFormDosr::ButtonCompareClick()
         try {
             const tCompareAnswer c =
                 fSession->Engine->CompareMethods(FromQDate(fEditData->date()), fEditSumma->text());
-            Boxes::Information(this, QStringLiteral("Досрочный платеж ") + FormatCurrency2(c.Summa)
-                                         + QStringLiteral(" на ") + FormatDate(c.Data) + QStringLiteral("\n\n")
-                                         + MethodText(QStringLiteral("Уменьшение ежемесячного платежа"), c.Platez)
-                                         + QStringLiteral("\n\n")
-                                         + MethodText(QStringLiteral("Уменьшение срока кредита"), c.Srok));
+            Boxes::Information(this, CompareText(c).trimmed());
         } catch (const tInputError& refused) {
             Boxes::Warning(this, refused.Message());
         }

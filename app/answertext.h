@@ -1,0 +1,16 @@
+#pragma once
+// The text and JSON forms of the borrower's three answers, which the
+// program's boxes and velmora-calc print alike.
+
+#include "engine/answers.h"
+
+#include <QString>
+#include <vector>
+
+QString PayoffText(const tPayoffAnswer& a);
+QString PayoffJson(const tPayoffAnswer& a);
+// The years with the total line last (WithTotal).
+QString YearsText(const std::vector<tYearLine>& years);
+QString YearsJson(const std::vector<tYearLine>& years);
+QString CompareText(const tCompareAnswer& c);
+QString CompareJson(const tCompareAnswer& c);
