@@ -10,7 +10,9 @@
 #include "exchange/calendarinstall.h"
 #include "exchange/csvexport.h"
 #include "exchange/csvimport.h"
+#include "exchange/yearsexport.h"
 #include "ui/common/guard.h"
+#include "ui/years/formyears.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -57,6 +59,32 @@ void TFormMain::NToCSVClick()
             return;
         WriteWholeFile(path, CsvExportBytes(fSession->Engine->Kredit()));
     });
+}
+
+void TFormMain::NYearsClick()
+{
+    std::vector<tYearLine> years;
+    {
+        tBusy busy(fBusy);
+        if (!busy.Owner()) return;
+        const bool ok = Guarded(this, [this, &years] {
+            RequireEngine();
+            if (!fNToCSV->isEnabled()) return;
+            years = WithTotal(fSession->Engine->InterestByYear());
+        });
+        if (!ok || years.empty()) return;
+    }
+    TFormYears form(this, years, [this, &years] {
+        Guarded(this, [this, &years] {
+            const QString path = ChooseFile(true, CsvFolder(), QStringLiteral("Проценты по годам.csv"));
+            if (path.isEmpty()) return;
+            if (QFileInfo::exists(path)
+                && !Boxes::AskOkCancel(this, QStringLiteral("Файл уже существует. Перезаписать?"), Boxes::tKind::Warning))
+                return;
+            WriteWholeFile(path, YearsCsvBytes(years));
+        });
+    });
+    form.exec();
 }
 
 void TFormMain::NFromCSVClick()

@@ -193,6 +193,11 @@ void TFormMain::CreateMenus()
     QMenu* raschet = menu("NmRaschet", "Расчет");
     item(raschet, "NRaschet", "Рассчитать кредит", [this] { ButtonRaschetClick(); });
     fNAddDosr = item(raschet, "NAddDosr", "Добавить досрочное погашение", [this] { ButtonAddDosrClick(); });
+    // Beside the schedule's export: offered while the schedule on screen is
+    // a stored loan's.
+    QAction* years = item(raschet, "NYears", "Проценты по годам…", [this] { NYearsClick(); });
+    years->setEnabled(fNToCSV->isEnabled());
+    connect(fNToCSV, &QAction::changed, years, [this, years] { years->setEnabled(fNToCSV->isEnabled()); });
 
     QMenu* settings = menu("NmSettings", "Настройки");
     fNShowGraphics = settings->addAction(QStringLiteral("Отображать графики"));

@@ -151,6 +151,8 @@ private:
     int PopupTarget(bool forConvert) const;
     void RefillGrid();
     QString ChooseFile(bool save, const QString& folder, const QString& proposed);
+    // "Проценты по годам…": the years of the loan on screen, with their CSV.
+    void NYearsClick();
     // Start-up step 13: the check when "CheckUpdateOnStart" is on, silent
     // unless a newer version is announced.
     void StartupUpdateCheck();
