@@ -104,8 +104,14 @@ tMethodAnswer tEngine::TryMethod(int metod, TDateTime data, Currency summa)
     return WhatIf([&] {
         const Currency sp = fK.CalcSp();
         fK.fLogNovPlatez = false;
-        AddDosr(metod, NextDosrNum(), summa, data, true, false);
-        RaschetFull();
+        // The full recalculation without its writes: the what-if rolls them
+        // back anyway, and a 30-year schedule writes hundreds of rows.
+        AddDosr(metod, NextDosrNum(), summa, data, false, false);
+        RebuildWithDosr();
+        if (fK.fPereraschet) {
+            WriteSummary(fK.fDataPereraschet, false);
+            fK.fPereraschet = false;
+        }
         const tKredit& k = fK;
         tMethodAnswer a;
         const int last = k.LastPlatez();
