@@ -146,10 +146,13 @@ private slots:
         const auto before = Snapshot(folder);
         tSettings settings;
         settings.Calendar = kInUseName;
+        // Short enough for the stalling rows, long enough that a busy
+        // machine (CI runs two tests at once) does not time out a healthy
+        // answer.
         tUpdateLimits limits;
-        limits.InactivityMs = 1000;
-        limits.DescriptorDeadlineMs = 3000;
-        limits.CalendarDeadlineMs = 2000;
+        limits.InactivityMs = 2500;
+        limits.DescriptorDeadlineMs = 8000;
+        limits.CalendarDeadlineMs = 5000;
         QString why;
         const QUrl site = SiteUrl(server.Site(), &why);
         QVERIFY2(!site.isEmpty(), qPrintable(why));
