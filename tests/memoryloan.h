@@ -32,6 +32,18 @@ struct tMemorySession {
         // A program that holds no loan yet starts on loan 1.
         Engine->SelNumKredit = 1;
     }
+    // "Расчет" of a new loan with these inputs.
+    tRaschetResult Raschet(const char* summa, const char* stavka, const char* srok, const char* data)
+    {
+        tKreditInput in;
+        in.Summa = QString::fromLatin1(summa);
+        in.GodStavka = QString::fromLatin1(stavka);
+        in.Srok = QString::fromLatin1(srok);
+        in.Data = D(data);
+        in.SelIndex = 0;
+        return Engine->ButtonRaschet(in);
+    }
+
     tMemorySession(const tMemorySession&) = delete;
     tMemorySession& operator=(const tMemorySession&) = delete;
 };

@@ -12,15 +12,10 @@
 
 namespace {
 
+// The loans of these tests: 14,5 % from 15.01.2019.
 void Raschet(tMemorySession& m, const char* summa, const char* srok = "12")
 {
-    tKreditInput in;
-    in.Summa = QString::fromLatin1(summa);
-    in.GodStavka = QStringLiteral("14,5");
-    in.Srok = QString::fromLatin1(srok);
-    in.Data = D("15.01.2019");
-    in.SelIndex = 0;
-    m.Engine->ButtonRaschet(in);
+    m.Raschet(summa, "14,5", srok, "15.01.2019");
 }
 
 // Everything the loan is: its rows in memory, the stored tables, the log.

@@ -14,16 +14,6 @@
 
 namespace {
 
-void Raschet(tMemorySession& m, const char* summa, const char* stavka, const char* srok, const char* data)
-{
-    tKreditInput in;
-    in.Summa = QString::fromLatin1(summa);
-    in.GodStavka = QString::fromLatin1(stavka);
-    in.Srok = QString::fromLatin1(srok);
-    in.Data = D(data);
-    in.SelIndex = 0;
-    m.Engine->ButtonRaschet(in);
-}
 
 QByteArray Hex(const char* spaced)
 {
@@ -54,7 +44,7 @@ private slots:
     void the_worked_loan_exports_byte_for_byte()
     {
         tMemorySession m;
-        Raschet(m, "1000", "14,5", "12", "15.01.2019");
+        m.Raschet("1000", "14,5", "12", "15.01.2019");
         const QByteArray file = CsvExportBytes(m.Kredit);
         QCOMPARE(file.size(), 652);
         QCOMPARE(file.count("\r\n"), 14);
@@ -80,7 +70,7 @@ private slots:
     void early_rows_carry_their_method_label()
     {
         tMemorySession m;
-        Raschet(m, "100000", "14,5", "12", "15.01.2019");
+        m.Raschet("100000", "14,5", "12", "15.01.2019");
         m.Engine->VnestiDosr(D("10.02.2019"), QStringLiteral("2000,50"), 1, false);   // the term
         m.Engine->VnestiDosr(D("17.06.2019"), QStringLiteral("5000"), 0, false);      // the payment
         const QStringList lines = QString::fromLatin1(CsvExportBytes(m.Kredit)).split(QStringLiteral("\r\n"));

@@ -7,20 +7,6 @@
 
 #include <QtTest>
 
-namespace {
-
-void Raschet(tMemorySession& m, const char* summa, const char* stavka, const char* srok, const char* data)
-{
-    tKreditInput in;
-    in.Summa = QString::fromLatin1(summa);
-    in.GodStavka = QString::fromLatin1(stavka);
-    in.Srok = QString::fromLatin1(srok);
-    in.Data = D(data);
-    in.SelIndex = 0;
-    m.Engine->ButtonRaschet(in);
-}
-
-} // namespace
 
 class tScheduleLines : public QObject {
     Q_OBJECT
@@ -30,7 +16,7 @@ private slots:
     void the_first_line_of_the_worked_loan()
     {
         tMemorySession m;
-        Raschet(m, "1000", "14,5", "12", "15.01.2019");
+        m.Raschet("1000", "14,5", "12", "15.01.2019");
         const tScheduleLine l = ScheduleLine(m.Engine->Kredit(), 1);
         QCOMPARE(ScheduleNumText(l), QStringLiteral("1"));
         QCOMPARE(FormatDate(l.DataWS), QStringLiteral("15.02.2019"));
@@ -47,7 +33,7 @@ private slots:
     void the_export_agrees_with_the_read_model_line_by_line()
     {
         tMemorySession m;
-        Raschet(m, "100000", "14,5", "12", "15.01.2019");
+        m.Raschet("100000", "14,5", "12", "15.01.2019");
         m.Engine->VnestiDosr(D("01.03.2019"), QStringLiteral("5000"), 1, false);
         m.Engine->VnestiDosr(D("15.05.2019"), QStringLiteral("3000"), 0, true);
         const tKredit& k = m.Engine->Kredit();
