@@ -253,6 +253,15 @@ bool tDatabase::SequenceExists(const QString& sequence)
     return q.value(0).toInt() > 0;
 }
 
+int tDatabase::PageSize()
+{
+    const QString where = QStringLiteral("PageSize");
+    QSqlQuery q = NewQuery();
+    ExecDirect(q, QStringLiteral("SELECT MON$PAGE_SIZE FROM MON$DATABASE"), where);
+    if (!q.next()) ThrowDbError(q.lastError(), where);
+    return q.value(0).toInt();
+}
+
 void tDatabase::SchemaStep(const QStringList& statements, const QString& where)
 {
     // DDL takes effect at commit: each step is committed before the next

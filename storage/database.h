@@ -66,6 +66,9 @@ public:
     // letter case and surrounding blanks do not matter).
     bool TestTableExists(const QString& table);
     bool TestTableFieldExists(const QString& table, const QString& field);
+    // The page size of the open file, in bytes (runs in the current
+    // transaction, starting one when none is active).
+    int PageSize();
     // Creates the missing tables. Like Rebuild, it commits the current
     // transaction first: schema changes take effect at commit.
     void CreateTables();
