@@ -17,11 +17,6 @@ void tKredit::SetPogashen(bool b)
     }
 }
 
-Currency tKredit::Okrugl(int digits, Currency v) const
-{
-    return ::Okrugl(digits, v, fSettings && fSettings->BankOkrugl);
-}
-
 // ---- Coefficients -------------------------------------------------------
 
 Currency tKredit::CalcEfProcent()

@@ -20,6 +20,7 @@
 #include "core/currency.h"
 #include "core/datetime.h"
 #include "core/platezitem.h"
+#include "core/settings.h"
 #include "calendar/calendar.h"
 
 #include <QString>
@@ -27,7 +28,6 @@
 #include <utility>
 #include <vector>
 
-struct tSettings;
 class IKreditView;
 class IKreditPort;
 
@@ -84,8 +84,12 @@ public:
     Currency GetS() const { return fS; }
     Currency GetSp() const { return fSp; }
 
-    // The rounding rule selected by the settings' bank rounding.
-    Currency Okrugl(int digits, Currency v) const;
+    // The rounding rule selected by the settings' bank rounding (inline:
+    // every caller's constant digits make its divisions constant).
+    Currency Okrugl(int digits, Currency v) const
+    {
+        return ::Okrugl(digits, v, fSettings && fSettings->BankOkrugl);
+    }
     // A rate of 0: an instalment plan without interest.
     bool IsRassrochka() const { return fGodStavka.IsZero(); }
     // A monthly payment recalculated after a repayment, to kopecks: a half
