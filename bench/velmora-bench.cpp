@@ -1,11 +1,13 @@
 // Prints how long "Расчет" takes for new loans of growing terms, and how long
 // a full recalculation with many early repayments takes, database included.
 //
-//   raschet months=N ms=T us_per_row=U pages=P
+//   raschet months=N ms=T us_per_row=U pages=P writes=W
 //   raschetfull months=360 dosr=K ms=T
 //
-// (pages: the database pages the command wrote, by the process's own write
-// counter; the command's writes end in one synchronous commit), and what
+// (a new loan in a folder that holds one loan already; pages: the database
+// pages the command wrote, by the process's own write counter; writes: the
+// write calls, each a wait on the disk, as the file is opened with forced
+// writes), and what
 // the engine alone takes for a new loan's schedule (the shadow account
 // included) on the in-memory store:
 //
@@ -33,6 +35,9 @@
 // and the borrower's answers on a 30-year loan with 24 repayments:
 //
 //   answer payoff|years|compare ms=T
+//
+// "velmora-bench engine" prints the engine's lines and the ПСК alone,
+// "velmora-bench raschet" the lines of commands on the database alone.
 
 #include "app/calendaruse.h"
 #include "app/session.h"
@@ -68,15 +73,23 @@ double ThreadUs()
     return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
 }
 
-// Bytes this process has had written to disk so far (0 where the system
-// does not count them).
-qint64 WrittenBytes()
+// What this process has written so far: bytes handed to write calls, and
+// the calls (0 where the system does not count them). Not write_bytes:
+// that also counts the pages of the engine's memory-mapped lock files.
+struct tWritten {
+    qint64 Bytes = 0;
+    qint64 Calls = 0;
+};
+tWritten Written()
 {
+    tWritten w;
     QFile f(QStringLiteral("/proc/self/io"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("write_bytes:")) return line.mid(12).trimmed().toLongLong();
-    return 0;
+    if (!f.open(QIODevice::ReadOnly)) return w;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("wchar:")) w.Bytes = line.mid(6).trimmed().toLongLong();
+        if (line.startsWith("syscw:")) w.Calls = line.mid(6).trimmed().toLongLong();
+    }
+    return w;
 }
 
 tKreditInput Input(int months)
@@ -114,12 +127,17 @@ struct tTiming {
     double Ms = 0;
     int Rows = 0;
     double Pages = 0;
+    double Writes = 0;
 };
 
+// A new loan stored beside one of the same size, as in a folder in use (the
+// first loan of a new file also grows the file, once).
 tTiming TimeRaschet(int months)
 {
     tFresh f;
     tSession& s = f.S;
+    tKreditInput first = Input(months);
+    s.Engine->ButtonRaschet(first);
     tKreditInput in = Input(months);
     int pageSize = 0;
     {
@@ -127,12 +145,14 @@ tTiming TimeRaschet(int months)
         pageSize = s.Db->PageSize();
         scope.Commit();
     }
-    const qint64 written = WrittenBytes();
+    const tWritten before = Written();
     QElapsedTimer t;
     t.start();
     s.Engine->ButtonRaschet(in);
     const double ms = t.nsecsElapsed() / 1e6;
-    return {ms, s.Kredit.PlatezCount(), double(WrittenBytes() - written) / pageSize};
+    const tWritten after = Written();
+    return {ms, s.Kredit.PlatezCount(), double(after.Bytes - before.Bytes) / pageSize,
+            double(after.Calls - before.Calls)};
 }
 
 // A 30-year loan at 9,5 % with dosr stored repayments: separate rows on
@@ -294,27 +314,33 @@ void PrintAnswers()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    PrintEngine(nullptr);
-    const tCalendar shipped = LoadShippedCalendar();
-    PrintEngine(&shipped);
-    PrintPsk();
-    // "velmora-bench engine" stops here: the engine figures alone.
-    if (argc > 1 && QByteArray(argv[1]) == "engine") return 0;
-    PrintAnswers();
+    // "velmora-bench engine": the engine figures alone; "velmora-bench
+    // raschet": the database's figures alone.
+    const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (only != "raschet") {
+        PrintEngine(nullptr);
+        const tCalendar shipped = LoadShippedCalendar();
+        PrintEngine(&shipped);
+        PrintPsk();
+        if (only == "engine") return 0;
+        PrintAnswers();
+    }
     for (int months : {12, 360, 1200, 6000}) {
         std::vector<double> ms;
         std::vector<double> pages;
+        std::vector<double> writes;
         int rows = 0;
         const int runs = months >= 6000 ? 3 : 7;
         for (int r = 0; r < runs; ++r) {
             const tTiming t = TimeRaschet(months);
             ms.push_back(t.Ms);
             pages.push_back(t.Pages);
+            writes.push_back(t.Writes);
             rows = t.Rows;
         }
         const double m = Median(ms);
-        std::printf("raschet months=%d ms=%.1f us_per_row=%.1f pages=%.0f\n", months, m, m * 1000.0 / rows,
-                    Median(pages));
+        std::printf("raschet months=%d ms=%.1f us_per_row=%.1f pages=%.0f writes=%.0f\n", months, m,
+                    m * 1000.0 / rows, Median(pages), Median(writes));
         std::fflush(stdout);
     }
     for (int dosr : {24, 120}) {
