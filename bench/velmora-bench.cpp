@@ -2,7 +2,7 @@
 // a full recalculation with many early repayments takes, database included.
 //
 //   raschet months=N ms=T us_per_row=U pages=P writes=W
-//   raschetfull months=360 dosr=K ms=T
+//   raschetfull months=360 dosr=K ms=T pages=P writes=W
 //
 // (a new loan in a folder that holds one loan already; pages: the database
 // pages the command wrote, by the process's own write counter; writes: the
@@ -179,17 +179,27 @@ void LoanWithRepayments(tSession& s, int dosr)
     }
 }
 
-double TimeRaschetFull(int dosr)
+tTiming TimeRaschetFull(int dosr)
 {
     tFresh f;
     tSession& s = f.S;
     LoanWithRepayments(s, dosr);
+    int pageSize = 0;
+    {
+        tCommandScope scope(*s.Db);
+        pageSize = s.Db->PageSize();
+        scope.Commit();
+    }
+    const tWritten before = Written();
     QElapsedTimer t;
     t.start();
     tCommandScope scope(*s.Db);
     s.Engine->RaschetFull();
     scope.Commit();
-    return t.nsecsElapsed() / 1e6;
+    const double ms = t.nsecsElapsed() / 1e6;
+    const tWritten after = Written();
+    return {ms, s.Kredit.PlatezCount(), double(after.Bytes - before.Bytes) / pageSize,
+            double(after.Calls - before.Calls)};
 }
 
 // Loan j of a round: amounts, rates and issue dates differ from loan to
@@ -345,8 +355,16 @@ int main(int argc, char** argv)
     }
     for (int dosr : {24, 120}) {
         std::vector<double> ms;
-        for (int r = 0; r < 5; ++r) ms.push_back(TimeRaschetFull(dosr));
-        std::printf("raschetfull months=360 dosr=%d ms=%.1f\n", dosr, Median(ms));
+        std::vector<double> pages;
+        std::vector<double> writes;
+        for (int r = 0; r < 5; ++r) {
+            const tTiming t = TimeRaschetFull(dosr);
+            ms.push_back(t.Ms);
+            pages.push_back(t.Pages);
+            writes.push_back(t.Writes);
+        }
+        std::printf("raschetfull months=360 dosr=%d ms=%.1f pages=%.0f writes=%.0f\n", dosr, Median(ms),
+                    Median(pages), Median(writes));
         std::fflush(stdout);
     }
     return 0;
