@@ -111,6 +111,10 @@ private:
     void Backup();
     void SchemaStep(const QStringList& statements, const QString& where);
     void AddColumnIfMissing(const QString& table, const QString& column, const QString& statement);
+    // The program's indexes on table (upper case), and the row tables'
+    // indexes brought to the present ones.
+    QStringList IndexNames(const QString& table);
+    void MigrateIndexes();
     bool SequenceExists(const QString& sequence);
     QSqlQuery NewQuery();
     void ExecDirect(QSqlQuery& q, const QString& sql, const QString& where);
