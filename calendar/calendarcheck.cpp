@@ -82,7 +82,7 @@ tCalendar CheckedCalendar(const QByteArray& data)
             }
             item.lMesyac[month] = kept.join(QLatin1Char(','));
         }
-        cal.push_back(std::move(item));
+        AppendCalendarYear(cal, std::move(item));
     }
     return cal;
 }
