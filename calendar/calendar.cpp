@@ -178,23 +178,25 @@ uint32_t DaysBits(const QString& days)
     return bits;
 }
 
-// The first year of the calendar that has the number year, or nullptr.
-// Payment dates are tried in ascending order, so the year found last is
-// kept at hand; it is trusted only when the table says it comes first.
+// The first year of the calendar that has the number year, or nullptr. A
+// calendar read from a file lists its years in ascending order, each once:
+// the year is found by its number (at its place when the years run without
+// a gap), and a year after the last one, which every payment date of a
+// long loan asks about, costs one comparison. Any other calendar is
+// searched from its first year.
 const tCalendarItem* FindYear(const tCalendar& cal, int year)
 {
-    thread_local const tCalendar* lastCal = nullptr;
-    thread_local size_t lastIndex = 0;
-    if (lastCal == &cal && lastIndex < cal.size()) {
-        const tCalendarItem& item = cal[lastIndex];
-        if (item.lGod == year && item.Indexed && item.FirstOfYear) return &item;
+    if (cal.empty()) return nullptr;
+    if (cal.back().Indexed && cal.back().Ascending) {
+        if (year < cal.front().lGod || year > cal.back().lGod) return nullptr;
+        const size_t at = size_t(year - cal.front().lGod);
+        if (at < cal.size() && cal[at].lGod == year) return &cal[at];
+        const auto it = std::lower_bound(cal.begin(), cal.end(), year,
+                                         [](const tCalendarItem& c, int y) { return c.lGod < y; });
+        return it != cal.end() && it->lGod == year ? &*it : nullptr;
     }
-    for (size_t i = 0; i < cal.size(); ++i)
-        if (cal[i].lGod == year) {
-            lastCal = &cal;
-            lastIndex = i;
-            return &cal[i];
-        }
+    for (const tCalendarItem& item : cal)
+        if (item.lGod == year) return &item;
     return nullptr;
 }
 
@@ -205,7 +207,7 @@ void AppendCalendarYear(tCalendar& cal, tCalendarItem item)
     for (int m = 1; m <= 12; ++m) item.DaysOff[m] = DaysBits(item.lMesyac[m]);
     item.DaysOff[0] = 0;
     item.Indexed = true;
-    item.FirstOfYear = std::none_of(cal.begin(), cal.end(), [&](const tCalendarItem& c) { return c.lGod == item.lGod; });
+    item.Ascending = cal.empty() || (cal.back().Indexed && cal.back().Ascending && cal.back().lGod < item.lGod);
     cal.push_back(std::move(item));
 }
 

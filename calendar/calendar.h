@@ -23,9 +23,9 @@ struct tCalendarItem {
     // (Indexed false) and is read from its texts.
     std::array<uint32_t, 13> DaysOff {};
     bool Indexed = false;
-    // No earlier year of the calendar has this one's number (the lookup
-    // takes the first); set with the table.
-    bool FirstOfYear = false;
+    // This year and every one before it were added so, each later than the
+    // one before: the lookup may search the years by number.
+    bool Ascending = false;
 };
 
 using tCalendar = std::vector<tCalendarItem>;

@@ -203,6 +203,16 @@ void tst_Calendar::a_years_table_says_what_its_texts_say()
     for (TDateTime d = EncodeDate(2031, 1, 1); d <= EncodeDate(2031, 12, 31); d = IncDay(d, 1))
         QVERIFY2(IsVyhodnoyDay(loaded, true, d) == IsVyhodnoyDay(byHand, true, d), qPrintable(FormatDate(d)));
 
+    // Years with a gap between them: the one in the gap is projected.
+    tCalendarItem before = year;
+    before.lGod = 2029;
+    tCalendar gap;
+    AppendCalendarYear(gap, before);
+    AppendCalendarYear(gap, year);
+    for (TDateTime d = EncodeDate(2030, 1, 1); d <= EncodeDate(2031, 12, 31); d = IncDay(d, 1))
+        QVERIFY2(IsVyhodnoyDay(gap, true, d) == IsVyhodnoyDay(d < EncodeDate(2031, 1, 1) ? tCalendar() : byHand, true, d),
+                 qPrintable(FormatDate(d)));
+
     // A year listed twice is its first line's, whichever year was asked
     // about before.
     tCalendarItem other = year;
