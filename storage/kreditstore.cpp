@@ -15,15 +15,19 @@
 #include <algorithm>
 #include <initializer_list>
 
-// Money never passes through a double on its way: it is bound as decimal
-// text, which Firebird converts to the scaled integer exactly, and read back
-// as text (QIBASE would hand DECIMAL over as a double). Dates are bound as
-// QDate, whole days.
+// Money never passes through a double on its way: it is bound as its raw
+// count or as decimal text, which Firebird converts to the scaled integer
+// exactly, and read back as text (QIBASE would hand DECIMAL over as a
+// double). Dates are bound as QDate, whole days.
 
 namespace {
 
-// A money parameter: text converted by the database, exactly.
+// A money parameter of two decimals: text converted by the database, exactly.
 #define MONEY "CAST(CAST(? AS VARCHAR(24)) AS DECIMAL(18,4))"
+// A money parameter of four decimals: its raw count, which the database
+// scales exactly (an exact numeric times 0.0001 keeps every digit). The
+// rows of a schedule bind eight each; text would cost a fifth of an insert.
+#define MONEY4 "(CAST(? AS BIGINT)*0.0001)"
 // A money column read as text.
 #define TEXT_OF(col) "CAST(" col " AS VARCHAR(24))"
 
@@ -45,7 +49,7 @@ const char* const kAllTables[] = {"gKredit", "gPlatez", "gKreditRaschet", "gKred
 // still inside INTEGER.
 constexpr int kRenumberShift = 1000000000;
 
-QString Money4(Currency v) { return FormatFixed(v, 4); }
+QVariant Money4(Currency v) { return qlonglong(v.Raw()); }
 // The two-decimal columns: a dropped half away from zero.
 QString Money2(Currency v) { return FormatFixed(RoundHalfAway2(v), 2); }
 QVariant Date(TDateTime d) { return ToQDate(d); }
@@ -197,13 +201,13 @@ void tKreditStore::FlushTenevoy()
             if (s->lOstatok == r.lOstatok) continue;
             if (!update)
                 update = &fDb.Statement(
-                    QStringLiteral("UPDATE gTenevoySchet SET lOstatok=" MONEY " WHERE lNumKredit=? AND lData=?"),
+                    QStringLiteral("UPDATE gTenevoySchet SET lOstatok=" MONEY4 " WHERE lNumKredit=? AND lData=?"),
                     "TenevoyUpdate");
             Exec(*update, "TenevoyUpdate", {Money4(r.lOstatok), num, Date(r.lData)});
         } else {
             if (!insert)
                 insert = &fDb.Statement(QStringLiteral("INSERT INTO gTenevoySchet (lID,lNumKredit,lData,lOstatok) "
-                                                       "VALUES (0,?,?," MONEY ")"),
+                                                       "VALUES (0,?,?," MONEY4 ")"),
                                         "TenevoyInsert");
             Exec(*insert, "TenevoyInsert", {num, Date(r.lData), Money4(r.lOstatok)});
         }
@@ -344,8 +348,8 @@ void tKreditStore::InsertSchedule(int num, const std::vector<tStoredPlatez>& row
     QSqlQuery& q = fDb.Statement(
         QStringLiteral("INSERT INTO gPlatez (lID,lNumKredit,lNum,lDataNS,lDataWS,lOstatok,lOstatokKonec,lProcent,"
                        "lTeloKr,lEzemesPlatez,lEzemesPlatezDo,lNachislProc,lNeoplProc,lDopoln) "
-                       "VALUES (0,?,?,?,?," MONEY "," MONEY "," MONEY "," MONEY "," MONEY "," MONEY "," MONEY ","
-                       MONEY ",?)"),
+                       "VALUES (0,?,?,?,?," MONEY4 "," MONEY4 "," MONEY4 "," MONEY4 "," MONEY4 "," MONEY4 "," MONEY4 ","
+                       MONEY4 ",?)"),
         where);
     for (const tStoredPlatez& s : rows) {
         const tPlatezItem& row = s.Item;
@@ -362,8 +366,8 @@ void tKreditStore::InsertPlatez(int num, const tPlatezItem& row, Currency teloKr
     Run(fDb,
         QStringLiteral("INSERT INTO gPlatez (lID,lNumKredit,lNum,lDosroch,lDataNS,lDataWS,lOstatok,lOstatokKonec,"
                        "lProcent,lTeloKr,lEzemesPlatez,lEzemesPlatezDo,lNachislProc,lNeoplProc,lDopoln) "
-                       "VALUES (0,?,?,?,?,?," MONEY "," MONEY "," MONEY "," MONEY "," MONEY "," MONEY ","
-                       MONEY "," MONEY ",?)"),
+                       "VALUES (0,?,?,?,?,?," MONEY4 "," MONEY4 "," MONEY4 "," MONEY4 "," MONEY4 "," MONEY4 ","
+                       MONEY4 "," MONEY4 ",?)"),
         "InsertPlatez",
         {num, int(row.lNum), int(row.lDosroch), Date(row.lDataNS), Date(row.lDataWS), Money4(row.lOstatok),
          Money4(row.lOstatokKonec), Money4(row.lProcent), Money4(teloKr), Money4(row.lEzemesPlatez),
@@ -374,9 +378,9 @@ bool tKreditStore::UpdatePlatez(int num, const tPlatezItem& row, Currency teloKr
 {
     CheckDopoln(row.lDopoln);
     QSqlQuery& q = Run(fDb,
-        QStringLiteral("UPDATE gPlatez SET lDosroch=?, lDataNS=?, lDataWS=?, lOstatok=" MONEY ", lOstatokKonec=" MONEY
-                       ", lProcent=" MONEY ", lTeloKr=" MONEY ", lEzemesPlatez=" MONEY ", lEzemesPlatezDo=" MONEY
-                       ", lNachislProc=" MONEY ", lNeoplProc=" MONEY ", lDopoln=? WHERE lNumKredit=? AND lNum=?"),
+        QStringLiteral("UPDATE gPlatez SET lDosroch=?, lDataNS=?, lDataWS=?, lOstatok=" MONEY4 ", lOstatokKonec=" MONEY4
+                       ", lProcent=" MONEY4 ", lTeloKr=" MONEY4 ", lEzemesPlatez=" MONEY4 ", lEzemesPlatezDo=" MONEY4
+                       ", lNachislProc=" MONEY4 ", lNeoplProc=" MONEY4 ", lDopoln=? WHERE lNumKredit=? AND lNum=?"),
         "UpdatePlatez",
         {int(row.lDosroch), Date(row.lDataNS), Date(row.lDataWS), Money4(row.lOstatok), Money4(row.lOstatokKonec),
          Money4(row.lProcent), Money4(teloKr), Money4(row.lEzemesPlatez), Money4(row.lEzemesPlatezDo),
@@ -396,7 +400,7 @@ std::optional<Currency> tKreditStore::ReadPlatezOstatok(int num, int lNum)
 
 void tKreditStore::UpdatePlatezOstatok(int num, int lNum, Currency v)
 {
-    Run(fDb, QStringLiteral("UPDATE gPlatez SET lOstatok=" MONEY " WHERE lNumKredit=? AND lNum=?"),
+    Run(fDb, QStringLiteral("UPDATE gPlatez SET lOstatok=" MONEY4 " WHERE lNumKredit=? AND lNum=?"),
         "UpdatePlatezOstatok", {Money4(v), num, lNum});
 }
 
@@ -437,7 +441,7 @@ int tKreditStore::CountSeparatePlatez(int num, int kind, TDateTime dataNS, Curre
     const char* where = "CountSeparatePlatez";
     QSqlQuery& q = Run(fDb,
                        QStringLiteral("SELECT Count(lNum) num FROM gPlatez WHERE lNumKredit=? AND lDosroch=? "
-                                      "AND lDataNS=? AND lEzemesPlatez=" MONEY),
+                                      "AND lDataNS=? AND lEzemesPlatez=" MONEY4),
                        where, {num, kind, Date(dataNS), Money4(ezemes)});
     return static_cast<int>(ReadCount(q, where));
 }
