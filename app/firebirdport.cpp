@@ -20,7 +20,19 @@ void tFirebirdPort::InsertKredit(const tKreditRow& row, const QString& name)
     fStore.InsertKredit(stored);
 }
 
-std::optional<tKreditRow> tFirebirdPort::ReadKredit(int num) { return fStore.ReadKredit(num); }
+std::optional<tKreditRow> tFirebirdPort::ReadKredit(int num)
+{
+    auto row = fStore.ReadKredit(num);
+    if (row) row->lNameKredit = DeEkranText(row->lNameKredit);
+    return row;
+}
+
+std::vector<tKreditRow> tFirebirdPort::ReadAllKredit()
+{
+    std::vector<tKreditRow> rows = fStore.ReadAllKredit();
+    for (tKreditRow& row : rows) row.lNameKredit = DeEkranText(row.lNameKredit);
+    return rows;
+}
 
 std::optional<QString> tFirebirdPort::ReadKreditName(int num)
 {

@@ -23,6 +23,8 @@ public:
     void CheckKreditName(const QString& name) override;
     void InsertKredit(const tKreditRow& row, const QString& name) override;
     std::optional<tKreditRow> ReadKredit(int num) override;
+    // Every catalogue row by number, names as typed (ReadKredit's form).
+    std::vector<tKreditRow> ReadAllKredit();
     std::optional<QString> ReadKreditName(int num) override;
     void RenameKredit(int num, const QString& name) override;
     void InsertKreditRaschet(const tKreditRaschetRow& row) override;

@@ -1,12 +1,15 @@
 #include <QApplication>
 
 #include "app/progdir.h"
-#include "ui/common/boxes.h"
+#include "app/signalexit.h"
 #include "ui/common/lookandfeel.h"
 #include "ui/main/formmain.h"
+#include "ui/main/program.h"
 
 int main(int argc, char** argv)
 {
+    // Before any thread starts: see SignalExit::Block.
+    SignalExit::Block();
     QApplication app(argc, argv);
     // The per-user data folder (when the program's own folder is read-only)
     // is named after the application. No display name is set: Qt would
@@ -18,9 +21,6 @@ int main(int argc, char** argv)
     SetupLookAndFeel(app);
 
     TFormMain formMain;
-    // A failed start-up is reported once; the window still opens.
-    const QString error = formMain.Start(DefaultProgDir());
-    formMain.FormShow();
-    if (!error.isEmpty()) Boxes::Error(&formMain, error);
-    return app.exec();
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    return RunProgram(app, formMain, ProgDirFor(exeDir), ProgDirNote(exeDir));
 }

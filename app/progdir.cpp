@@ -49,6 +49,15 @@ QString ProgDirFor(const QString& exeDir)
     return NormalizeProgDir(data);
 }
 
+QString ProgDirNote(const QString& exeDir)
+{
+    if (exeDir.isEmpty() || IsInstalledAt(exeDir) || !QFileInfo(exeDir).isDir()) return QString();
+    const QString prog = ProgDirFor(exeDir);
+    if (prog == NormalizeProgDir(exeDir)) return QString();
+    return QStringLiteral("Папка программы %1 недоступна для записи, поэтому кредиты и настройки хранятся в %2")
+        .arg(QDir::toNativeSeparators(exeDir), QDir::toNativeSeparators(prog));
+}
+
 QString DefaultProgDir()
 {
     return ProgDirFor(QCoreApplication::applicationDirPath());

@@ -20,6 +20,11 @@ QString SharedDataDir();
 // The same rules for an executable in exeDir (tests give their own folders).
 QString ProgDirFor(const QString& exeDir);
 QString SharedDataDirFor(const QString& exeDir);
+// Why ProgDirFor(exeDir) is not exeDir for a copy that is not installed
+// (its folder is read-only: a CD, a system folder): a Russian sentence
+// naming both folders, for the status bar. Empty when the data live beside
+// the program or the copy is installed.
+QString ProgDirNote(const QString& exeDir);
 // exeDir belongs to an installation: its shared data folder exists.
 bool IsInstalledAt(const QString& exeDir);
 

@@ -3,6 +3,7 @@
 #include "app/calendaruse.h"
 #include "calendar/calendarname.h"
 #include "app/progdir.h"
+#include "app/signalexit.h"
 #include "core/errors.h"
 
 #include <QDir>
@@ -54,6 +55,7 @@ void tSession::StartSteps(const QString& progDir, const tStartOptions& options)
     Kredit.SetCalendar(&Calendar);
 
     IniFile = std::make_unique<tSettingsFile>(ProgDir + QStringLiteral("config.ini"));
+    if (options.CreateSettings) IniFile->RemoveStrayTemporaries();
     if (options.SettingsAsFiled) IniFile->Check();
     if (options.CreateSettings) {
         FirstStart = !IniFile->Open(Settings);
@@ -66,8 +68,10 @@ void tSession::StartSteps(const QString& progDir, const tStartOptions& options)
     fSettingsReady = true;
 
     Db = std::make_unique<tDatabase>(IniFile->ReadCredentials());
-    Db->SetBusyWait(options.BusyWaitMs, options.OnBusyWait);
+    Db->SetBusyWait(options.BusyWaitMs, options.OnBusyWait, options.KeepWaiting);
     Db->Open(ProgDir);
+    // The engine's first attach put its own signal handlers in place.
+    SignalExit::Reassert();
     Store = std::make_unique<tKreditStore>(*Db);
     Port = std::make_unique<tFirebirdPort>(*Db, *Store);
     Kredit.SetStore(Port.get());
@@ -104,6 +108,7 @@ void tSession::RebuildDB()
 {
     if (!Engine) return;
     Db->Rebuild();
+    SignalExit::Reassert();
     Engine->SelNumKredit = 0;   // the loan object's number too
     Kredit.fNumIsxKredit = 0;
     Kredit.fNumTekKredit = 0;
@@ -114,7 +119,7 @@ QStringList tSession::KreditListItems()
     QStringList items;
     if (!Store) return items;
     tCommandScope scope(*Db);
-    for (const tKreditRow& row : Store->ReadAllKredit())
+    for (const tKreditRow& row : Port->ReadAllKredit())
         items << LoanListItemText(row, QLatin1Char(','));
     scope.Commit();
     return items;

@@ -39,6 +39,7 @@ struct tStartOptions {
     // when the wait starts (tDatabase::SetBusyWait).
     int BusyWaitMs = 0;
     std::function<void()> OnBusyWait;
+    std::function<bool()> KeepWaiting;
 };
 
 class tSession {

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <optional>
@@ -218,10 +218,23 @@ QByteArray tIniText::Bytes() const
                      .arg(QDir::toNativeSeparators(path)).arg(kSmallFileCap / (1024 * 1024)));
 }
 
-// A file that is missing or cannot be read gives no keys: every read then
-// takes its default.
+// A FIFO or a device in the place of config.ini would block the start or
+// never end: refused, whatever the caller meant to do with it.
+void RefuseNotRegular(const QString& path, bool writing = false)
+{
+    const QString kind = NotRegularFile(path);
+    if (!kind.isEmpty())
+        throw tError(QStringLiteral("Не удалось %1 файл настроек \"%2\": на его месте %3, а не обычный файл; "
+                                    "программа его не читает и не перезаписывает. Удалите или переименуйте его.")
+                         .arg(writing ? QStringLiteral("записать") : QStringLiteral("прочитать"),
+                              QDir::toNativeSeparators(path), kind));
+}
+
+// A file that is missing or cannot be read (a folder in its place) gives no
+// keys: every read then takes its default.
 tIniText ReadText(const QString& path)
 {
+    if (!QFileInfo(path).isDir()) RefuseNotRegular(path);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return tIniText(QByteArray());
     QByteArray data;
@@ -276,9 +289,9 @@ bool tSettingsFile::Open(tProgramSettings& settings)
         return true;
     }
     // First start: the record stays as it is for this run.
-    WriteBool(kSettings, QStringLiteral("BankOkrugl"), false);
-    WriteBool(kSettings, QStringLiteral("UseCalendar"), true);
-    WriteBool(kSettings, QStringLiteral("CheckUpdateOnStart"), true);
+    WriteValues({{kSettings, QStringLiteral("BankOkrugl"), QStringLiteral("0")},
+                 {kSettings, QStringLiteral("UseCalendar"), QStringLiteral("1")},
+                 {kSettings, QStringLiteral("CheckUpdateOnStart"), QStringLiteral("1")}});
     return false;
 }
 
@@ -303,12 +316,13 @@ void tSettingsFile::Read(tProgramSettings& settings) const
 void tSettingsFile::Check() const
 {
     const QString shown = QDir::toNativeSeparators(fPath);
+    RefuseNotRegular(fPath);
     QFile f(fPath);
     if (!f.exists()) return;
     QByteArray data;
     if (!f.open(QIODevice::ReadOnly) || !ReadSmallFile(f, data)) {
         if (data.size() > kSmallFileCap) TooLarge(fPath);
-        throw tError(QStringLiteral("Не удалось прочитать файл настроек \"%1\": %2").arg(shown, f.errorString()));
+        throw tError(QStringLiteral("Не удалось прочитать файл настроек \"%1\": %2").arg(shown, FileErrorText(f.errorString())));
     }
     const tIniText ini(data);
     const auto [line, text] = ini.FirstBadLine();
@@ -363,47 +377,67 @@ void tSettingsFile::WriteBool(const QString& section, const QString& key, bool v
 
 void tSettingsFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
+    WriteValues({{section, key, value}});
+}
+
+void tSettingsFile::WriteValues(const QList<tIniValue>& values)
+{
     const QString shown = QDir::toNativeSeparators(fPath);
+    RefuseNotRegular(fPath, true);
     // Read afresh: the file is never rewritten from a stale or empty copy.
     QByteArray data;
     QFile in(fPath);
     if (in.exists()) {
         if (!in.open(QIODevice::ReadOnly))
-            throw tError(QStringLiteral("Не удалось прочитать файл настроек \"%1\": %2").arg(shown, in.errorString()));
+            throw tError(QStringLiteral("Не удалось прочитать файл настроек \"%1\": %2").arg(shown, FileErrorText(in.errorString())));
         if (!ReadSmallFile(in, data)) {
             if (data.size() > kSmallFileCap) TooLarge(fPath);
-            throw tError(QStringLiteral("Не удалось прочитать файл настроек \"%1\": %2").arg(shown, in.errorString()));
+            throw tError(QStringLiteral("Не удалось прочитать файл настроек \"%1\": %2").arg(shown, FileErrorText(in.errorString())));
         }
         in.close();
     }
 
     tIniText ini(data);
-    ini.Set(section, key, value);
+    for (const tIniValue& v : values) ini.Set(v.Section, v.Key, v.Value);
     const QByteArray out = ini.Bytes();
+    if (out == data && in.exists()) return;
+    WriteWholeFile(fPath, out, QStringLiteral("файл настроек"));
+}
 
-    // Written beside the file and renamed over it: a failure leaves the old
-    // file whole.
-    QSaveFile f(fPath);
-    if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit())
-        throw tError(QStringLiteral("Не удалось записать файл настроек \"%1\": %2").arg(shown, f.errorString()));
+void tSettingsFile::RemoveStrayTemporaries() const
+{
+    // A write that was killed between naming its temporary file and the
+    // rename leaves "config.ini.XXXXXX" (six letters and digits) behind.
+    // A suffix of lower-case letters alone reads like a word a person chose
+    // ("config.ini.backup"): that one is left alone.
+    const QFileInfo info(fPath);
+    static const QRegularExpression stray(QStringLiteral("\\A\\.[A-Za-z0-9]{6}\\z"));
+    static const QRegularExpression word(QStringLiteral("\\A\\.[a-z]{6}\\z"));
+    const QDir dir = info.absoluteDir();
+    for (const QString& name : dir.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden)) {
+        const QString suffix = name.mid(info.fileName().size());
+        if (stray.match(suffix).hasMatch() && !word.match(suffix).hasMatch()) QFile::remove(dir.filePath(name));
+    }
 }
 
 void tSettingsFile::WritePosition(const QString& section, const tWinPos& pos, bool withSize)
 {
+    QList<tIniValue> values;
     if (withSize) {
-        WriteInteger(section, QStringLiteral("mww"), pos.mww);
-        WriteInteger(section, QStringLiteral("mwh"), pos.mwh);
+        values.append({section, QStringLiteral("mww"), QString::number(pos.mww)});
+        values.append({section, QStringLiteral("mwh"), QString::number(pos.mwh)});
     }
-    WriteInteger(section, QStringLiteral("mwhp"), pos.mwhp);
-    WriteInteger(section, QStringLiteral("mwvp"), pos.mwvp);
+    values.append({section, QStringLiteral("mwhp"), QString::number(pos.mwhp)});
+    values.append({section, QStringLiteral("mwvp"), QString::number(pos.mwvp)});
+    WriteValues(values);
 }
 
 void tSettingsFile::WriteMainWindow(const tWinPos& pos)
 {
     const QString s = QStringLiteral("MainW");
-    WriteInteger(s, QStringLiteral("mwh"), pos.mwh);
-    WriteInteger(s, QStringLiteral("mww"), pos.mww);
-    WriteInteger(s, QStringLiteral("mwhp"), pos.mwhp);
-    WriteInteger(s, QStringLiteral("mwvp"), pos.mwvp);
-    WriteInteger(s, QStringLiteral("State"), pos.State);
+    WriteValues({{s, QStringLiteral("mwh"), QString::number(pos.mwh)},
+                 {s, QStringLiteral("mww"), QString::number(pos.mww)},
+                 {s, QStringLiteral("mwhp"), QString::number(pos.mwhp)},
+                 {s, QStringLiteral("mwvp"), QString::number(pos.mwvp)},
+                 {s, QStringLiteral("State"), QString::number(pos.State)}});
 }

@@ -3,13 +3,21 @@
 // the database credentials. Reading takes defaults for missing keys and for
 // values that are not integers; every write goes to the file at once and
 // changes only the line of that key, so a file the program cannot parse is
-// never rewritten as a whole. A file larger than a few MiB is not read at
-// all (tError): it is not a settings file.
+// never rewritten as a whole. A file larger than a few MiB, a FIFO or a
+// device in its place is not read at all (tError): it is not a settings
+// file. A write that fails (a full disk) leaves the old file whole.
 
 #include "app/windowsettings.h"
 #include "storage/database.h"
 
+#include <QList>
 #include <QString>
+
+struct tIniValue {
+    QString Section;
+    QString Key;
+    QString Value;
+};
 
 class tSettingsFile {
 public:
@@ -41,6 +49,12 @@ public:
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);
     void WriteString(const QString& section, const QString& key, const QString& value);
+    // Several keys in one rewrite of the file, in this order; nothing is
+    // written when the file already holds them all.
+    void WriteValues(const QList<tIniValue>& values);
+    // Start-up: removes the temporary files a killed write left beside
+    // config.ini.
+    void RemoveStrayTemporaries() const;
 
     // The saving rule of the windows: "mwhp" then "mwvp" (with size: "mww",
     // "mwh", "mwhp", "mwvp").

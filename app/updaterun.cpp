@@ -13,8 +13,7 @@ QUrl ConfiguredSite(const tSettingsFile& ini, QString& why)
 {
     const QString text = ini.ReadString(QStringLiteral("Settings"), QStringLiteral("SiteUrl"), DefaultSiteText());
     if (text.trimmed().isEmpty()) {
-        why = QStringLiteral("источник обновлений не настроен: укажите адрес сайта (https://…) в config.ini, "
-                             "раздел [Settings], ключ SiteUrl");
+        why = QStringLiteral("источник обновлений не настроен: адрес сайта не задан");
         return QUrl();
     }
     return SiteUrl(text, &why);

@@ -15,7 +15,8 @@ struct tSettings;
 QString DefaultSiteText();
 
 // "Settings"/"SiteUrl" of config.ini, else the build's default. An empty
-// QUrl, with the reason in why, when no usable address is configured.
+// QUrl, with the reason in why, when no usable address is configured (the
+// caller says where the address is set).
 QUrl ConfiguredSite(const tSettingsFile& ini, QString& why);
 
 // Puts a calendar the check installed into use (config.ini, the record,

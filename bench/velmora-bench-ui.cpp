@@ -8,20 +8,25 @@
 //   ui_charts months=N ms=T   the charts window fed as by "Расчет" with one
 //                             repayment (codes 200, 10, 30, 22, 20, 23, 21)
 //                             and repainted once
+//   ui_select_stored months=N ms=T   picking a stored loan of N months (with
+//                             two repayments) in the list, to its grid
+//                             painted, while another loan is on screen
 //
 // The start-up figures time a child process of this program (--start DIR),
-// launch included; each figure is the median of several runs.
+// launch included; each figure is the median of several runs. With the
+// argument "select" only ui_select_stored is measured.
 
 #include "app/session.h"
 #include "ui/common/boxes.h"
+#include "ui/common/datefield.h"
 #include "ui/common/lookandfeel.h"
 #include "ui/graph/formgraph.h"
 #include "ui/main/formmain.h"
+#include "ui/main/schedulegrid.h"
 #include "ui/main/schedulemodel.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
@@ -104,7 +109,7 @@ tRaschetTiming TimeRaschet(int months)
     // A low rate keeps a very long schedule from ending early.
     w.findChild<QLineEdit*>(QStringLiteral("EditGodStavka"))->setText(QStringLiteral("1"));
     w.findChild<QLineEdit*>(QStringLiteral("EditSrok"))->setText(QString::number(months));
-    w.findChild<QDateEdit*>(QStringLiteral("EditDataOform"))->setDate(QDate(2020, 1, 15));
+    w.findChild<TDateField*>(QStringLiteral("EditDataOform"))->SetDate(QDate(2020, 1, 15));
     QCoreApplication::processEvents();
     QElapsedTimer t;
     t.start();
@@ -117,6 +122,49 @@ tRaschetTiming TimeRaschet(int months)
     r.Refill = t.nsecsElapsed() / 1e6;
     w.FormClose();
     return r;
+}
+
+// Stores a loan of `months` months with two repayments and a short one
+// after it, then times picking the long one in the list (the short one on
+// screen before each pick).
+double TimeSelectStored(int months)
+{
+    QTemporaryDir dir;
+    TFormMain w;
+    w.Start(dir.path());
+    w.FormShow();
+    auto* combo = w.findChild<QComboBox*>(QStringLiteral("ComboBoxSelKredit"));
+    auto raschet = [&w](const QString& summa, const QString& srok) {
+        w.findChild<QLineEdit*>(QStringLiteral("EditSumm"))->setText(summa);
+        w.findChild<QLineEdit*>(QStringLiteral("EditGodStavka"))->setText(QStringLiteral("1"));
+        w.findChild<QLineEdit*>(QStringLiteral("EditSrok"))->setText(srok);
+        w.findChild<TDateField*>(QStringLiteral("EditDataOform"))->SetDate(QDate(2020, 1, 15));
+        w.ButtonRaschetClick();
+    };
+    raschet(QStringLiteral("3000000"), QString::number(months));
+    w.EngineCommand([&w] {
+        tEngine& e = *w.Session()->Engine;
+        e.VnestiDosr(FromQDate(QDate(2021, 3, 1)), QStringLiteral("100000"), 1, false);
+        e.VnestiDosr(FromQDate(QDate(2024, 6, 20)), QStringLiteral("50000"), 0, false);
+    });
+    combo->setCurrentIndex(0);
+    w.ComboBoxSelKreditChange(0);
+    raschet(QStringLiteral("100000"), QStringLiteral("12"));
+    std::vector<double> ms;
+    for (int i = 0; i < 5; ++i) {
+        combo->setCurrentIndex(2);
+        w.ComboBoxSelKreditChange(2);
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        combo->setCurrentIndex(1);
+        w.ComboBoxSelKreditChange(1);
+        w.Grid()->viewport()->repaint();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    if (w.ScheduleModel()->ShownCount() < months / 2) std::fprintf(stderr, "the stored loan was not shown\n");
+    w.FormClose();
+    return Median(ms);
 }
 
 // An annuity of 3000000 at 1 % over `months`, as the engine sends it.
@@ -174,6 +222,11 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == QLatin1String("--start"))
         return RunChild(args[2], args.size() >= 4 ? args[3].toInt() : 0);
+    // "select": that figure alone.
+    if (args.size() >= 2 && args[1] == QLatin1String("select")) {
+        std::printf("ui_select_stored months=360 ms=%.0f\n", TimeSelectStored(360));
+        return 0;
+    }
 
     const int runs = 5;
     std::vector<double> first;
@@ -203,6 +256,9 @@ int main(int argc, char** argv)
         std::printf("ui_refill months=%d ms=%.1f\n", months, Median(refill));
         std::fflush(stdout);
     }
+
+    std::printf("ui_select_stored months=360 ms=%.0f\n", TimeSelectStored(360));
+    std::fflush(stdout);
 
     TFormGraph charts(nullptr, nullptr);
     charts.show();

@@ -71,14 +71,14 @@ void LoadCalendarFile(const QString& path, tCalendar& cal)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw tError(QStringLiteral("Не удалось открыть файл календаря \"%1\": %2")
-                         .arg(QDir::toNativeSeparators(path), f.errorString()));
+                         .arg(QDir::toNativeSeparators(path), FileErrorText(f.errorString())));
     QByteArray data;
     if (!ReadSmallFile(f, data)) {
         if (data.size() > kSmallFileCap)
             throw tError(QStringLiteral("Файл календаря \"%1\" больше %2 МиБ: это не производственный календарь")
                              .arg(QDir::toNativeSeparators(path)).arg(kSmallFileCap / (1024 * 1024)));
         throw tError(QStringLiteral("Не удалось прочитать файл календаря \"%1\": %2")
-                         .arg(QDir::toNativeSeparators(path), f.errorString()));
+                         .arg(QDir::toNativeSeparators(path), FileErrorText(f.errorString())));
     }
     f.close();
 
@@ -127,10 +127,14 @@ void LoadCalendar(const tSettings& settings, const QString& progDir, tCalendar& 
 
 TDateTime WorkingDayFrom(const tCalendar& cal, bool useCalendar, TDateTime date)
 {
-    // Ends: the calendar lists finitely many years, and every year it does
-    // not list has working days between its holidays.
-    while (IsVyhodnoyDay(cal, useCalendar, date)) date = IncDay(date, 1);
-    return date;
+    // No real calendar has a month without working days. One that shows
+    // none in the 31 days from the date (a file edited by hand) is not
+    // believed there: Saturday and Sunday decide instead.
+    for (int step = 0; step <= kMaxDaysOffInARow; ++step) {
+        const TDateTime day = IncDay(date, step);
+        if (!IsVyhodnoyDay(cal, useCalendar, day)) return day;
+    }
+    return WorkingDayFrom(cal, false, date);
 }
 
 namespace {

@@ -58,5 +58,8 @@ tCalendarYears CalendarYears(const tCalendar& cal);
 QString CalendarYearsText(const tCalendar& cal);
 
 // date itself when it is a working day, otherwise the first working day
-// after it (the working-day payment date of a nominal date).
+// after it (the working-day payment date of a nominal date). The search
+// looks at most kMaxDaysOffInARow days ahead; a calendar without a working
+// day in them is overruled by the weekend rule.
+constexpr int kMaxDaysOffInARow = 31;
 TDateTime WorkingDayFrom(const tCalendar& cal, bool useCalendar, TDateTime date);

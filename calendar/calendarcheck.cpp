@@ -40,6 +40,38 @@ QString Shown(const QString& text)
     return text.size() > 40 ? text.left(40) + QStringLiteral("…") : text;
 }
 
+const char* const kMonthNames[] = {"", "январе", "феврале", "марте", "апреле", "мае", "июне",
+                                   "июле", "августе", "сентябре", "октябре", "ноябре", "декабре"};
+
+// A year as a real production calendar has it: between 100 and 140 days
+// off (the real ones hold 114 to 119), no more than 14 of them in a row
+// (the New Year holidays with their weekends are the longest, 10 or 11),
+// and working days in every month. A file that marks every day off would
+// otherwise move every payment past the years it covers.
+void CheckPlausible(const tCalendarItem& item, qsizetype lineNo)
+{
+    const int god = item.lGod;
+    int count = 0;
+    int run = 0;
+    for (int month = 1; month <= 12; ++month) {
+        const int days = DaysInAMonth(god, month);
+        QList<bool> off(days + 1, false);
+        if (!item.lMesyac[month].isEmpty())
+            for (const QString& e : item.lMesyac[month].split(QLatin1Char(','))) off[e.toInt()] = true;
+        if (off.count(true) == days)
+            Bad(lineNo, QStringLiteral("год %1: в %2 нет ни одного рабочего дня").arg(god).arg(QString::fromUtf8(kMonthNames[month])));
+        for (int day = 1; day <= days; ++day) {
+            run = off[day] ? run + 1 : 0;
+            count += off[day] ? 1 : 0;
+            if (run > 14)
+                Bad(lineNo, QStringLiteral("год %1: больше 14 выходных дней подряд (по %2.%3) — так не бывает")
+                                .arg(god).arg(day, 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')));
+        }
+    }
+    if (count < 100 || count > 140)
+        Bad(lineNo, QStringLiteral("год %1: %2 выходных дней, а в производственном календаре их от 100 до 140").arg(god).arg(count));
+}
+
 } // namespace
 
 tCalendar CheckedCalendar(const QByteArray& data)
@@ -82,6 +114,7 @@ tCalendar CheckedCalendar(const QByteArray& data)
             }
             item.lMesyac[month] = kept.join(QLatin1Char(','));
         }
+        CheckPlausible(item, n + 1);
         AppendCalendarYear(cal, std::move(item));
     }
     return cal;

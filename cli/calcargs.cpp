@@ -3,17 +3,13 @@
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "engine/kredit.h"
-#include "core/settings.h"
-#include "core/smallfile.h"
+#include "engine/kreditrange.h"
+#include "exchange/calendarinstall.h"
 #include "core/textforms.h"
 #include "storage/ekran.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
-#include <cmath>
 #include <map>
 
 const char* const kCalcUsage =
@@ -155,53 +151,27 @@ std::vector<tDosrArg> CheckDosr(const QStringList& texts, TDateTime data, int sr
     return out;
 }
 
-// The annuity of the largest rates and terms does not fit the money range.
 void CheckMoneyRange(const tCalcInput& in)
 {
-    const QString message = QStringLiteral("--summa, --stavka, --srok: график платежей такого кредита не помещается "
-                                           "в допустимый диапазон сумм; уменьшите ставку или срок");
-    tSettings settings;
-    tKredit k;
-    k.SetSettings(&settings);
-    k.SetSumma(static_cast<uint32_t>(in.Summa.toLongLong()));
-    k.SetGodStavka(ParseStavka(in.Stavka));
-    k.SetSrok(static_cast<uint16_t>(in.Srok.toInt()));
-    k.CalcP();
-    if (!std::isfinite(k.CalcA())) Bad(message);
-    try {
-        k.CalcEfProcent();
-        k.CalcSa();
-        k.CalcS();
-        k.CalcSp();
-    } catch (const tInputError&) {
-        throw;
-    } catch (const tError&) {
-        Bad(message);
-    }
+    if (!KreditFitsMoneyRange(static_cast<uint32_t>(in.Summa.toLongLong()), ParseStavka(in.Stavka),
+                              static_cast<uint16_t>(in.Srok.toInt())))
+        Bad(QStringLiteral("--summa, --stavka, --srok: график платежей такого кредита не помещается "
+                           "в допустимый диапазон сумм; уменьшите ставку или срок"));
 }
 
+// The same file and the same checks as "calendar FILE": whatever that
+// refuses never reaches the settings through a calculation either.
 void LoadCalendarArg(const QString& path, tCalcInput& in)
 {
-    const QString option = QStringLiteral("--calendar");
     NotEmpty("--calendar", path);
-    const QFileInfo info(path);
-    if (!info.exists()) Bad(QStringLiteral("%1: файл производственного календаря не найден: %2").arg(option, path));
-    if (info.isDir()) Bad(QStringLiteral("%1: %2 — папка, а не файл календаря").arg(option, path));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        Bad(QStringLiteral("%1: не удалось открыть %2: %3").arg(option, path, f.errorString()));
-    if (!ReadSmallFile(f, in.CalendarBytes)) {
-        if (in.CalendarBytes.size() > kSmallFileCap)
-            Bad(QStringLiteral("%1: файл %2 больше %3 МиБ — это не производственный календарь")
-                    .arg(option, path).arg(kSmallFileCap / (1024 * 1024)));
-        Bad(QStringLiteral("%1: не удалось прочитать %2: %3").arg(option, path, f.errorString()));
-    }
     try {
-        LoadCalendarFile(path, in.Calendar);
+        tCalendarFile file = ReadCalendarFile(path);
+        in.CalendarName = file.Name;
+        in.CalendarBytes = std::move(file.Bytes);
+        in.Calendar = std::move(file.Calendar);
     } catch (const tError& e) {
-        Bad(QStringLiteral("%1: %2").arg(option, e.Message()));
+        Bad(QStringLiteral("--calendar: ") + e.Message());
     }
-    in.CalendarName = info.fileName();
 }
 
 } // namespace

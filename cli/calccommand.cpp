@@ -2,8 +2,9 @@
 //
 // The input is checked in full before anything is created on disk. A calc
 // is one transaction, committed only when the output is written, so a
-// failure stores nothing; show and list run in a transaction that is
-// rolled back, so reading never changes the database.
+// failure stores nothing; show (like every command on a stored loan) opens
+// the loan as the program's list does, in a transaction that is rolled
+// back, so reading never changes the database.
 
 #include "cli/calccommand.h"
 
@@ -14,6 +15,7 @@
 #include "cli/calcjson.h"
 #include "cli/calcnotices.h"
 #include "core/errors.h"
+#include "core/smallfile.h"
 #include "core/textforms.h"
 #include "app/calendaruse.h"
 #include "app/updaterun.h"
@@ -22,9 +24,9 @@
 #include "exchange/csvimport.h"
 #include "exchange/updatedescriptor.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -88,6 +90,24 @@ tStartOptions ToolStart(QTextStream& err, bool calc)
     return o;
 }
 
+// Runs a calculation of checked input. A schedule that cannot be computed
+// because its sums leave the money range is bad input (the transaction is
+// rolled back, nothing is stored), not a failure of the tool.
+template <class F>
+void ComputeOrRefuse(F&& calculation)
+{
+    try {
+        calculation();
+    } catch (const tDbError&) {
+        throw;
+    } catch (const tInputError&) {
+        throw;
+    } catch (const tError& ex) {
+        Bad(QStringLiteral("График платежей такого кредита не помещается в допустимый диапазон сумм; "
+                           "уменьшите сумму, ставку или срок (%1)").arg(ex.Message()));
+    }
+}
+
 void AnnounceRebuild(const tSession& s, QTextStream& err)
 {
     const QString backup = s.Db->BackupPath();
@@ -115,11 +135,7 @@ void ApplyOptions(const tCalcArgs& a, tCalcInput& in, tSession& s)
 void SaveOptions(const tCalcArgs& a, const tCalcInput& in, const tSettings& filed, tSession& s)
 {
     if (a.Calendar) {
-        const QString target = s.ProgDir + QStringLiteral("Data/Calend/") + in.CalendarName;
-        QSaveFile f(target);
-        if (!f.open(QIODevice::WriteOnly) || f.write(in.CalendarBytes) != in.CalendarBytes.size() || !f.commit())
-            throw tError(QStringLiteral("Не удалось записать файл календаря %1: %2")
-                             .arg(QDir::toNativeSeparators(target), f.errorString()));
+        InstallCalendarBytes(s.ProgDir, in.CalendarName, in.CalendarBytes);
         if (filed.Calendar != in.CalendarName)
             s.IniFile->WriteString(QStringLiteral("Settings"), QStringLiteral("Calendar"), in.CalendarName);
     }
@@ -144,7 +160,7 @@ int RunCalc(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
 
     tEngine& e = *s.Engine;
     tCommandScope scope(*s.Db);
-    try {
+    ComputeOrRefuse([&] {
         tKreditInput input;
         e.SelectKredit(0, input);
         input.Summa = in.Summa;
@@ -159,16 +175,7 @@ int RunCalc(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
             if (e.AfterLastPlatez(d.Data)) continue;
             e.VnestiDosr(d.Data, FormatFixed(d.Summa, 2), d.Metod, d.Test);
         }
-    } catch (const tDbError&) {
-        throw;
-    } catch (const tInputError&) {
-        throw;
-    } catch (const tError& ex) {
-        // Checked input whose schedule cannot be computed: the sums leave
-        // the money range.
-        Bad(QStringLiteral("График платежей такого кредита не помещается в допустимый диапазон сумм; "
-                           "уменьшите сумму, ставку или срок (%1)").arg(ex.Message()));
-    }
+    });
     const std::vector<tDosrNotice> notices = DosrNotices(s.Kredit, in.Dosr);
     SaveOptions(a, in, filed, s);
     PrintResult(out, err, s, view, a.Json, notices);
@@ -197,39 +204,26 @@ int RunRead(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
     tSession s(view);
     s.Start(dir, ToolStart(err, false));
     AnnounceRebuild(s, err);
-    tCommandScope scope(*s.Db);
     if (!show) {
-        for (const tKreditRow& row : s.Store->ReadAllKredit())
-            out << LoanListItemText(row, QLatin1Char(',')) << '\n';
-        s.Db->Rollback();
+        for (const QString& item : s.KreditListItems()) out << item << '\n';
         Flush(out);
         return 0;
     }
-    if (!s.Store->ReadKredit(n)) Bad(QStringLiteral("Кредит %1 не найден").arg(n));
     UseShippedInMemory(s);
-    tKreditInput input;
-    s.Engine->SelectKredit(n, input);
-    s.Engine->ButtonRaschet(input);
+    s.Engine->OpenKredit(n);
     PrintResult(out, err, s, view, a.Json, {});
-    // The recalculation stays in memory.
-    s.Db->Rollback();
     return 0;
 }
 
-// Starts the session on dir and computes stored loan n as "show" does; the
-// recalculation is rolled back, so only memory holds it.
+// Starts the session on dir and opens stored loan n as "show" does: only
+// memory holds its recalculation.
 void StartAndLoad(tSession& s, int n, const QString& dir, QTextStream& err)
 {
     if (!QFileInfo::exists(dir + QStringLiteral("Data/DB/dw.FDB"))) Bad(QStringLiteral("Кредит %1 не найден").arg(n));
     s.Start(dir, ToolStart(err, false));
     AnnounceRebuild(s, err);
-    tCommandScope scope(*s.Db);
-    if (!s.Store->ReadKredit(n)) Bad(QStringLiteral("Кредит %1 не найден").arg(n));
     UseShippedInMemory(s);
-    tKreditInput input;
-    s.Engine->SelectKredit(n, input);
-    s.Engine->ButtonRaschet(input);
-    s.Db->Rollback();
+    s.Engine->OpenKredit(n);
 }
 
 // export N FILE: the bytes of the program's "Экспорт в CSV" for loan N as
@@ -286,14 +280,17 @@ int RunImport(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStr
     s.Start(dir, ToolStart(err, true));
     AnnounceRebuild(s, err);
     tCommandScope scope(*s.Db);
-    tKreditInput input;
-    s.Engine->SelectKredit(0, input);
-    input.Name = p.Name;
-    input.Summa = p.Summa;
-    input.GodStavka = p.GodStavka;
-    input.Data = p.Data;
-    input.Srok = p.Srok;
-    const tRaschetResult r = s.Engine->ButtonRaschet(input);
+    tRaschetResult r;
+    ComputeOrRefuse([&] {
+        tKreditInput input;
+        s.Engine->SelectKredit(0, input);
+        input.Name = p.Name;
+        input.Summa = p.Summa;
+        input.GodStavka = p.GodStavka;
+        input.Data = p.Data;
+        input.Srok = p.Srok;
+        r = s.Engine->ButtonRaschet(input);
+    });
     out << r.Number << '\n';
     Flush(out);
     scope.Commit();
@@ -322,7 +319,9 @@ int RunUpdate(const tCalcArgs& a, const QString& dir, QTextStream& out)
     ReadToolSettings(ini, settings);
     if (!a.Site) {
         site = ConfiguredSite(ini, why);
-        if (site.isEmpty()) throw tError(QStringLiteral("Не удалось проверить обновления: ") + why);
+        if (site.isEmpty())
+            throw tError(QStringLiteral("Не удалось проверить обновления: %1 (укажите --site или адрес в окне "
+                                        "«Настройки программы», ключ SiteUrl в config.ini)").arg(why));
     }
     tCalendar cal;
     tVerResult r = RunUpdateCheck(site, dir, VersionText(), settings);
@@ -358,6 +357,11 @@ int Run(const tCalcArgs& a, QTextStream& out, QTextStream& err)
 {
     // Checked before the folder is made: a bad --dir creates nothing.
     const QString dir = NormalizeProgDir(a.Dir ? *a.Dir : DefaultProgDir());
+    // A read-only portable copy works elsewhere than beside itself: say so.
+    if (!a.Dir) {
+        const QString note = ProgDirNote(QCoreApplication::applicationDirPath());
+        if (!note.isEmpty()) err << note << '\n';
+    }
     if (a.Command == QLatin1String("calc")) return RunCalc(a, dir, out, err);
     if (a.Command == QLatin1String("export")) return RunExport(a, dir, err);
     if (a.Command == QLatin1String("import")) return RunImport(a, dir, out, err);

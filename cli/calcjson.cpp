@@ -64,8 +64,9 @@ QString CalcJson(const tKredit& k, tKreditStore& store, const QStringList& log, 
     QStringList rows;
     const int last = ScheduleLastLine(k);
     for (int i = 0; i <= last; ++i) {
-        // What every reader shows comes from the one read model; the rest
-        // are the row's raw fields, for those who check the arithmetic.
+        // The row's own four-decimal values, as computed and stored, for
+        // those who check the arithmetic (a person reads the schedule
+        // lines, which add up in whole kopecks: engine/schedulelines.h).
         const tScheduleLine line = ScheduleLine(k, i);
         QStringList r;
         r << QStringLiteral("\"num\": %1").arg(line.Num)
@@ -75,12 +76,12 @@ QString CalcJson(const tKredit& k, tKreditStore& store, const QStringList& log, 
           << QStringLiteral("\"dataWS\": ") + Date(line.DataWS)
           << QStringLiteral("\"dataNS\": ") + Date(k.GetDataNS(i))
           << QStringLiteral("\"ostatok\": ") + Money(k.GetOstatok(i))
-          << QStringLiteral("\"ostatokOkr\": ") + Money(line.OstatokOkr)
+          << QStringLiteral("\"ostatokOkr\": ") + Money(k.GetOstatokOkr(i))
           << QStringLiteral("\"ostatokKonec\": ") + Money(k.GetOstatokKonec(i))
           << QStringLiteral("\"procent\": ") + Money(k.GetProcent(i))
-          << QStringLiteral("\"procentOkr\": ") + Money(line.ProcentOkr)
-          << QStringLiteral("\"teloKr\": ") + Money(line.Telo)
-          << QStringLiteral("\"ezemesPlatez\": ") + Money(line.Platez)
+          << QStringLiteral("\"procentOkr\": ") + Money(k.GetProcentOkr(i))
+          << QStringLiteral("\"teloKr\": ") + Money(k.TeloKr(i))
+          << QStringLiteral("\"ezemesPlatez\": ") + Money(k.GetEzemesPlatez(i))
           << QStringLiteral("\"ezemesPlatezDo\": ") + Money(k.GetEzemesPlatezDo(i))
           << QStringLiteral("\"nachislProc\": ") + Money(k.GetNachislProc(i))
           << QStringLiteral("\"neoplProc\": ") + Money(k.GetNeoplProc(i))

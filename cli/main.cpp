@@ -1,3 +1,4 @@
+#include "app/signalexit.h"
 #include "cli/calccommand.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,9 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     out.setEncoding(QStringConverter::Utf8);
     err.setEncoding(QStringConverter::Utf8);
+    // Ctrl+C, a closed terminal or a shutdown end a command at once; what it
+    // had not committed is not stored.
+    SignalExit::InstallImmediate("Прервано", 1);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     const int status = RunCalcTool(args, out, err);

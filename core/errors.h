@@ -39,6 +39,13 @@ public:
     using tError::tError;
 };
 
+// Another copy of the program holds the database and did not let go of it
+// within the wait: this copy cannot work on that folder.
+class tBusyError : public tDbError {
+public:
+    using tDbError::tDbError;
+};
+
 // A money value left the 64-bit range (Currency): an internal failure, or,
 // when it follows from the loan's inputs, a sign that the inputs are too
 // large; the command that computed it may report it as bad input.

@@ -8,7 +8,8 @@
 #include <QString>
 #include <cstdint>
 
-// A gKredit row. lNameKredit is the stored (escaped) text.
+// A gKredit row. lNameKredit is the stored (escaped) text as the storage
+// layer reads it; the engine's port gives it as typed.
 struct tKreditRow {
     int32_t lNumKredit = 0;
     QString lVER;

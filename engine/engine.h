@@ -29,6 +29,10 @@ struct tSettings;
 class IKreditPort;
 struct tKreditRow;
 
+// The issue dates a loan may have.
+inline const TDateTime kKreditMinDate = EncodeDate(1900, 1, 1);
+inline const TDateTime kKreditMaxDate = EncodeDate(9999, 12, 31);
+
 // The main window's inputs of a loan, as text where the user types text.
 struct tKreditInput {
     QString Summa;
@@ -53,6 +57,7 @@ struct tKreditParams {
 struct tRaschetResult {
     bool Stored = false;        // a new loan or a copy was stored
     QString NewItemText;        // its catalogue list item
+    QString RenamedItemText;    // a stored loan renamed: its item as it reads now
     int Number = 0;             // the loan's number
 };
 
@@ -103,6 +108,11 @@ public:
     // the six coefficient lines (index 0: the defaults of a new loan).
     void SelectKredit(int index, tKreditInput& input);
     bool IsNewKredit(const tKreditInput& input) const;
+    // Stored loan n on screen, read-only: the selection and "Расчет" in a
+    // transaction that is rolled back, so memory, the log, the charts and
+    // the grid hold the loan as stored and nothing stored changes. Returns
+    // the inputs it loaded. tInputError when there is no loan n.
+    tKreditInput OpenKredit(int n);
 
     // The loan management window's deletion, one command: loan num leaves
     // all five tables and the loans after it move down by one; the numbers

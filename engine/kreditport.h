@@ -5,8 +5,8 @@
 // (app/firebirdport.h); the tests keep them in memory.
 //
 // Names are passed as the user typed them: escaping them for storage is the
-// store's business. ReadKredit gives the row as stored (the catalogue list
-// shows the stored text); ReadKreditName gives the name as typed.
+// store's business, and its escaped form never reaches a person. ReadKredit
+// and ReadKreditName give the name as typed.
 
 #include "core/storedrows.h"
 

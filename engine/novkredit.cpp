@@ -18,13 +18,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
-
-const TDateTime kMinDate = EncodeDate(1900, 1, 1);
-const TDateTime kMaxDate = EncodeDate(9999, 12, 31);
-
-} // namespace
-
 QString LoanListItemText(const tKreditRow& row, QChar decimalSep)
 {
     const QString number = QString::number(row.lNumKredit) + QStringLiteral(": ");
@@ -49,7 +42,7 @@ tKreditParams tEngine::ValidateInput(const tKreditInput& input)
     CheckKreditSumma(summa);
     CheckKreditStavka(stavka);
     CheckKreditSrok(srok);
-    if (input.Data < kMinDate || input.Data > kMaxDate)
+    if (input.Data < kKreditMinDate || input.Data > kKreditMaxDate)
         throw tInputError(QStringLiteral("Дата оформления должна быть от 01.01.1900 до 31.12.9999"));
     const tYMD d = DecodeDate(input.Data);
     const int64_t lastMonth = int64_t(d.year) * 12 + d.month - 1 + srok;
@@ -133,8 +126,10 @@ tRaschetResult tEngine::ButtonRaschet(tKreditInput& input)
         n = SelNumKredit;
         result.Number = n;
         const auto stored = fStore.ReadKreditName(n);
-        if (stored && input.Name != *stored)
+        if (stored && input.Name != *stored) {
             fStore.RenameKredit(n, input.Name);
+            if (const auto row = fStore.ReadKredit(n)) result.RenamedItemText = LoanListItemText(*row, QLatin1Char(','));
+        }
     }
 
     // 6. Charts.
@@ -144,15 +139,13 @@ tRaschetResult tEngine::ButtonRaschet(tKreditInput& input)
     GraphObschPogash = GraphObsch;
     fView.GraphObschPogash(GraphObschPogash);
     fView.GraphSrok(srok);
-    GraphProcent.Srok = srok;
-    GraphProcent.Procent.resize(static_cast<size_t>(srok) + 1);
     SizeGraph(srok);
     SetSeries(GraphProcent.Platez, 0, k.CalcSa().ToDouble());
 
     // 5, 7. The shadow account reset and the bare schedule built, as every
     // recalculation of the loan builds it.
     BuildBare();
-    if (k.PlatezCount() > 0 && k.GetDataWS(k.PlatezCount() - 1) > kMaxDate)
+    if (k.PlatezCount() > 0 && k.GetDataWS(k.PlatezCount() - 1) > kKreditMaxDate)
         throw tInputError(QStringLiteral("График платежей выходит за 31.12.9999: уменьшите срок или дату оформления"));
     const QString psk = PskLine(k);
     if (!psk.isEmpty()) fViewSwitch.InsertLog(1, psk);

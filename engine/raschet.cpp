@@ -25,9 +25,13 @@ void tEngine::SetSeries(std::vector<double>& series, int index, double value)
 
 void tEngine::SizeGraph(int srok)
 {
-    GraphProcent.Ostatok.resize(static_cast<size_t>(srok) + 1);
-    GraphProcent.OstatokDosr.resize(static_cast<size_t>(srok) + 1);
-    GraphProcent.Platez.resize(static_cast<size_t>(srok));
+    // Filled afresh: a shorter loan after a longer one keeps none of its
+    // points (the balance after the last payment is 0, as is the interest).
+    GraphProcent.Srok = srok;
+    GraphProcent.Procent.assign(static_cast<size_t>(srok) + 1, 0.0);
+    GraphProcent.Ostatok.assign(static_cast<size_t>(srok) + 1, 0.0);
+    GraphProcent.OstatokDosr.assign(static_cast<size_t>(srok) + 1, 0.0);
+    GraphProcent.Platez.assign(static_cast<size_t>(srok), 0.0);
 }
 
 void tEngine::Raschet(int i, bool rebuild)

@@ -12,10 +12,12 @@ tScheduleLine ScheduleLine(const tKredit& k, int i)
     s.Metod = k.PlatezMetod(i);
     s.Test = k.GetTest(i);
     s.DataWS = k.GetDataWS(i);
-    s.Telo = k.TeloKr(i);
-    s.ProcentOkr = k.GetProcentOkr(i);
-    s.Platez = k.GetEzemesPlatez(i);
-    s.OstatokOkr = k.GetOstatokOkr(i);
+    s.OstatokOkr = RoundHalfAway2(k.GetOstatokOkr(i));
+    // Row 0, the issue, pays nothing.
+    if (i == 0) return s;
+    s.Platez = RoundHalfAway2(k.GetEzemesPlatez(i));
+    s.Telo = RoundHalfAway2(k.GetOstatokOkr(i - 1)) - s.OstatokOkr;
+    s.ProcentOkr = s.Platez - s.Telo;
     return s;
 }
 

@@ -1,7 +1,16 @@
 #pragma once
-// The one read model of a schedule line: the raw values of row i of the loan
-// as every reader shows them (the grid, the CSV export, velmora-calc, the
-// charts). Readers format these values; none of them reaches into tKredit.
+// The one read model of a schedule line: row i of the loan as every reader
+// shows it to a person (the grid, the CSV export, the years table). Readers
+// format these values; none of them reaches into tKredit.
+//
+// The money is in whole kopecks and adds up on every line: the payment is
+// the row's payment rounded as shown, the principal is the fall of the shown
+// balance from the line before, and the interest is the payment less that
+// principal. So principal + interest = payment on each line, the principal
+// column sums to the amount, and the interest column to the payments less
+// the amount, which is the overpayment the log reports. The stored
+// four-decimal values behind them (tKredit's row) are not changed; they
+// differ from these by a kopeck at most where their own roundings do.
 
 #include "core/currency.h"
 #include "core/datetime.h"
@@ -17,9 +26,9 @@ struct tScheduleLine {
     int Metod = 0;             // class: 0 scheduled, 1 separate early row, 2 merged
     bool Test = false;         // a test payment, never stored
     TDateTime DataWS;          // working-day date
-    Currency Telo;             // principal part
-    Currency ProcentOkr;       // interest, rounded to kopecks
-    Currency Platez;           // the row's payment, unrounded
+    Currency Telo;             // principal: the fall of the shown balance
+    Currency ProcentOkr;       // interest: the payment less the principal
+    Currency Platez;           // the row's payment, rounded to kopecks
     Currency OstatokOkr;       // balance after the payment, rounded to kopecks
 };
 

@@ -3,11 +3,11 @@
 #include "calendar/calendarcheck.h"
 #include "calendar/calendarname.h"
 #include "core/errors.h"
+#include "core/smallfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -24,6 +24,17 @@ void CheckName(const QString& name)
                               .arg(name.left(80)));
 }
 
+tCalendar CheckedCalendarBytes(const QString& name, const QByteArray& data)
+{
+    if (data.size() > kCalendarCap)
+        throw tInputError(QStringLiteral("Файл календаря «%1» больше 1 МиБ: это не производственный календарь").arg(name));
+    try {
+        return CheckedCalendar(data);
+    } catch (const tError& e) {
+        throw tInputError(QStringLiteral("Файл «%1»: %2").arg(name, e.Message()));
+    }
+}
+
 } // namespace
 
 QString CalendarPath(const QString& progDir, const QString& name)
@@ -34,14 +45,7 @@ QString CalendarPath(const QString& progDir, const QString& name)
 tCalendar InstallCalendarBytes(const QString& progDir, const QString& name, const QByteArray& data)
 {
     CheckName(name);
-    if (data.size() > kCalendarCap)
-        throw tInputError(QStringLiteral("Файл календаря «%1» больше 1 МиБ: это не производственный календарь").arg(name));
-    tCalendar cal;
-    try {
-        cal = CheckedCalendar(data);
-    } catch (const tError& e) {
-        throw tInputError(QStringLiteral("Файл «%1»: %2").arg(name, e.Message()));
-    }
+    const tCalendar cal = CheckedCalendarBytes(name, data);
     const QString folder = progDir + QStringLiteral("Data/Calend");
     QDir().mkpath(folder);
     const QString target = CalendarPath(progDir, name);
@@ -49,26 +53,33 @@ tCalendar InstallCalendarBytes(const QString& progDir, const QString& name, cons
     // itself must not lead elsewhere either.
     if (QFileInfo(target).absoluteDir().canonicalPath() != QDir(folder).canonicalPath())
         throw tError(QStringLiteral("Папка календарей %1 недоступна").arg(Native(folder)));
-    QSaveFile f(target);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
-        throw tError(QStringLiteral("Не удалось записать файл календаря %1: %2").arg(Native(target), f.errorString()));
+    WriteWholeFile(target, data, QStringLiteral("файл календаря"));
     return cal;
+}
+
+tCalendarFile ReadCalendarFile(const QString& sourcePath)
+{
+    const QFileInfo info(sourcePath);
+    tCalendarFile file;
+    file.Name = info.fileName();
+    CheckName(file.Name);
+    if (!info.exists()) throw tInputError(QStringLiteral("Файл календаря не найден: %1").arg(Native(sourcePath)));
+    const QString kind = NotRegularFile(sourcePath);
+    if (!kind.isEmpty())
+        throw tInputError(QStringLiteral("%1 — %2, а не файл календаря").arg(Native(sourcePath), kind));
+    QFile f(sourcePath);
+    if (!f.open(QIODevice::ReadOnly))
+        throw tInputError(QStringLiteral("Не удалось открыть %1: %2").arg(Native(sourcePath), FileErrorText(f.errorString())));
+    file.Bytes = f.read(kCalendarCap + 1);
+    if (f.error() != QFileDevice::NoError)
+        throw tError(QStringLiteral("Не удалось прочитать %1: %2").arg(Native(sourcePath), FileErrorText(f.errorString())));
+    file.Calendar = CheckedCalendarBytes(file.Name, file.Bytes);
+    return file;
 }
 
 QString InstallCalendarFile(const QString& progDir, const QString& sourcePath, tCalendar& cal)
 {
-    const QFileInfo info(sourcePath);
-    const QString name = info.fileName();
-    CheckName(name);
-    if (!info.exists()) throw tInputError(QStringLiteral("Файл календаря не найден: %1").arg(Native(sourcePath)));
-    if (info.isDir()) throw tInputError(QStringLiteral("%1 — папка, а не файл календаря").arg(Native(sourcePath)));
-    QFile f(sourcePath);
-    if (!f.open(QIODevice::ReadOnly))
-        throw tInputError(QStringLiteral("Не удалось открыть %1: %2").arg(Native(sourcePath), f.errorString()));
-    const QByteArray data = f.read(kCalendarCap + 1);
-    if (f.error() != QFileDevice::NoError)
-        throw tError(QStringLiteral("Не удалось прочитать %1: %2").arg(Native(sourcePath), f.errorString()));
-    f.close();
-    cal = InstallCalendarBytes(progDir, name, data);
-    return name;
+    tCalendarFile file = ReadCalendarFile(sourcePath);
+    cal = InstallCalendarBytes(progDir, file.Name, file.Bytes);
+    return file.Name;
 }

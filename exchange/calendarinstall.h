@@ -21,7 +21,18 @@ QString CalendarPath(const QString& progDir, const QString& name);
 // tError when the file cannot be written (the path and the reason).
 tCalendar InstallCalendarBytes(const QString& progDir, const QString& name, const QByteArray& data);
 
-// A calendar file the user has (a download of their own): read at most
-// kCalendarCap bytes of sourcePath and install it under its own name.
-// Returns that name; the calendar goes to cal.
+// A calendar file the user has (a download of their own), read and checked
+// as InstallCalendarBytes checks it, not yet installed.
+struct tCalendarFile {
+    QString Name;        // the file's own name, which it is installed under
+    QByteArray Bytes;
+    tCalendar Calendar;
+};
+// Reads at most kCalendarCap bytes of sourcePath. Throws tInputError for
+// whatever the installation would refuse (also a FIFO or a device, which
+// are never opened), tError when a read fails.
+tCalendarFile ReadCalendarFile(const QString& sourcePath);
+
+// ReadCalendarFile, then installed under its own name. Returns that name;
+// the calendar goes to cal.
 QString InstallCalendarFile(const QString& progDir, const QString& sourcePath, tCalendar& cal);

@@ -6,8 +6,6 @@
 #include "core/errors.h"
 #include "core/textforms.h"
 
-#include <QDir>
-#include <QSaveFile>
 
 QString CsvHeader()
 {
@@ -61,11 +59,4 @@ QString ProposedCsvName(const QString& kreditName)
     while (!name.isEmpty() && (name.back() == QLatin1Char('.') || name.back().isSpace())) name.chop(1);
     if (name.isEmpty()) name = QStringLiteral("График");
     return name + QStringLiteral(".csv");
-}
-
-void WriteWholeFile(const QString& path, const QByteArray& data)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
-        throw tError(QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
 }

@@ -26,7 +26,3 @@ QByteArray CsvExportBytes(const tKredit& k);
 // file name may hold become '_', dots and blanks at the ends go;
 // "График.csv" when nothing is left.
 QString ProposedCsvName(const QString& kreditName);
-
-// Writes data as the file at path, whole or not at all: a failure leaves a
-// previous file as it was and throws tError with the path and the reason.
-void WriteWholeFile(const QString& path, const QByteArray& data);

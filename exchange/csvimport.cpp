@@ -4,12 +4,17 @@
 #include "core/currency.h"
 #include "core/errors.h"
 #include "core/kreditrules.h"
+#include "core/smallfile.h"
 #include "core/textforms.h"
+#include "engine/kreditrange.h"
 #include "storage/ekran.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
+
+#include <utility>
 
 namespace {
 
@@ -23,15 +28,94 @@ const char* const kFieldNames[] = {"название кредита", "сумм�
                           .arg(field).arg(QString::fromUtf8(kFieldNames[field - 1]), shown, why));
 }
 
-QString Decode(const QByteArray& bytes)
+struct tDecoded {
+    QString Text;
+    bool Cp1251 = false;
+    // UTF-8 with a byte that is not (a damaged file): the byte's offset.
+    qsizetype BadUtf8Byte = -1;
+};
+
+// Valid multi-byte UTF-8 sequences in bytes, and the offset of the first
+// byte that belongs to none (-1 when every byte does).
+std::pair<int, qsizetype> Utf8Census(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+    int sequences = 0;
+    qsizetype bad = -1;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const uchar c = uchar(bytes[i]);
+        const int len = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
+        bool ok = len > 0 && i + len <= bytes.size();
+        for (int k = 1; ok && k < len; ++k) ok = (uchar(bytes[i + k]) & 0xC0) == 0x80;
+        if (!ok) {
+            if (bad < 0) bad = i;
+            ++i;
+            continue;
+        }
+        if (len > 1) ++sequences;
+        i += len;
+    }
+    return {sequences, bad};
+}
+
+tDecoded Decode(const QByteArray& bytes)
+{
+    tDecoded d;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        d.Text = QString::fromUtf8(bytes.mid(3));
+        d.BadUtf8Byte = Utf8Census(bytes.mid(3)).second;
+        if (d.BadUtf8Byte >= 0) d.BadUtf8Byte += 3;
+        return d;
+    }
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes);
     bool ascii = true;
     for (char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (!ascii && !utf8.hasError()) return text;
-    return FromCp1251(bytes);
+    if (!ascii && !utf8.hasError()) {
+        d.Text = text;
+        return d;
+    }
+    // Mostly good UTF-8 with a bad byte or two is a damaged UTF-8 file, not
+    // code page 1251 (whose Russian letters rarely pair up as UTF-8 does).
+    const auto [sequences, bad] = Utf8Census(bytes);
+    if (bad >= 0 && sequences > 0) {
+        int badBytes = 0;
+        for (qsizetype i = bad; i < bytes.size(); ++i) badBytes += uchar(bytes[i]) >= 0x80 ? 1 : 0;
+        if (sequences * 2 > badBytes) {
+            d.Text = text;
+            d.BadUtf8Byte = bad;
+            return d;
+        }
+    }
+    d.Text = FromCp1251(bytes);
+    d.Cp1251 = true;
+    return d;
+}
+
+// What a person types in code page 1251: Russian and Latin letters,
+// digits, blanks and the punctuation of the keyboard and of Russian
+// typography. Text of another code page read as 1251 shows letters of
+// other alphabets and signs (DOS 866), or Russian words whose first letter
+// alone is small ("тЕНПОФ", KOI8-R, where the two cases are swapped).
+// Returns why the text is not such text, or an empty string.
+QString Cp1251Problem(const QString& text)
+{
+    static const QString kTypography = QStringLiteral("\u00A0«»–—№“”„‘’…");
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        const bool russian = (u >= 0x0410 && u <= 0x044F) || u == 0x0401 || u == 0x0451;
+        if (u >= 0x20 && u < 0x7F) continue;
+        if (russian || kTypography.contains(c)) continue;
+        return QStringLiteral("знак «%1» (U+%2) не буква русского или латинского алфавита: файл не в кодировке "
+                              "UTF-8 и не в Windows-1251; сохраните его в UTF-8")
+            .arg(c, QString::number(u, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    }
+    static const QRegularExpression swapped(QStringLiteral("(?<![\\x{0401}\\x{0410}-\\x{044F}\\x{0451}])"
+                                                           "[\\x{0430}-\\x{044F}\\x{0451}][\\x{0401}\\x{0410}-\\x{042F}]"));
+    const QRegularExpressionMatch m = swapped.match(text);
+    if (m.hasMatch())
+        return QStringLiteral("слово начинается с «%1»: строчная буква перед прописными — похоже на кодировку KOI8-R; "
+                              "сохраните файл в UTF-8 или Windows-1251").arg(m.captured(0));
+    return QString();
 }
 
 // Blanks and control characters at both ends.
@@ -99,21 +183,37 @@ QStringList SplitCsvLine(const QString& line, QChar separator)
     return fields;
 }
 
-QString FirstCsvLine(const QByteArray& data, bool whole)
+namespace {
+
+tDecoded FirstLine(const QByteArray& data, bool whole)
 {
     qsizetype end = 0;
     while (end < data.size() && data[end] != '\r' && data[end] != '\n') ++end;
     if (end == data.size() && !whole)
         throw tInputError(QStringLiteral("Импорт из CSV: файл не похож на файл параметров: в первых 64 КиБ нет конца строки"));
-    const QString line = Decode(data.left(end));
-    if (Trimmed(line).isEmpty())
+    tDecoded line = Decode(data.left(end));
+    if (Trimmed(line.Text).isEmpty())
         throw tInputError(QStringLiteral("Импорт из CSV: в файле нет строки параметров (первая строка пуста)"));
+    if (line.BadUtf8Byte >= 0)
+        throw tInputError(QStringLiteral("Импорт из CSV: первая строка — текст UTF-8 с недопустимым байтом 0x%1 "
+                                         "(байт %2 файла); название кредита из неё было бы искажено. "
+                                         "Сохраните файл заново в UTF-8 или Windows-1251")
+                              .arg(QString::number(uchar(data[line.BadUtf8Byte]), 16).toUpper())
+                              .arg(line.BadUtf8Byte + 1));
     return line;
+}
+
+} // namespace
+
+QString FirstCsvLine(const QByteArray& data, bool whole)
+{
+    return FirstLine(data, whole).Text;
 }
 
 tCsvParams ParseCsvParams(const QByteArray& data, bool whole)
 {
-    const QString line = FirstCsvLine(data, whole);
+    const tDecoded decoded = FirstLine(data, whole);
+    const QString& line = decoded.Text;
     QStringList f = SplitCsvLine(line, QLatin1Char(','));
     if (f.size() < 5) {
         // A Russian spreadsheet separates by ';' (the comma is its decimal point).
@@ -131,7 +231,13 @@ tCsvParams ParseCsvParams(const QByteArray& data, bool whole)
 
     tCsvParams p;
     p.Name = f[0];
-    Checked(1, f[0], [&] { CheckKreditName(EkranText(f[0])); return 0; });
+    Checked(1, f[0], [&] {
+        // Only a name read in code page 1251 can be text of another one.
+        const QString problem = decoded.Cp1251 ? Cp1251Problem(f[0]) : QString();
+        if (!problem.isEmpty()) throw tInputError(problem);
+        CheckKreditName(EkranText(f[0]));
+        return 0;
+    });
     p.Summa = f[1];
     Checked(2, f[1], [&] {
         if (f[1].isEmpty()) throw tInputError(QStringLiteral("пустое значение"));
@@ -156,17 +262,25 @@ tCsvParams ParseCsvParams(const QByteArray& data, bool whole)
         CheckKreditSrok(ParseInteger(f[4]));
         return 0;
     });
+    if (!KreditFitsMoneyRange(static_cast<uint32_t>(ParseGroupedInteger(f[1])), ParseStavka(f[2]),
+                              static_cast<uint16_t>(ParseInteger(f[4]))))
+        throw tInputError(QStringLiteral("Импорт из CSV: поля 2, 3 и 5 (сумма, ставка, срок): график платежей такого "
+                                         "кредита не помещается в допустимый диапазон сумм; уменьшите ставку или срок"));
     return p;
 }
 
 tCsvParams ReadCsvParamsFile(const QString& path)
 {
+    const QString shown = QDir::toNativeSeparators(path);
+    // A FIFO would keep the import waiting for a writer.
+    const QString kind = NotRegularFile(path);
+    if (!kind.isEmpty()) throw tInputError(QStringLiteral("Импорт из CSV: %1 — %2, а не файл").arg(shown, kind));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw tInputError(QStringLiteral("Не удалось открыть файл %1: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+        throw tInputError(QStringLiteral("Не удалось открыть файл %1: %2").arg(shown, FileErrorText(f.errorString())));
     const QByteArray data = f.read(kCsvImportCap);
     if (f.error() != QFileDevice::NoError)
-        throw tError(QStringLiteral("Не удалось прочитать файл %1: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+        throw tError(QStringLiteral("Не удалось прочитать файл %1: %2").arg(shown, FileErrorText(f.errorString())));
     const bool whole = f.atEnd();
     return ParseCsvParams(data, whole);
 }

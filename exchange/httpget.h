@@ -16,6 +16,10 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
+// Why a request failed, for a person: a Russian phrase for the network
+// error code, Qt's English text after it in parentheses.
+QString NetworkErrorText(int code, const QString& qtText, int inactivityMs);
+
 struct tHttpLimits {
     int InactivityMs = 10000;
     int DeadlineMs = 15000;

@@ -1,12 +1,21 @@
 #!/bin/sh
 # Pictures of the program for the documentation: starts velmora under Xvfb
-# on a fresh program folder, enters the worked loan (1000 at 14,5 % for 12
-# months from 15.01.2019), adds a test repayment and a stored one through
-# the dialog, and saves docs/screenshots/main.png and dosr.png; selects
-# month 6 and opens the charts window (charts.png); then two more loans, the
-# second one calculated again, for the loan management window (ks.png: three
-# loans, the one in memory red) and the settings window (nastr.png), and the
-# about box (about.png).
+# (1280x1024) on a fresh program folder, enters the worked loan (1000 at
+# 14,5 % for 12 months from 15.01.2019), adds a test repayment and a stored
+# one through the dialog, and saves docs/screenshots/main.png and dosr.png;
+# selects month 6 and opens the charts window (charts.png); then two more
+# loans, the second one selected in the list, for the loan management
+# window (ks.png: three loans, the one on screen red) and the question its
+# "Удалить" asks (ks-delete.png, answered "Отмена"); the settings window
+# (nastr.png) and the about box (about.png); a loan issued 01.12.2026 and
+# the dialog with 10.01.2027 typed into its date (dosr-typed.png) and a
+# payment date typed, whose payoff line tells both sums
+# (dosr-payoff.png). Last, a second start on a 1366x768 screen with the
+# worked loan (main-1366x768.png, the whole screen).
+#
+# Every wait is for a condition: a window that shows up or goes away, or a
+# window whose picture has stopped changing; the short sleeps between
+# retries only pace the polling.
 # Needs Xvfb, xdotool, xwd (x11-apps) and netpbm (scripts/install-deps.sh).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,10 +24,6 @@ build="${BUILD_DIR:-$root/build}"
 [ -x "$build/velmora" ] || cmake --build "$build" --target velmora
 
 work=$(mktemp -d)
-# A display nobody uses: another X server there would take the keys.
-n=${SCREENSHOT_DISPLAY:-87}
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-display=:$n
 cleanup() {
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
@@ -27,53 +32,119 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-# The program keeps its data beside itself: a copy in an empty folder is a
-# first start.
-mkdir -p "$work/prog"
-cp "$build/velmora" "$work/prog/"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY="$display"
-sleep 1
-QT_QPA_PLATFORM=xcb "$work/prog/velmora" >"$work/app.log" 2>&1 &
-app=$!
+# A display nobody uses: another X server there would take the keys.
+free_display() {
+  n=${SCREENSHOT_DISPLAY:-87}
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  echo ":$n"
+}
 
-main=$(timeout 20 xdotool search --sync --name "Кредитный калькулятор" | head -1)
-sleep 1
+# Polls until the condition command succeeds; fails after $1 seconds.
+wait_until() { # seconds what command...
+  limit=$(($1 * 5)); what=$2; shift 2; i=0
+  until "$@"; do
+    i=$((i + 1))
+    if [ "$i" -ge "$limit" ]; then echo "screenshots: no $what" >&2; return 1; fi
+    sleep 0.2
+  done
+}
+
+# The newest visible window whose name matches, printed.
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1; }
+has_window() { [ -n "$(visible "$1")" ]; }
+find_window() { # pattern
+  wait_until 30 "window \"$1\"" has_window "$1"
+  visible "$1"
+}
+gone() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+wait_gone() { wait_until 30 "closing of \"$1\"" gone "$1"; }
+
+# A message box: titled as the main window, but not it.
+box_shown() { [ -n "$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | grep -vx "$main")" ]; }
+find_box() {
+  wait_until 10 "message box" box_shown || return 1
+  xdotool search --onlyvisible --name "^$title\$" | grep -vx "$main" | tail -1
+}
+gone_box() { ! box_shown; }
+
+# A window is painted once two grabs in a row are alike.
+picture() { xwd -silent -id "$1" 2>/dev/null | md5sum; }
+same_twice() {
+  now=$(picture "$1")
+  if [ -n "$now" ] && [ "$now" = "${last_picture:-}" ]; then return 0; fi
+  last_picture=$now
+  return 1
+}
+settle() { last_picture=; wait_until 30 "settled picture" same_twice "$1"; }
 
 grab() { # window file
+  settle "$1"
   if [ "$1" = root ]; then xwd -silent -root; else xwd -silent -id "$1"; fi | xwdtopnm 2>/dev/null | pnmtopng >"$2"
 }
 keys() { xdotool key --delay 60 "$@"; }
 text() { xdotool type --delay 60 "$1"; }
 
-# Into the name field (it spans the window), then on through the inputs.
-xdotool mousemove --window "$main" 400 58 click 1
-sleep 0.3
-keys Tab; text 1000
-keys Tab; text 14,5
-# A date is typed without its full stops: each full section moves on.
-keys Tab; text 15012019
-keys Tab; text 12
-# Log, grid, then "Расчет".
-keys Tab Tab Tab space
-sleep 1
+# A fresh program folder (the program keeps its data beside itself: a copy
+# in an empty folder is a first start) on a screen of its own.
+start() { # screen size
+  display=$(free_display)
+  Xvfb "$display" -screen 0 "$1" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  export DISPLAY="$display"
+  wait_until 30 "X server on $display" xdpyinfo_ok
+  rm -rf "$work/prog"
+  mkdir -p "$work/prog"
+  cp "$build/velmora" "$work/prog/"
+  QT_QPA_PLATFORM=xcb "$work/prog/velmora" >"$work/app.log" 2>&1 &
+  app=$!
+  main=$(find_window "^$title\$")
+  settle "$main"
+}
+xdpyinfo_ok() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+exited() { ! kill -0 "$1" 2>/dev/null; }
+# The program, then its X server; a program that does not end on TERM
+# within 10 seconds is killed.
+stop() {
+  kill "$app" 2>/dev/null || true
+  wait_until 10 "end of the program" exited "$app" || kill -KILL "$app" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  wait_until 10 "end of the X server" exited "$xvfb" || kill -KILL "$xvfb" 2>/dev/null || true
+  app=; xvfb=
+}
+
+title="Кредитный калькулятор  Вельмора"
+
+# The worked loan: into the name field (it spans the window), then on
+# through the inputs; a date is typed without its full stops over the
+# date the field selects when Tab reaches it. Log, grid, then "Расчет".
+worked_loan() {
+  xdotool mousemove --window "$main" 400 58 click 1
+  keys Tab ctrl+a; text 1000
+  keys Tab ctrl+a; text 14,5
+  keys Tab; text 15012019
+  keys Tab ctrl+a; text 12
+  keys Tab Tab Tab space
+  settle "$main"
+}
+
+start 1280x1024x24
+worked_loan
 
 # The dialog keeps its values between openings, the test box included.
 ticked=0
 dosr() { # date amount test(0/1) [picture]
   keys space
-  dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "^Досрочный платеж$" | head -1)
-  sleep 0.5
+  dialog=$(find_window "^Досрочный платеж$")
   text "$1"
-  keys Tab ctrl+a; sleep 0.3; text "$2"
+  keys Tab ctrl+a; text "$2"
   if [ "$3" != "$ticked" ]; then
     keys Tab Tab space shift+Tab shift+Tab
     ticked=$3
   fi
   [ -n "${4:-}" ] && grab "$dialog" "$4"
   keys Return
-  sleep 1
+  wait_gone "^Досрочный платеж$"
+  settle "$main"
 }
 # From "Расчет" on to "+ Досрочный платеж", where the focus comes back
 # after each dialog.
@@ -89,71 +160,100 @@ keys Up Up Up Up Up Up
 # "Настройки" > "Отображать графики" through the keyboard: Alt puts the
 # focus on the menu bar, the third menu holds the item first.
 keys alt Right Right Down Return
-charts=$(timeout 20 xdotool search --sync --onlyvisible --name "^Графики$" | head -1)
-sleep 1
+charts=$(find_window "^Графики$")
 grab "$charts" "$out/charts.png"
 # Out of the way of the clicks that follow: there is no window manager.
 xdotool windowunmap "$charts" 2>/dev/null || true
-sleep 0.5
+wait_gone "^Графики$"
 
 # The loan list: its popup, then "Создать новый кредит" at its top.
 combo() { # keys to pick the item
   xdotool mousemove --window "$main" 300 35 click 1
-  sleep 0.5
+  wait_until 5 "list popup" popup_shown || true
   keys "$@" Return
-  sleep 0.5
+  settle "$main"
 }
+popup_shown() { [ "$(xdotool search --onlyvisible --class velmora 2>/dev/null | wc -l)" -gt 1 ]; }
 # A new loan: the inputs hold the defaults of a new loan, so each is
 # replaced; then "Расчет".
 loan() { # amount rate date term
   combo Home
   xdotool mousemove --window "$main" 400 58 click 1
-  sleep 0.3
   keys Tab ctrl+a; text "$1"
   keys Tab ctrl+a; text "$2"
   keys Tab; text "$3"
   keys Tab ctrl+a; text "$4"
   keys Tab Tab Tab space
-  sleep 1
+  settle "$main"
 }
 loan 250000 9,9 10032019 60
 loan 50000 12,5 01062019 24
-# Loan 2 calculated again: the red one in the management window.
-# From the list on: the copy box, the name, the log, the grid, "Расчет"
-# (the loan's own inputs are locked and skipped).
+# Loan 2 selected in the list: its schedule on screen, the red one in the
+# management window.
 combo Home Down Down
-keys Tab Tab Tab Tab Tab space
-sleep 1
 
 # The menu "Настройки": its items by the keyboard.
 settings_menu() { # number of Down presses
   xdotool mousemove --window "$main" 150 10 click 1
-  sleep 0.5
+  wait_until 5 "menu" popup_shown || true
   i=0
   while [ "$i" -lt "$1" ]; do keys Down; i=$((i + 1)); done
   keys Return
 }
-settings_menu 4
-ks=$(timeout 20 xdotool search --sync --onlyvisible --name "^Управление кредитами$" | head -1)
-sleep 1
+settings_menu 5
+ks=$(find_window "^Управление кредитами$")
 grab "$ks" "$out/ks.png"
+# Loan 1 selected, then "Удалить" (8,263 in the window): the question, and
+# "Отмена" by Esc.
+xdotool mousemove --window "$ks" 60 18 click 1
+settle "$ks"
+xdotool mousemove --window "$ks" 100 275 click 1
+if question=$(find_box); then
+  grab "$question" "$out/ks-delete.png"
+  keys Escape
+  wait_until 30 "closing of the question" gone_box
+else
+  echo "screenshots: the deletion asked nothing (a build without the question): no ks-delete.png" >&2
+fi
 xdotool windowactivate --sync "$ks" 2>/dev/null || true
 keys Escape
-sleep 0.5
+wait_gone "^Управление кредитами$"
 settings_menu 2
-nastr=$(timeout 20 xdotool search --sync --onlyvisible --name "^Настройки$" | head -1)
-sleep 1
+nastr=$(find_window "^Настройки$")
 grab "$nastr" "$out/nastr.png"
 keys Escape
-sleep 0.5
+wait_gone "^Настройки$"
 # "Помощь" -> "О программе".
 xdotool mousemove --window "$main" 190 10 click 1
-sleep 0.5
+wait_until 5 "menu" popup_shown || true
 keys Down Down Down Return
-about=$(timeout 20 xdotool search --sync --onlyvisible --name "^О программе$" | head -1)
-sleep 1
+about=$(find_window "^О программе$")
 grab "$about" "$out/about.png"
-[ -n "${SCREENSHOT_ROOT:-}" ] && grab root "$SCREENSHOT_ROOT"
 keys Escape
-sleep 0.5
-echo "Saved main.png, dosr.png, charts.png, ks.png, nastr.png and about.png in $out"
+wait_gone "^О программе$"
+
+# A loan issued 01.12.2026 (the month's first: a payment on 01.02.2027, a
+# Monday); the dialog with dates typed into it.
+loan 1500000 11,9 01122026 240
+keys Tab space
+dialog=$(find_window "^Досрочный платеж$")
+text 10012027
+keys Tab
+grab "$dialog" "$out/dosr-typed.png"
+keys shift+Tab
+text 01022027
+keys Tab
+grab "$dialog" "$out/dosr-payoff.png"
+keys Escape
+wait_gone "^Досрочный платеж$"
+[ -n "${SCREENSHOT_ROOT:-}" ] && grab root "$SCREENSHOT_ROOT"
+stop
+
+# A laptop's screen: the first start fits it, the status bar and both
+# buttons on it.
+start 1366x768x24
+worked_loan
+grab root "$out/main-1366x768.png"
+stop
+echo "Saved main.png, dosr.png, charts.png, ks.png, ks-delete.png, nastr.png, about.png, dosr-typed.png," \
+  "dosr-payoff.png and main-1366x768.png in $out"

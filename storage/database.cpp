@@ -5,6 +5,7 @@
 #include "storage/schema.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QSqlError>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <map>
@@ -77,10 +79,11 @@ void tDatabase::Detach()
     if (fDb.isValid()) fDb.close();
 }
 
-void tDatabase::SetBusyWait(int milliseconds, std::function<void()> onWait)
+void tDatabase::SetBusyWait(int milliseconds, std::function<void()> onWait, std::function<bool()> keepWaiting)
 {
     fBusyWait = milliseconds;
     fOnBusyWait = std::move(onWait);
+    fKeepWaiting = std::move(keepWaiting);
 }
 
 void tDatabase::Attach(const QString& path)
@@ -92,6 +95,7 @@ void tDatabase::Attach(const QString& path)
     if (!fDb.open()) {
         const QSqlError e = fDb.lastError();
         const QString fb = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
+        if (IsBusyFailure(fb)) throw tBusyError(ExplainOpenFailure(fb, path, false));
         throw tDbError(ExplainOpenFailure(fb, path, false));
     }
 }
@@ -112,7 +116,13 @@ void tDatabase::Lock()
     bool locked = lock->tryLock(0);
     if (!locked && lock->error() == QLockFile::LockFailedError && fBusyWait > 0) {
         if (fOnBusyWait) fOnBusyWait();
-        locked = lock->tryLock(fBusyWait);
+        QElapsedTimer waited;
+        waited.start();
+        while (!locked && lock->error() == QLockFile::LockFailedError && waited.elapsed() < fBusyWait) {
+            if (fKeepWaiting && !fKeepWaiting())
+                throw tDbError(QStringLiteral("Ожидание базы данных %1 прервано.").arg(QDir::toNativeSeparators(fPath)));
+            locked = lock->tryLock(int(std::min<qint64>(100, fBusyWait - waited.elapsed())));
+        }
     }
     if (locked) {
         mine = lock;
@@ -124,11 +134,11 @@ void tDatabase::Lock()
     if (lock->error() != QLockFile::LockFailedError) return;
     const QString file = QDir::toNativeSeparators(fPath);
     if (fBusyWait <= 0)
-        throw tDbError(QStringLiteral("Программа уже запущена: база данных %1 открыта другой её копией. "
-                                      "Закройте другую копию программы и повторите попытку.").arg(file));
-    throw tDbError(QStringLiteral("База данных %1 занята другой копией программы и не освободилась за %2 с. "
-                                  "Повторите попытку, когда та закончит работу.")
-                       .arg(file).arg((fBusyWait + 999) / 1000));
+        throw tBusyError(QStringLiteral("Программа уже запущена: база данных %1 открыта другой её копией. "
+                                        "Закройте другую копию программы и повторите попытку.").arg(file));
+    throw tBusyError(QStringLiteral("База данных %1 занята другой копией программы и не освободилась за %2 с. "
+                                    "Повторите попытку, когда та закончит работу.")
+                         .arg(file).arg((fBusyWait + 999) / 1000));
 }
 
 void tDatabase::Open(const QString& progDir)
@@ -411,6 +421,8 @@ void tDatabase::Backup()
                                       "База данных не изменена.")
                            .arg(QDir::toNativeSeparators(fPath), QDir::toNativeSeparators(target)));
     }
+    // A copy of the user's loans is theirs alone, as the database is.
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     fBackupPath = target;
     Attach(fPath);
 }

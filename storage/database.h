@@ -59,8 +59,10 @@ public:
 
     // While another copy of the program has the database open, Open waits
     // for up to milliseconds (0, the default: it fails at once), calling
-    // onWait when it starts waiting.
-    void SetBusyWait(int milliseconds, std::function<void()> onWait = {});
+    // onWait when it starts waiting and keepWaiting about ten times a
+    // second while it waits (false ends the wait with tDbError "прервано").
+    // A copy that gives up throws tBusyError.
+    void SetBusyWait(int milliseconds, std::function<void()> onWait = {}, std::function<bool()> keepWaiting = {});
 
     // The catalogue and column tests (names are the program's own constants;
     // letter case and surrounding blanks do not matter).
@@ -126,6 +128,7 @@ private:
     QString fBackupPath;
     int fBusyWait = 0;
     std::function<void()> fOnBusyWait;
+    std::function<bool()> fKeepWaiting;
     std::shared_ptr<QLockFile> fLock;   // from Open to Close
     QSqlDatabase fDb;
     bool fInTransaction = false;

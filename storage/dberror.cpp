@@ -1,5 +1,7 @@
 #include "storage/dberror.h"
 
+#include "core/smallfile.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -65,9 +67,37 @@ QString DescribeOperation(const QString& where)
     return rest.isEmpty() ? words : words + QLatin1Char(' ') + rest;
 }
 
+QString DbFailureReason(const QString& fb)
+{
+    const auto has = [&fb](const char* text) { return fb.contains(QLatin1String(text), Qt::CaseInsensitive); };
+    // A disk that is full, read-only or failing speaks through the system's
+    // words quoted in Firebird's "I/O error" text.
+    const QString disk = FileErrorReason(fb);
+    if (!disk.isEmpty()) return disk;
+    if (has("I/O error") || has("Error while trying to")) return QStringLiteral("ошибка чтения или записи файла базы данных");
+    if (has("connection shutdown") || has("invalid database handle") || has("connection lost")
+        || has("Error writing data to the connection") || has("connection rejected"))
+        return QStringLiteral("соединение с базой данных закрыто (программа завершается или база данных была отключена)");
+    if (has("lock conflict") || has("deadlock") || has("update conflicts"))
+        return QStringLiteral("данные заняты другой операцией, повторите команду");
+    if (has("corrupt") || has("wrong page type") || has("checksum error"))
+        return QStringLiteral("файл базы данных повреждён");
+    if (has("Table unknown") || has("Column unknown") || has("is not defined"))
+        return QStringLiteral("в базе данных нет нужной таблицы или поля: её структура повреждена или устарела "
+                              "(поможет «Перестроить БД»)");
+    if (has("violation of PRIMARY or UNIQUE KEY") || has("CHECK constraint") || has("validation error"))
+        return QStringLiteral("запись нарушает ограничение базы данных");
+    if (has("numeric overflow") || has("arithmetic exception") || has("string truncation"))
+        return QStringLiteral("значение не помещается в поле базы данных");
+    return QStringLiteral("база данных отказала в операции");
+}
+
 void ThrowDbError(const QString& driverText, const QString& where)
 {
-    throw tDbError(QStringLiteral("Ошибка базы данных (%1): %2").arg(DescribeOperation(where), driverText));
+    // The Russian sentence first; Firebird's own words stay for whoever
+    // has to look into it.
+    throw tDbError(QStringLiteral("Ошибка базы данных (%1): %2.\n(Firebird: %3)")
+                       .arg(DescribeOperation(where), DbFailureReason(driverText), driverText));
 }
 
 bool IsBusyFailure(const QString& fb)

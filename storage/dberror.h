@@ -15,6 +15,12 @@ QString DriverText(const QSqlError& e);
 // gKredit"), in Russian words for the message.
 QString DescribeOperation(const QString& where);
 
+// What Firebird's (English) text means, as a Russian phrase: a full disk,
+// a closed connection, a lock conflict, a damaged file, ...
+QString DbFailureReason(const QString& firebirdText);
+
+// tDbError "Ошибка базы данных (<operation in words>): <reason>." with
+// Firebird's text after it in parentheses.
 [[noreturn]] void ThrowDbError(const QString& driverText, const QString& where);
 [[noreturn]] inline void ThrowDbError(const QSqlError& e, const QString& where)
 {

@@ -11,6 +11,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <set>
+#include <utility>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,14 +73,72 @@ QString LockFolder()
     return dir;
 }
 
+// Device and inode of every file some process of ours holds open (as far
+// as /proc lets us see).
+std::set<std::pair<dev_t, ino_t>> FilesHeldOpen()
+{
+    std::set<std::pair<dev_t, ino_t>> held;
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return held;
+    while (const dirent* p = ::readdir(proc)) {
+        if (p->d_name[0] < '1' || p->d_name[0] > '9') continue;
+        const std::string fdDir = std::string("/proc/") + p->d_name + "/fd";
+        DIR* fds = ::opendir(fdDir.c_str());
+        if (!fds) continue;   // another user's process, or gone
+        while (const dirent* f = ::readdir(fds)) {
+            if (f->d_name[0] == '.') continue;
+            struct stat st {};
+            if (::stat((fdDir + '/' + f->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                held.insert({st.st_dev, st.st_ino});
+        }
+        ::closedir(fds);
+    }
+    ::closedir(proc);
+    return held;
+}
+
 } // namespace
+
+void CleanFirebirdLockFolder(const QString& folder)
+{
+    const QDir dir(folder);
+    QStringList candidates;
+    for (const QString& name : dir.entryList({QStringLiteral("fb*")}, QDir::Files | QDir::Hidden))
+        if (name != QLatin1String("fb_init")) candidates << name;
+    if (candidates.isEmpty()) return;
+    // The engine creates and locks its shared files while it holds fb_init:
+    // holding it here, no starting process is between the two.
+    const int init = ::open(QFile::encodeName(dir.filePath(QStringLiteral("fb_init"))).constData(), O_RDWR | O_CLOEXEC);
+    if (init < 0) return;
+    if (::flock(init, LOCK_EX | LOCK_NB) != 0) {
+        ::close(init);
+        return;
+    }
+    const auto held = FilesHeldOpen();
+    for (const QString& name : candidates) {
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || held.count({st.st_dev, st.st_ino})) continue;
+        // A file mapped by a living engine is locked shared by it.
+        const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.constData());
+        ::close(fd);
+    }
+    ::flock(init, LOCK_UN);
+    ::close(init);
+}
 
 void PrepareFirebirdEnvironment()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) return;
-        qputenv("FIREBIRD_LOCK", QFile::encodeName(LockFolder()));
+        const QString folder = LockFolder();
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+        // Only a folder of our own choosing: one the user named may be
+        // shared with a Firebird server of another account.
+        CleanFirebirdLockFolder(folder);
     });
 }
 
@@ -107,4 +171,8 @@ void CreateFirebirdDatabase(const QString& path, const tDbCredentials& credentia
         QFile::remove(path);
         throw tDbError(ExplainOpenFailure(text, path, true));
     }
+    // The user's loans are nobody else's business, whatever the umask:
+    // the engine itself creates the file readable by the group. The file
+    // still holds no loan at this point.
+    ::chmod(QFile::encodeName(path).constData(), S_IRUSR | S_IWUSR);
 }

@@ -7,6 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
 
 bool tFakeView::AskOkCancel(const QString& text)
 {
@@ -68,4 +74,37 @@ Currency C(const char* text)
 TDateTime D(const char* text)
 {
     return ParseDate(QString::fromLatin1(text));
+}
+
+tSmallTmpfs::tSmallTmpfs(qint64 bytes)
+{
+    if (::geteuid() != 0) {
+        fWhy = QStringLiteral("only root may mount the small tmpfs a full disk is tried on");
+        return;
+    }
+    QTemporaryDir dir;
+    dir.setAutoRemove(false);
+    fPath = dir.path();
+    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
+    if (::mount("tmpfs", QFile::encodeName(fPath).constData(), "tmpfs", MS_NOSUID, options.constData()) != 0) {
+        fWhy = QStringLiteral("mount of a tmpfs failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        QDir(fPath).removeRecursively();
+        return;
+    }
+    fMounted = true;
+}
+
+tSmallTmpfs::~tSmallTmpfs()
+{
+    if (fMounted) ::umount2(QFile::encodeName(fPath).constData(), MNT_DETACH);
+    if (!fPath.isEmpty()) QDir(fPath).removeRecursively();
+}
+
+void tSmallTmpfs::Fill()
+{
+    QFile f(Path() + QStringLiteral("filler"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return;
+    const QByteArray block(4096, 'x');
+    while (f.write(block) == block.size()) {}
+    while (f.write("x", 1) == 1) {}
 }

@@ -64,6 +64,28 @@ struct tCalcRun {
 };
 tCalcRun RunVelmoraCalc(const QStringList& args);
 
+// A small tmpfs mounted on a folder of the test's own, for the behaviour
+// of a really full disk. Only root may mount: otherwise Mounted() is false
+// and Why() says why (the test skips with it). Unmounted on destruction.
+class tSmallTmpfs {
+public:
+    explicit tSmallTmpfs(qint64 bytes);
+    ~tSmallTmpfs();
+    tSmallTmpfs(const tSmallTmpfs&) = delete;
+    tSmallTmpfs& operator=(const tSmallTmpfs&) = delete;
+    bool Mounted() const { return fMounted; }
+    const QString& Why() const { return fWhy; }
+    // The mounted folder, with a trailing '/'.
+    QString Path() const { return fPath + QLatin1Char('/'); }
+    // Fills the disk with a file until not one byte more fits.
+    void Fill();
+
+private:
+    QString fPath;
+    QString fWhy;
+    bool fMounted = false;
+};
+
 // Money and dates written as in the examples: "1080.27", "15.01.2019".
 Currency C(const char* text);
 TDateTime D(const char* text);

@@ -16,6 +16,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 namespace {
 
 QStringList WorkedLoan(const QString& dir)
@@ -101,14 +105,27 @@ private slots:
         QCOMPARE(RunVelmoraCalc({QStringLiteral("import"), file, QStringLiteral("--dir"), dir.path()}).Out, QStringLiteral("2\n"));
     }
 
+    void a_bad_import_file_stores_nothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("30 February") << QByteArray("x,9000,9.9,31.02.2019,12\n") << "поле 4 (дата оформления) «31.02.2019»";
+        QTest::newRow("sums past the money range") << QByteArray("x,2147483647,999.99,01.01.1900,32767")
+                                                   << "не помещается в допустимый диапазон сумм";
+        QTest::newRow("a name in KOI8-R") << QByteArray::fromHex("F2C5CDCFCED4") + ",9000,9.9,01.02.2019,12\r\n"
+                                          << "похоже на кодировку KOI8-R";
+    }
     void a_bad_import_file_stores_nothing()
     {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("p.csv"));
-        PutFile(file, "x,9000,9.9,31.02.2019,12\n");
+        PutFile(file, content);
         const tCalcRun r = RunVelmoraCalc({QStringLiteral("import"), file, QStringLiteral("--dir"), dir.path()});
+        // Bad input, nothing changed.
         QCOMPARE(r.Status, 2);
-        QVERIFY2(r.Err.contains(QStringLiteral("поле 4 (дата оформления) «31.02.2019»")), qPrintable(r.Err));
+        QVERIFY2(r.Err.contains(message), qPrintable(r.Err));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Data/DB/dw.FDB"))));
         QCOMPARE(RunVelmoraCalc({QStringLiteral("import"), dir.filePath(QStringLiteral("none.csv")), QStringLiteral("--dir"),
                                  dir.path()}).Status, 2);
@@ -141,25 +158,75 @@ private slots:
 
     void calendar_installs_through_the_checks_data()
     {
+        QTest::addColumn<QString>("command");   // "calendar FILE" or "calc --calendar FILE"
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("content");   // "<fifo>": a FIFO of that name
         QTest::addColumn<int>("status");
-        QTest::newRow("a good file") << "calendar-20201201.csv" << ShippedCalendar() << 0;
-        QTest::newRow("an error page") << "calendar-20201201.csv" << QByteArray("<html>404</html>\n") << 2;
-        QTest::newRow("a name without a stamp") << "calendar.csv" << ShippedCalendar() << 2;
-        QTest::newRow("the database's name") << "dw.FDB" << ShippedCalendar() << 2;
+        QTest::addColumn<QString>("message");
+
+        const QByteArray shipped = ShippedCalendar();
+        const QByteArray header = shipped.left(shipped.indexOf('\n') + 1);
+        QByteArray random(4000, '\0');
+        tTestRandom rnd(20);
+        for (char& c : random) c = char(rnd.Next() & 0xFF);
+        // 2019 as the shipped file has it, then with one field changed.
+        const qsizetype at = shipped.indexOf("\n2019,") + 1;
+        const QByteArray year2019 = shipped.mid(at, shipped.indexOf('\n', at) - at + 1);
+        QByteArray day32 = year2019;
+        day32.replace("\"1,2,3,4,5,6,7,8,12,13,19,20,26,27\"", "\"1,2,3,4,5,6,7,8,12,13,19,20,26,32\"");
+        QByteArray feb30 = year2019;
+        feb30.replace("22*,23,24\"", "22*,23,24,30\"");
+        QByteArray everyDay = "2019";
+        for (int m = 1; m <= 12; ++m) {
+            QStringList days;
+            for (int d = 1; d <= QDate(2019, m, 1).daysInMonth(); ++d) days << QString::number(d);
+            everyDay += ",\"" + days.join(QLatin1Char(',')).toLatin1() + "\"";
+        }
+        everyDay += ",0,365\r\n";
+        QVERIFY(day32 != year2019 && feb30 != year2019);
+
+        struct tCase {
+            const char* tag;
+            const char* name;
+            QByteArray content;
+            int status;
+            const char* message;
+        };
+        const tCase cases[] = {
+            {"a good file", "calendar-20201201.csv", shipped, 0, ""},
+            {"an error page", "calendar-20201201.csv", "<html>404</html>\n", 2, "это не производственный календарь"},
+            {"random bytes", "calendar-20201201.csv", random, 2, "это не производственный календарь"},
+            {"day 32", "calendar-20201201.csv", header + day32, 2, "«32» — не день месяца"},
+            {"30 February", "calendar-20201201.csv", header + feb30, 2, "«30» — не день месяца"},
+            {"every day off", "calendar-20201201.csv", header + everyDay, 2, "в январе нет ни одного рабочего дня"},
+            {"a name without a stamp", "calendar.csv", shipped, 2, "Имя файла календаря «calendar.csv» недопустимо"},
+            {"the database's name", "dw.FDB", shipped, 2, "недопустимо"},
+            {"a FIFO", "calendar-20201201.csv", "<fifo>", 2, "именованный канал (FIFO), а не файл календаря"},
+        };
+        for (const char* command : {"calendar", "calc"})
+            for (const tCase& c : cases)
+                QTest::addRow("%s: %s", command, c.tag) << QString::fromLatin1(command) << QString::fromLatin1(c.name)
+                                                        << c.content << c.status << QString::fromUtf8(c.message);
     }
     void calendar_installs_through_the_checks()
     {
+        QFETCH(QString, command);
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QFETCH(int, status);
+        QFETCH(QString, message);
         QTemporaryDir dir;
         QTemporaryDir downloads;
         PutFile(dir.filePath(QStringLiteral("config.ini")), "[Settings]\nUseCalendar=1\n");
-        PutFile(downloads.filePath(name), content);
-        const tCalcRun r = RunVelmoraCalc({QStringLiteral("calendar"), downloads.filePath(name), QStringLiteral("--dir"), dir.path()});
+        const QString source = downloads.filePath(name);
+        if (content == "<fifo>") QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+        else PutFile(source, content);
+        const QStringList args = command == QLatin1String("calendar")
+            ? QStringList{QStringLiteral("calendar"), source, QStringLiteral("--dir"), dir.path()}
+            : WorkedLoan(dir.path()) << QStringLiteral("--calendar") << source;
+        const tCalcRun r = RunVelmoraCalc(args);
         QVERIFY2(r.Status == status, qPrintable(r.Err));
+        QVERIFY2(r.Err.contains(message), qPrintable(r.Err));
         const QByteArray ini = FileBytes(dir.filePath(QStringLiteral("config.ini")));
         if (status == 0) {
             QVERIFY(ini.contains("Calendar=" + name.toLatin1()));
@@ -167,7 +234,63 @@ private slots:
         } else {
             QCOMPARE(ini, QByteArray("[Settings]\nUseCalendar=1\n"));
             QVERIFY(QDir(dir.filePath(QStringLiteral("Data/Calend"))).entryList(QDir::Files).isEmpty());
+            QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Data/DB/dw.FDB"))));
         }
+    }
+
+    void on_a_full_disk_nothing_is_lost_and_the_tool_says_so_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("calendar FILE") << "calendar";
+        QTest::newRow("export N FILE") << "export";
+    }
+    void on_a_full_disk_nothing_is_lost_and_the_tool_says_so()
+    {
+        QFETCH(QString, command);
+        QTemporaryDir dir;
+        tSmallTmpfs disk(512 * 1024);
+        if (!disk.Mounted()) QSKIP(qPrintable(disk.Why()));
+        tCalcRun r;
+        if (command == QLatin1String("calendar")) {
+            // The program folder on the full disk: config.ini must keep
+            // every setting and no empty calendar may appear.
+            const QByteArray ini = "[Settings]\nBankOkrugl=1\nUseCalendar=1\nCheckUpdateOnStart=0\nCalendar=calendar-20191112T1252.csv\n";
+            PutFile(disk.Path() + QStringLiteral("config.ini"), ini);
+            PutFile(dir.filePath(QStringLiteral("calendar-20201201.csv")), ShippedCalendar());
+            disk.Fill();
+            r = RunVelmoraCalc({QStringLiteral("calendar"), dir.filePath(QStringLiteral("calendar-20201201.csv")),
+                                QStringLiteral("--dir"), disk.Path()});
+            QCOMPARE(FileBytes(disk.Path() + QStringLiteral("config.ini")), ini);
+            QVERIFY(!QFile::exists(disk.Path() + QStringLiteral("Data/Calend/calendar-20201201.csv")));
+        } else {
+            QCOMPARE(RunVelmoraCalc(WorkedLoan(dir.path())).Status, 0);
+            PutFile(disk.Path() + QStringLiteral("out.csv"), "old");
+            disk.Fill();
+            r = RunVelmoraCalc({QStringLiteral("export"), QStringLiteral("1"), disk.Path() + QStringLiteral("out.csv"),
+                                QStringLiteral("--dir"), dir.path()});
+            QCOMPARE(FileBytes(disk.Path() + QStringLiteral("out.csv")), QByteArray("old"));
+        }
+        QCOMPARE(r.Status, 1);
+        QVERIFY2(r.Err.contains(QStringLiteral("Не удалось записать")) && r.Err.contains(QStringLiteral("на диске нет места")),
+                 qPrintable(r.Err));
+        QVERIFY2(!r.Out.contains(QStringLiteral("Установлен")), qPrintable(r.Out));
+    }
+
+    void export_to_a_device_node_leaves_the_device()
+    {
+        if (::geteuid() != 0) QSKIP("only root may make a device node");
+        QTemporaryDir dir;
+        QCOMPARE(RunVelmoraCalc(WorkedLoan(dir.path())).Status, 0);
+        // The full device's numbers, as a node of this test's own folder.
+        const QString node = dir.filePath(QStringLiteral("full"));
+        if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0600, makedev(1, 7)) != 0)
+            QSKIP("this system refuses device nodes in a temporary folder");
+        const tCalcRun r = RunVelmoraCalc({QStringLiteral("export"), QStringLiteral("1"), node, QStringLiteral("--dir"), dir.path()});
+        QCOMPARE(r.Status, 1);
+        QVERIFY2(r.Err.contains(QStringLiteral("устройство, а не обычный файл")), qPrintable(r.Err));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(node).constData(), &st), 0);
+        QVERIFY(S_ISCHR(st.st_mode));
     }
 
     void update_against_a_local_server()

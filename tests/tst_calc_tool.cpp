@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -133,7 +134,8 @@ private slots:
         QCOMPARE(lines.size(), 9 + 13 + 1);   // 13 rows and the final line end
         const tRun list = Calc({QStringLiteral("list"), QStringLiteral("--dir"), dir.path()});
         QCOMPARE(list.Status, 0);
-        QCOMPARE(list.Out, QStringLiteral("1: Машина&zapyataya; 2019\n"));
+        // The name as typed: the escaped form stays in the database.
+        QCOMPARE(list.Out, QStringLiteral("1: Машина, 2019\n"));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Data/DB/dw.FDB"))));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("config.ini"))));
     }
@@ -569,12 +571,15 @@ private slots:
         QTest::newRow("config.ini with a switch that is no integer")
             << "config.ini" << QByteArray("[Settings]\nUseCalendar=yes\n") << QStringList{} << 1 << "«yes» ключа UseCalendar";
         QTest::newRow("config.ini that is a folder") << "config.ini/x" << QByteArray() << QStringList{} << 1
-                                                     << "Не удалось прочитать файл настроек";
+                                                     << "папка, а не обычный файл";
         // Valid calendar lines, far too many of them.
         QByteArray calendar("year,jan\n");
         while (calendar.size() <= 5 * 1024 * 1024) calendar += "2019,\"1,2,3\",\"\",\"\"\n";
-        QTest::newRow("calendar past the size cap") << "big.csv" << calendar << QStringList{QStringLiteral("--calendar")}
-                                                    << 2 << "--calendar: файл";
+        // Reading a FIFO would wait for a writer for ever.
+        QTest::newRow("config.ini that is a FIFO") << "config.ini" << QByteArray("<fifo>") << QStringList{} << 1
+                                                   << "именованный канал (FIFO), а не обычный файл";
+        QTest::newRow("calendar past the size cap") << "calendar-20190101.csv" << calendar << QStringList{QStringLiteral("--calendar")}
+                                                    << 2 << "--calendar: Файл календаря «calendar-20190101.csv» больше 1 МиБ";
     }
     void broken_settings_or_calendar_files_are_reported()
     {
@@ -585,13 +590,14 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir dir;
         QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(file)).absolutePath()));
-        if (!file.endsWith(QLatin1String("/x"))) WriteFile(dir.filePath(file), content);
+        if (content == "<fifo>") QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(file)).constData(), 0600), 0);
+        else if (!file.endsWith(QLatin1String("/x"))) WriteFile(dir.filePath(file), content);
         if (!options.isEmpty()) options << dir.filePath(file);
         const tRun r = Calc(Plain(dir.path(), options));
         QCOMPARE(r.Status, status);
         QVERIFY2(r.Err.contains(message), qPrintable(r.Err));
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("Data/DB/dw.FDB"))));
-        if (file.startsWith(QLatin1String("config.ini")) && !file.endsWith(QLatin1String("/x"))) {
+        if (file.startsWith(QLatin1String("config.ini")) && !file.endsWith(QLatin1String("/x")) && content != "<fifo>") {
             QFile f(dir.filePath(file));
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), content);   // never replaced by defaults

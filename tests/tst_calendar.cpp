@@ -52,6 +52,7 @@ private slots:
     void a_years_table_says_what_its_texts_say();
     void a_day_off_on_31_december_moves_into_next_years_entry();
     void a_year_the_calendar_lacks_keeps_its_weekends_and_holidays();
+    void the_working_day_search_looks_at_most_a_month_ahead();
     void a_loan_running_past_the_files_last_year_pays_on_working_days_data();
     void a_loan_running_past_the_files_last_year_pays_on_working_days();
     void an_empty_calendar_gives_the_dates_of_the_projected_years();
@@ -253,6 +254,29 @@ void tst_Calendar::a_year_the_calendar_lacks_keeps_its_weekends_and_holidays()
     QVERIFY(IsVyhodnoyDay(tCalendar{}, true, EncodeDate(2019, 1, 6)));    // a Sunday
     QVERIFY(IsVyhodnoyDay(tCalendar{}, true, EncodeDate(2019, 1, 1)));    // a Tuesday, New Year
     QVERIFY(!IsVyhodnoyDay(tCalendar{}, true, EncodeDate(2019, 1, 15)));  // a Tuesday
+}
+
+void tst_Calendar::the_working_day_search_looks_at_most_a_month_ahead()
+{
+    // A hand-edited file the everyday loader takes: every day of 2030 off,
+    // and the first 20 days of 2031.
+    tCalendar cal(2);
+    cal[0].lGod = 2030;
+    cal[1].lGod = 2031;
+    for (int m = 1; m <= 12; ++m) {
+        QStringList days;
+        for (int d = 1; d <= DaysInAMonth(2030, m); ++d) days << QString::number(d);
+        cal[0].lMesyac[m] = days.join(QLatin1Char(','));
+    }
+    QStringList january;
+    for (int d = 1; d <= 20; ++d) january << QString::number(d);
+    cal[1].lMesyac[1] = january.join(QLatin1Char(','));
+    // 05.01.2030 is a Saturday: the weekend rule gives Monday 07.01.2030,
+    // not a day of 2031.
+    QCOMPARE(WorkingDayFrom(cal, true, EncodeDate(2030, 1, 5)), EncodeDate(2030, 1, 7));
+    // A long run within reach is followed: Wednesday 01.01.2031 moves 20
+    // days on, to Tuesday 21.01.2031.
+    QCOMPARE(WorkingDayFrom(cal, true, EncodeDate(2031, 1, 1)), EncodeDate(2031, 1, 21));
 }
 
 void tst_Calendar::a_loan_running_past_the_files_last_year_pays_on_working_days_data()

@@ -7,6 +7,7 @@
 #include "calendar/calendarcheck.h"
 #include "calendar/calendarname.h"
 #include "core/errors.h"
+#include "core/smallfile.h"
 #include "exchange/calendarinstall.h"
 #include "tests/testsupport.h"
 
@@ -19,8 +20,12 @@
 
 namespace {
 
+// 2019 as the public data list it, with a moved day off (28+) in December.
 const QByteArray kYear2019 = "2019,\"1,2,3,4,5,6,7,8,12,13,19,20,26,27\",\"2,3,9,10,16,17,22*,23,24\","
-                             "\"2,3,7*,8,9,10,16,17,23,24,30,31\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"28+,29\",247\r\n";
+                             "\"2,3,7*,8,9,10,16,17,23,24,30,31\",\"6,7,13,14,20,21,27,28,30*\","
+                             "\"1,2,3,4,5,8*,9,10,11,12,18,19,25,26\",\"1,2,8,9,11*,12,15,16,22,23,29,30\","
+                             "\"6,7,13,14,20,21,27,28\",\"3,4,10,11,17,18,24,25,31\",\"1,7,8,14,15,21,22,28,29\","
+                             "\"5,6,12,13,19,20,26,27\",\"2,3,4,9,10,16,17,23,24,30\",\"1,7,8,14,15,21,22,28+,29,31*\",247\r\n";
 
 } // namespace
 
@@ -106,8 +111,71 @@ private slots:
         const tCalendar cal = CheckedCalendar("h\n" + kYear2019);
         QCOMPARE(int(cal.size()), 1);
         QCOMPARE(cal[0].lMesyac[3], QStringLiteral("2,3,8,9,10,16,17,23,24,30,31"));
-        QCOMPARE(cal[0].lMesyac[4], QString());
-        QCOMPARE(cal[0].lMesyac[12], QStringLiteral("28,29"));
+        QCOMPARE(cal[0].lMesyac[4], QStringLiteral("6,7,13,14,20,21,27,28"));
+        QCOMPARE(cal[0].lMesyac[12], QStringLiteral("1,7,8,14,15,21,22,28,29"));
+    }
+
+    void real_years_are_plausible()
+    {
+        // 2026 by the government's decree: 1-11 January, 23 February,
+        // 9 March, 1-3 and 9-11 May, 12-14 June, 4 November, 31 December
+        // and the weekends; 118 days off, 247 working days.
+        const QByteArray year2026 =
+            "2026,\"1,2,3,4,5,6,7,8,9,10,11,17,18,24,25,31\",\"1,7,8,14,15,21,22,23,28\",\"1,7,8,9,14,15,21,22,28,29\","
+            "\"4,5,11,12,18,19,25,26,30*\",\"1,2,3,8*,9,10,11,16,17,23,24,30,31\",\"6,7,11*,12,13,14,20,21,27,28\","
+            "\"4,5,11,12,18,19,25,26\",\"1,2,8,9,15,16,22,23,29,30\",\"5,6,12,13,19,20,26,27\","
+            "\"3,4,10,11,17,18,24,25,31\",\"1,3*,4,7,8,14,15,21,22,28,29\",\"5,6,12,13,19,20,26,27,31\",247,118\r\n";
+        const auto daysOff = [](const tCalendarItem& year) {
+            int days = 0;
+            for (int m = 1; m <= 12; ++m) days += int(year.lMesyac[m].split(QLatin1Char(',')).size());
+            return days;
+        };
+        const tCalendar decree = CheckedCalendar("h\r\n" + year2026);
+        QCOMPARE(daysOff(decree.front()), 118);
+        // Every year the program ships passes, 2026 with the same days.
+        const tCalendar shipped = CheckedCalendar(ShippedCalendar());
+        QVERIFY(shipped.size() >= 27);
+        for (const tCalendarItem& year : shipped) {
+            QVERIFY2(daysOff(year) >= 114 && daysOff(year) <= 119, qPrintable(QString::number(year.lGod)));
+            if (year.lGod == 2026) QCOMPARE(daysOff(year), 118);
+        }
+    }
+
+    void implausible_years_are_refused_with_the_reason_data()
+    {
+        QTest::addColumn<QByteArray>("year");
+        QTest::addColumn<QString>("reason");
+        QByteArray everyDay = "2019";
+        for (int m = 1; m <= 12; ++m) {
+            QStringList days;
+            for (int d = 1; d <= QDate(2019, m, 1).daysInMonth(); ++d) days << QString::number(d);
+            everyDay += ",\"" + days.join(QLatin1Char(',')).toLatin1() + "\"";
+        }
+        QTest::newRow("every day off") << everyDay + ",0\r\n" << "в январе нет ни одного рабочего дня";
+        // 2019 has 118 days off. May 1 to 15 in a row:
+        QTest::newRow("a run of 15 days off")
+            << QByteArray(kYear2019).replace("\"1,2,3,4,5,8*,9,10,11,12,18,19,25,26\"", "\"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,18,19,25,26\"")
+            << "больше 14 выходных дней подряд (по 15.05)";
+        QTest::newRow("too few days off")
+            << QByteArray(kYear2019).replace("\"1,2,3,4,5,6,7,8,12,13,19,20,26,27\"", "\"\"")
+                   .replace("\"1,2,3,4,5,8*,9,10,11,12,18,19,25,26\"", "\"\"")
+            << "год 2019: 91 выходных дней";   // 118 less January's 14 and May's 13
+        QByteArray many = kYear2019;
+        many.replace("\"6,7,13,14,20,21,27,28\"", "\"1,2,3,6,7,8,9,10,13,14,15,16,17,20,21,22,23,24,27,28,29,30\"")
+            .replace("\"3,4,10,11,17,18,24,25,31\"", "\"1,2,3,4,7,8,9,10,11,14,15,16,17,18,21,22,23,24,25,28,29,30,31\"");
+        // 14 more in July and 14 more in August, never more than 5 in a row.
+        QTest::newRow("too many days off") << many << "год 2019: 146 выходных дней";
+    }
+    void implausible_years_are_refused_with_the_reason()
+    {
+        QFETCH(QByteArray, year);
+        QFETCH(QString, reason);
+        try {
+            CheckedCalendar("h\n" + year);
+            QFAIL("an implausible year was taken");
+        } catch (const tError& e) {
+            QVERIFY2(e.Message().contains(reason), qPrintable(e.Message()));
+        }
     }
 
     void calendar_names_data()
@@ -171,8 +239,11 @@ private slots:
         const QString prog = dir.path() + QLatin1Char('/');
         PutFile(prog + QStringLiteral("Data/Calend/calendar-20190115.csv"), "old");
         QFile::setPermissions(prog + QStringLiteral("Data/Calend"), QFile::ReadOwner | QFile::ExeOwner);
-        if (QFileInfo(prog + QStringLiteral("Data/Calend")).isWritable()) QSKIP("running as a user who writes anywhere");
+        // A user who writes anywhere (root) meets a disk that fills up instead.
+        const bool writable = QFileInfo(prog + QStringLiteral("Data/Calend")).isWritable();
+        if (writable) FailWholeFileWritesAfter(1000);
         QVERIFY_THROWS_EXCEPTION(tError, InstallCalendarBytes(prog, QStringLiteral("calendar-20190115.csv"), ShippedCalendar()));
+        FailWholeFileWritesAfter(-1);
         QFile::setPermissions(prog + QStringLiteral("Data/Calend"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(FileBytes(prog + QStringLiteral("Data/Calend/calendar-20190115.csv")), QByteArray("old"));
     }

@@ -2,6 +2,7 @@
 
 #include "core/cp1251.h"
 #include "core/errors.h"
+#include "core/smallfile.h"
 #include "core/textforms.h"
 #include "exchange/csvexport.h"
 #include "exchange/csvimport.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,6 +31,13 @@ QByteArray Cp1251(const QString& s)
         if (u < 0x80) out += char(u);
         else if (u >= 0x410 && u <= 0x44F) out += char(0xC0 + (u - 0x410));
         else if (u == 0xA0) out += char(0xA0);
+        // The signs of Russian typography, from the code page's table.
+        else if (u == 0x401) out += char(0xA8);   // Ё
+        else if (u == 0x451) out += char(0xB8);   // ё
+        else if (u == 0xAB) out += char(0xAB);    // «
+        else if (u == 0xBB) out += char(0xBB);    // »
+        else if (u == 0x2116) out += char(0xB9);  // №
+        else if (u == 0x2014) out += char(0x97);  // —
         else qFatal("test text outside the Cyrillic letters");
     }
     return out;
@@ -110,11 +120,14 @@ private slots:
         old.close();
         // A folder where the file's temporary sibling cannot be made.
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-        if (QFileInfo(dir.path()).isWritable()) QSKIP("running as a user who writes anywhere");
+        // A user who writes anywhere (root) meets a disk that fills up instead.
+        if (QFileInfo(dir.path()).isWritable()) FailWholeFileWritesAfter(3);
         try {
             WriteWholeFile(path, "new bytes");
+            FailWholeFileWritesAfter(-1);
             QFAIL("the write did not fail");
         } catch (const tError& e) {
+            FailWholeFileWritesAfter(-1);
             QVERIFY2(e.Message().contains(QDir::toNativeSeparators(path)), qPrintable(e.Message()));
         }
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -188,6 +201,22 @@ private slots:
         QTest::newRow("bad term") << QByteArray("x,9000,9.9,01.02.2019,12.5") << "поле 5 (срок кредита) «12.5»: не целое число" << "" << ""
                                   << "" << "" << "";
         QTest::newRow("term zero") << QByteArray("x,9000,9.9,01.02.2019,0") << "поле 5" << "" << "" << "" << "" << "";
+        // A name in another code page is refused, never stored garbled.
+        const QString E = QString();
+        QTest::newRow("KOI8-R") << Hex("F2 C5 CD CF CE D4") + ",9000,9.9,01.02.2019,12\r\n"
+                                << "поле 1 (название кредита) «тЕНПОФ»: слово начинается с «тЕ»" << E << E << E << E << E;
+        QTest::newRow("DOS 866") << Hex("90 A5 AC AE AD E2") + ",9000,9.9,01.02.2019,12\r\n"
+                                 << "знак «ђ» (U+0452) не буква русского или латинского алфавита" << E << E << E << E << E;
+        QTest::newRow("UTF-8 with one bad byte") << remontUtf + "\xFF,9000,9.9,01.02.2019,12\n"
+                                                 << "текст UTF-8 с недопустимым байтом 0xFF (байт 13 файла)" << E << E << E << E << E;
+        QTest::newRow("cp1251 typography and capitals")
+            << Cp1251(QStringLiteral("ВСЁ «Дом» №2 — Car")) + ",9000,9.9,01.02.2019,12\r\n" << "" << "ВСЁ «Дом» №2 — Car"
+            << "9000" << "9.9" << "01.02.2019" << "12";
+        QTest::newRow("cp1251 with words in mixed case") << Cp1251(QStringLiteral("СберБанк iPhone")) + ",9000,9.9,01.02.2019,12"
+                                                         << "" << "СберБанк iPhone" << "9000" << "9.9" << "01.02.2019" << "12";
+        // Each field is in range, the loan is not: its annuity leaves the money range.
+        QTest::newRow("sums past the money range") << QByteArray("x,2147483647,999.99,01.01.1900,32767")
+                                                   << "поля 2, 3 и 5 (сумма, ставка, срок)" << E << E << E << E << E;
         QTest::newRow("an exported schedule") << Cp1251(QStringLiteral("Номер,Дата,Тело кредита,Проценты,К оплате,Остаток\r\n"))
                                               << "поле 2 (сумма кредита) «Дата»" << "" << "" << "" << "" << "";
     }
@@ -205,6 +234,19 @@ private slots:
             QTEST(p.Srok, "srok");
         } catch (const tInputError& e) {
             QVERIFY2(!error.isEmpty() && e.Message().contains(error), qPrintable(e.Message()));
+        }
+    }
+
+    void import_refuses_a_fifo_without_waiting()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p.csv"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        try {
+            ReadCsvParamsFile(path);
+            QFAIL("read");
+        } catch (const tInputError& e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("именованный канал (FIFO), а не файл")), qPrintable(e.Message()));
         }
     }
 

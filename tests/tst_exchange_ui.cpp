@@ -46,7 +46,7 @@ tInputs Inputs(tUiFixture& fx)
 {
     return {fx.Get<QLineEdit>("EditKreditName")->text(), fx.Get<QLineEdit>("EditSumm")->text(),
             fx.Get<QLineEdit>("EditGodStavka")->text(), fx.Get<QLineEdit>("EditSrok")->text(),
-            fx.Get<QDateEdit>("EditDataOform")->date(), fx.Get<QComboBox>("ComboBoxSelKredit")->currentIndex()};
+            fx.Get<TDateField>("EditDataOform")->Date(), fx.Get<QComboBox>("ComboBoxSelKredit")->currentIndex()};
 }
 
 const QString kDescPath = QStringLiteral("/files/myprogs/xxxxx/dwrt.update");
@@ -234,7 +234,7 @@ private slots:
         fx.Main->Session()->IniFile->WriteString(QStringLiteral("Settings"), QStringLiteral("SiteUrl"), QString());
         fx.Action("NCheckObn")->trigger();
         QCOMPARE(fx.BoxList.size(), size_t(1));
-        QVERIFY2(fx.BoxList.front().Text.contains(QStringLiteral("источник обновлений не настроен")),
+        QVERIFY2(fx.BoxList.front().Text.startsWith(QStringLiteral("Источник обновлений не настроен")),
                  qPrintable(fx.BoxList.front().Text));
         VERIFY_NO_SURPRISES(fx);
     }
@@ -248,7 +248,9 @@ private slots:
         SecondStartFolder(fx, server.Site());
         fx.Answers = {false};   // the announcement: Cancel
         QCOMPARE(fx.Start(), QString());
-        QCOMPARE(fx.BoxList.size(), size_t(1));
+        // After the window is shown, in the background.
+        QTRY_VERIFY_WITH_TIMEOUT(!fx.Main->StartupCheckRunning(), 30000);
+        QTRY_COMPARE(fx.BoxList.size(), size_t(1));
         QVERIFY(fx.BoxList.front().Text.startsWith(QStringLiteral("Есть новая версия 1.1.6")));
         QCOMPARE(fx.Main->Session()->Settings.Calendar, QStringLiteral("calendar-20271112T1252.csv"));
         // The downloaded calendar moves New Year's payment at once.
@@ -264,10 +266,47 @@ private slots:
         tUiFixture fx;
         SecondStartFolder(fx, server.Site());
         QCOMPARE(fx.Start(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!fx.Main->StartupCheckRunning(), 30000);
         QCOMPARE(QSet<QString>(server.Log.begin(), server.Log.end()), QSet<QString>{kDescPath});
         QCOMPARE(fx.BoxTexts(), QStringList());
         QCOMPARE(fx.Main->Session()->Settings.Calendar, QStringLiteral("calendar-20270115.csv"));
         QCOMPARE(int(fx.Main->Session()->Calendar.size()), 1);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void the_window_shows_and_works_while_a_stalled_start_up_check_waits()
+    {
+        tHttpTestServer server;
+        // Headers, then nothing: the check waits for a body that never comes.
+        server.Set(kDescPath, "HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n", tHttpAnswer::tMode::Stall);
+        tUiFixture fx;
+        SecondStartFolder(fx, server.Site());
+        QCOMPARE(fx.Start(), QString());
+        // Shown, and the check is still out.
+        QVERIFY(fx.Main->isVisible());
+        QTRY_COMPARE(server.Log, QStringList{kDescPath});
+        QVERIFY(fx.Main->StartupCheckRunning());
+        // The user works meanwhile.
+        fx.WorkedLoan();
+        QCOMPARE(fx.Model()->ShownCount(), 12);
+        QVERIFY(fx.Main->StartupCheckRunning());
+        // Closing ends it; nothing was ever said.
+        fx.Main->FormClose();
+        QVERIFY(!fx.Main->StartupCheckRunning());
+        QCOMPARE(fx.BoxTexts(), QStringList());
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void without_an_update_source_the_start_says_nothing_and_the_menu_says_so()
+    {
+        tUiFixture fx;
+        SecondStartFolder(fx, QString());
+        QCOMPARE(fx.Start(), QString());
+        QVERIFY(!fx.Main->StartupCheckRunning());
+        QCOMPARE(fx.BoxTexts(), QStringList());
+        fx.Action("NCheckObn")->trigger();
+        QCOMPARE(fx.BoxTexts(), QStringList{QStringLiteral("Источник обновлений не настроен: адрес сайта не задан. Адрес "
+                                                           "сайта задаётся в окне «Настройки программы» (меню «Настройки»).")});
         VERIFY_NO_SURPRISES(fx);
     }
 

@@ -1,7 +1,7 @@
 // The about box and the help command: the version line, the links through
 // an injected opener (only web and mail addresses, only from usable
-// settings), the layout, the saving rule; help.chm first, the HTML manual
-// next, and a message when nothing opens.
+// settings), the layout, the saving rule; the HTML manual in the help
+// window, a help.chm only without one, and a message when nothing opens.
 
 #include "uitestsupport.h"
 
@@ -10,6 +10,7 @@
 #include "ui/kreditsettings/formks.h"
 #include "ui/nastr/formnastr.h"
 #include "ui/common/links.h"
+#include "ui/main/formhelp.h"
 #include "ui/main/help.h"
 
 #include <QDir>
@@ -17,7 +18,11 @@
 #include <QFile>
 #include <QAbstractButton>
 #include <QLabel>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTextTable>
 
 namespace {
 
@@ -74,9 +79,21 @@ class TestFormAbout : public QObject {
 private slots:
     void initTestCase() { SetupLookAndFeel(*qApp); }
 
+    void the_box_shows_the_version_of_the_build_and_is_laid_out_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<bool>("siteLine");
+        QTest::newRow("a site") << QByteArray("SiteUrl=https://kredit.site.ru\n") << true;
+        // The build names no site: no "Сайт:" with nothing after it.
+        QTest::newRow("no site") << QByteArray() << false;
+        QTest::newRow("an empty site") << QByteArray("SiteUrl= \n") << false;
+    }
     void the_box_shows_the_version_of_the_build_and_is_laid_out()
     {
+        QFETCH(QByteArray, settings);
+        QFETCH(bool, siteLine);
         tUiFixture fx;
+        WriteFile(fx.Dir.filePath(QStringLiteral("config.ini")), "[Settings]\nCheckUpdateOnStart=0\n" + settings);
         fx.Start();
         TFormAbout* w = fx.Main->FormAbout();
         // The build is 1.1.5.29.
@@ -92,15 +109,44 @@ private slots:
         QLabel* author = Label(w, "LabelAuthor");
         QCOMPARE(author->pos(), QPoint(5, ver->y() + ver->height() + 10));
         QLabel* site = Label(w, "LabelSite");
-        QCOMPARE(site->pos(), QPoint(5, author->y() + author->height() + 5));
-        QCOMPARE(Label(w, "LabelSiteUrl")->pos(), QPoint(site->x() + site->width() + 5, site->y()));
+        QCOMPARE(site->isVisibleTo(w), siteLine);
+        QCOMPARE(Label(w, "LabelSiteUrl")->isVisibleTo(w), siteLine);
         QLabel* mail = Label(w, "LabelEMail");
-        QCOMPARE(mail->pos(), QPoint(5, site->y() + site->height() + 5));
+        if (siteLine) {
+            QCOMPARE(site->pos(), QPoint(5, author->y() + author->height() + 5));
+            QCOMPARE(Label(w, "LabelSiteUrl")->pos(), QPoint(site->x() + site->width() + 5, site->y()));
+            QCOMPARE(mail->pos(), QPoint(5, site->y() + site->height() + 5));
+        } else {
+            QCOMPARE(mail->pos(), QPoint(5, author->y() + author->height() + 5));
+        }
         QCOMPARE(Label(w, "LabelEMailUrl")->pos(), QPoint(mail->x() + mail->width() + 5, mail->y()));
         QPushButton* close = w->findChild<QPushButton*>(QStringLiteral("ButtonClose"));
         QCOMPARE(close->geometry(), QRect(5, w->height() - close->height() - 5, 635, close->height()));
         // The labels stand above the button.
         QCOMPARE(close->y(), mail->y() + mail->height() + 10);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void a_site_saved_in_the_settings_shows_in_the_box_at_once()
+    {
+        tUiFixture fx;
+        WriteFile(fx.Dir.filePath(QStringLiteral("config.ini")), "[Settings]\nCheckUpdateOnStart=0\n");
+        fx.Start();
+        fx.OnModal([](QWidget* w) {
+            w->findChild<QLineEdit*>(QStringLiteral("EditSiteUrl"))->setText(QStringLiteral("https://kredit.site.ru"));
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("ButtonSave")), Qt::LeftButton);
+        });
+        fx.Action("NProgSettings")->trigger();
+        bool siteShown = false;
+        QString shown;
+        fx.OnModal([&](QWidget* w) {
+            siteShown = Label(w, "LabelSite")->isVisible();
+            shown = Shown(Label(w, "LabelSiteUrl"));
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        fx.Action("NAbout")->trigger();
+        QVERIFY(siteShown);
+        QCOMPARE(shown, QStringLiteral("https://kredit.site.ru"));
         VERIFY_NO_SURPRISES(fx);
     }
 
@@ -172,40 +218,101 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
-    void help_prefers_the_chm_then_the_manual_and_says_when_nothing_opens()
+    void help_shows_the_manual_first_then_a_chm_and_says_when_nothing_opens()
     {
         QTemporaryDir prog;
         QTemporaryDir exe;
         const QString chm = prog.filePath(QStringLiteral("help.chm"));
         const QString html = exe.filePath(QStringLiteral("help/index.html"));
         tOpened opened;
+        QStringList shown;
+        const auto show = [&shown](const QString& path) { shown << path; };
 
         // Nothing there: a message naming both files.
-        QString error = OpenHelp(prog.path(), exe.path());
+        QString error = OpenHelp(prog.path(), exe.path(), show);
         QVERIFY(error.contains(QStringLiteral("help.chm")));
         QVERIFY(error.contains(QStringLiteral("help/index.html")));
-        QVERIFY(opened.Urls.isEmpty());
+        QVERIFY(opened.Urls.isEmpty() && shown.isEmpty());
 
-        // The manual beside the executable (a build folder).
-        WriteFile(html, "<html></html>");
-        QCOMPARE(OpenHelp(prog.path(), exe.path()), QString());
-        QCOMPARE(opened.Urls, QList<QUrl>({QUrl::fromLocalFile(html)}));
-
-        // help.chm beside the program comes first.
+        // help.chm alone goes to the desktop; with no program for it the
+        // message says so.
         WriteFile(chm, "ITSF");
-        opened.Urls.clear();
-        QCOMPARE(OpenHelp(prog.path(), exe.path()), QString());
+        QCOMPARE(OpenHelp(prog.path(), exe.path(), show), QString());
         QCOMPARE(opened.Urls, QList<QUrl>({QUrl::fromLocalFile(chm)}));
-
-        // No program for either: both were tried, and the message says so.
         opened.Takes = false;
-        opened.Urls.clear();
-        error = OpenHelp(prog.path(), exe.path());
-        QCOMPARE(opened.Urls, QList<QUrl>({QUrl::fromLocalFile(chm), QUrl::fromLocalFile(html)}));
+        error = OpenHelp(prog.path(), exe.path(), show);
         QVERIFY(error.startsWith(QStringLiteral("Не удалось открыть справку")));
+
+        // The manual beside the executable (a build folder) comes first and
+        // needs no desktop program.
+        WriteFile(html, "<html></html>");
+        opened.Urls.clear();
+        QCOMPARE(OpenHelp(prog.path(), exe.path(), show), QString());
+        QCOMPARE(shown, QStringList{QDir::cleanPath(html)});
+        QVERIFY(opened.Urls.isEmpty());
 
         // An installed copy finds the manual in its share folder.
         QVERIFY(HelpFiles(QString(), QStringLiteral("/usr/bin")).contains(QStringLiteral("/usr/share/velmora/help/index.html")));
+    }
+
+    void the_help_window_follows_links_inside_and_hands_the_rest_to_the_desktop()
+    {
+        tUiFixture fx;
+        fx.Start();
+        tOpened opened;
+        WriteFile(fx.Dir.filePath(QStringLiteral("help/index.html")),
+                  "<html><head><meta charset=\"utf-8\"><title>Справка</title></head><body>"
+                  "<p><a href=\"#b\">вниз</a> <a href=\"page2.html\">дальше</a> <a href=\"https://example.org/x\">сайт</a></p>"
+                  "<h2 id=\"b\">Раздел Б</h2></body></html>");
+        WriteFile(fx.Dir.filePath(QStringLiteral("help/page2.html")), "<html><body><p>Вторая страница</p></body></html>");
+        fx.Action("NHelp")->trigger();
+        TFormHelp* help = fx.Main->FormHelp();
+        QVERIFY(help && help->isVisible());
+        QTextBrowser* b = help->Browser();
+        QCOMPARE(b->documentTitle(), QStringLiteral("Справка"));
+        QVERIFY(opened.Urls.isEmpty());
+
+        help->LinkClicked(QUrl(QStringLiteral("#b")));
+        QCOMPARE(b->source().fragment(), QStringLiteral("b"));
+        help->LinkClicked(QUrl(QStringLiteral("page2.html")));
+        QVERIFY(b->toPlainText().contains(QStringLiteral("Вторая страница")));
+        QVERIFY(opened.Urls.isEmpty());
+        b->backward();
+        QCOMPARE(b->documentTitle(), QStringLiteral("Справка"));
+
+        // A web address goes to the desktop; when nothing takes it, the
+        // address is told.
+        help->LinkClicked(QUrl(QStringLiteral("https://example.org/x")));
+        QCOMPARE(opened.Urls, QList<QUrl>{QUrl(QStringLiteral("https://example.org/x"))});
+        QVERIFY(fx.BoxList.empty());
+        opened.Takes = false;
+        help->LinkClicked(QUrl(QStringLiteral("https://example.org/x")));
+        QCOMPARE(fx.BoxList.size(), size_t(1));
+        QVERIFY(fx.BoxList[0].Text.contains(QStringLiteral("https://example.org/x")));
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // The colour table of the manual draws its colours in the help window:
+    // a swatch is a table cell's own background (Qt's rich text draws no
+    // inline-block spans).
+    void the_manual_colour_table_has_its_colours_in_the_help_window()
+    {
+        const QString built = QFileInfo(QStringLiteral(VELMORA_CALC_PATH)).absolutePath() + QStringLiteral("/help/index.html");
+        QTextBrowser b;
+        b.setSource(QUrl::fromLocalFile(built));
+        QStringList colours;
+        for (QTextBlock block = b.document()->begin(); block.isValid(); block = block.next()) {
+            QTextCursor c(block);
+            if (QTextTable* t = c.currentTable()) {
+                const QTextTableCell cell = t->cellAt(c);
+                const QBrush back = cell.format().background();
+                if (back.style() != Qt::NoBrush && !colours.contains(back.color().name(QColor::HexRgb).toUpper()))
+                    colours << back.color().name(QColor::HexRgb).toUpper();
+            }
+        }
+        // The grid's colours, as the manual lists them.
+        for (const char* c : {"#90CB6F", "#B8D3AA", "#E1CECA", "#CFB0A9", "#CADDE1", "#A9C8CF", "#E0E1B5"})
+            QVERIFY2(colours.contains(QString::fromLatin1(c)), c);
     }
 
     // The manual quotes the program's captions as they are: a renamed
@@ -255,11 +362,13 @@ private slots:
         QCOMPARE(fx.BoxList.size(), size_t(1));
         QCOMPARE(fx.BoxList[0].Kind, Boxes::tKind::Warning);
         QVERIFY(fx.BoxList[0].Text.startsWith(QStringLiteral("Справка не найдена")));
-        // With the manual in the program folder it opens.
+        QVERIFY(!fx.Main->FormHelp());
+        // With the manual in the program folder it opens in the help window.
         WriteFile(fx.Dir.filePath(QStringLiteral("help/index.html")), "<html></html>");
         fx.Action("NHelp")->trigger();
         QCOMPARE(fx.BoxList.size(), size_t(1));
-        QCOMPARE(opened.Urls.size(), 1);
+        QVERIFY(opened.Urls.isEmpty());
+        QVERIFY(fx.Main->FormHelp() && fx.Main->FormHelp()->isVisible());
         VERIFY_NO_SURPRISES(fx);
     }
 };

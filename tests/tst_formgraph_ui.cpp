@@ -105,10 +105,12 @@ private slots:
         // Every label carries the padding.
         const QStringList labels = Axis(g, "ChartProc", Qt::Vertical)->categoriesLabels();
         QVERIFY(labels.size() >= 2);
-        // (shown as no-break spaces, which rich text keeps).
-        const QString pad(6, QChar(0x00A0));
+        // (shown as no-break spaces, which rich text keeps); the blank
+        // before "%" is one of them.
+        const QString pad(5, QChar(0x00A0));
         for (const QString& l : labels)
-            QVERIFY2(l.startsWith(pad) && !l.startsWith(pad + QChar(0x00A0)) && l.endsWith(QLatin1Char('%')), qPrintable(l));
+            QVERIFY2(l.startsWith(pad) && !l.startsWith(pad + QChar(0x00A0)) && l.endsWith(QStringLiteral("\u00A0%")),
+                     qPrintable(l));
         // The percent axis ends one above the largest share.
         const std::vector<double>& procent = fx.Engine().GraphProcent.Procent;
         QCOMPARE(Axis(g, "ChartProc", Qt::Vertical)->Maximum(), *std::max_element(procent.begin(), procent.end()) + 1);
@@ -220,6 +222,60 @@ private slots:
         QCOMPARE(Axis(g, "ChartProc", Qt::Vertical)->Maximum(), 100.0);
         QCOMPARE(g->ProcFormat(), QStringLiteral("#.###%"));
         QCOMPARE(g->PlatezFormat(), QStringLiteral("#.00"));
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // 240 months of 1 500 000, then 36 months of 100 000: every series of
+    // the second loan has its own 37 points (months 0 to 36), the balance
+    // ends at 0 and the interest share never climbs back at the end.
+    void a_shorter_loan_after_a_longer_one_keeps_none_of_its_points()
+    {
+        tUiFixture fx;
+        fx.Start();
+        TFormGraph* g = fx.Main->FormGraph();
+        fx.Raschet(QStringLiteral("1500000"), QStringLiteral("11,9"), QStringLiteral("240"), QDate(2019, 1, 15));
+        fx.Select(0);
+        fx.Raschet(QStringLiteral("100000"), QStringLiteral("12"), QStringLiteral("36"), QDate(2019, 1, 15));
+        const tMessGraphProcent& e = fx.Engine().GraphProcent;
+        QCOMPARE(int(e.Procent.size()), 37);
+        QCOMPARE(int(e.Ostatok.size()), 37);
+        QCOMPARE(int(e.Platez.size()), 36);
+        const QXYSeries* proc = Series(g, "ChartProc", TFormGraph::Curve);
+        const QXYSeries* ostatok = Series(g, "ChartOstatok", TFormGraph::Curve);
+        QCOMPARE(proc->count(), 37);
+        QCOMPARE(ostatok->count(), 37);
+        // The balance falls to the end; the interest share (which the days
+        // of each month make wobble) ends low: nothing of the longer loan
+        // is left there.
+        for (int i = 1; i < ostatok->count(); ++i) QVERIFY(ostatok->at(i).y() < ostatok->at(i - 1).y());
+        QVERIFY(proc->at(35).y() < proc->at(0).y() / 10);
+        QVERIFY(proc->at(36).y() <= proc->at(35).y());
+        QCOMPARE(ostatok->at(0).y(), 100000.0);
+        QCOMPARE(Series(g, "ChartOstatok", TFormGraph::Curve)->at(36).y(), 0.0);
+        QCOMPARE(Series(g, "ChartEjemesPlatez", TFormGraph::Curve)->count(), 36);
+        QCOMPARE(Axis(g, "ChartOstatok", Qt::Vertical)->Maximum(), 100010.0);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // The masks print no digit at zero ("%", ",00"): the label there reads
+    // "0", and "0 %" on the percent axis, padded as the others.
+    void axis_labels_at_zero_read_0()
+    {
+        tUiFixture fx;
+        fx.Start();
+        TFormGraph* g = fx.Main->FormGraph();
+        fx.Raschet(QStringLiteral("100000"), QStringLiteral("14,5"), QStringLiteral("24"), QDate(2019, 1, 15));
+        const auto atZero = [](tMaskAxis* axis) {
+            for (const QString& l : axis->categoriesLabels()) {
+                // A label sits at the end of its category.
+                if (axis->endValue(l) == 0) return l;
+            }
+            return QStringLiteral("none");
+        };
+        const QString pad(MaskPadding(g->ProcFormat()) - 1, QChar(0x00A0));
+        QCOMPARE(atZero(Axis(g, "ChartProc", Qt::Vertical)), pad + QStringLiteral("0\u00A0%"));
+        QCOMPARE(atZero(Axis(g, "ChartOstatok", Qt::Vertical)), QStringLiteral("0"));
+        QCOMPARE(atZero(Axis(g, "ChartOstatok", Qt::Horizontal)), QStringLiteral("0"));
         VERIFY_NO_SURPRISES(fx);
     }
 

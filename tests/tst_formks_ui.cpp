@@ -179,35 +179,25 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
-    void deleting_the_selected_but_not_calculated_loan_leaves_a_new_loan_selected()
+    void a_selected_loan_is_the_one_in_memory_and_is_never_deleted()
     {
         tUiFixture fx;
         fx.Start();
         ThreeLoans(fx);
+        // Selecting opens the loan: its schedule is the one in memory.
         fx.Select(2);
         QCOMPARE(fx.Engine().SelNumKredit, 2);
-        OpenKS(fx);
-        List(fx)->setCurrentRow(1);
-        fx.Answers = {true};
-        QTest::mouseClick(ButtonDel(fx), Qt::LeftButton);
-        QCOMPARE(fx.Main->Session()->Store->CountKredit(), 2);
-        QComboBox* combo = fx.Get<QComboBox>("ComboBoxSelKredit");
-        QCOMPARE(combo->currentIndex(), 0);
-        QCOMPARE(combo->currentText(), QStringLiteral("Создать новый кредит"));
-        QCOMPARE(fx.Engine().SelNumKredit, 0);
         QCOMPARE(fx.Engine().Kredit().fNumTekKredit, 2);
-        QVERIFY(!fx.Get<QPushButton>("ButtonAddDosr")->isEnabled());
-        QVERIFY(!fx.Action("NAddDosr")->isEnabled());
-        QVERIFY(!fx.Action("NToCSV")->isEnabled());
-        QVERIFY(!fx.Get<QCheckBox>("CheckBoxCopyKredit")->isEnabled());
-        QVERIFY(fx.Get<QLineEdit>("EditSumm")->isEnabled());
-        // The deleted loan's inputs are stored as a new loan, number 3.
-        const QStringList kept2 = Tables(fx, 2);
-        QTest::mouseClick(fx.Get<QPushButton>("ButtonRaschet"), Qt::LeftButton);
+        OpenKS(fx);
+        QVERIFY(IsRed(List(fx)->item(1)));
+        List(fx)->setCurrentRow(1);
+        QVERIFY(!ButtonDel(fx)->isEnabled());
+        const QStringList kept = Tables(fx, 2);
+        fx.Main->FormKS()->ButtonDelClick();
         QCOMPARE(fx.Main->Session()->Store->CountKredit(), 3);
-        QCOMPARE(fx.Engine().SelNumKredit, 3);
-        QCOMPARE(Tables(fx, 2), kept2);
-        QCOMPARE(Tables(fx, 3).first(), QStringLiteral("gKredit 2000"));
+        QCOMPARE(Tables(fx, 2), kept);
+        QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->currentIndex(), 2);
+        QVERIFY(fx.Get<QPushButton>("ButtonAddDosr")->isEnabled());
         VERIFY_NO_SURPRISES(fx);
     }
 

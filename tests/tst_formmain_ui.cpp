@@ -4,8 +4,11 @@
 
 #include "uitestsupport.h"
 
+#include "core/smallfile.h"
+
 #include "app/session.h"
 #include "ui/common/datefield.h"
+#include "ui/dosr/formdosr.h"
 #include "ui/graph/formgraph.h"
 #include "ui/kreditsettings/formks.h"
 #include "ui/main/formmain.h"
@@ -135,7 +138,7 @@ private slots:
         QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->placeholderText(), QStringLiteral("Создать новый кредит"));
         QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->itemText(0), QStringLiteral("Создать новый кредит"));
         // A new loan is issued today; nothing else is filled in for it.
-        QCOMPARE(fx.Get<QDateEdit>("EditDataOform")->date(), fx.Today);
+        QCOMPARE(fx.Get<TDateField>("EditDataOform")->Date(), fx.Today);
         for (const char* n : {"EditSumm", "EditGodStavka", "EditSrok"}) QVERIFY2(fx.Get<QLineEdit>(n)->text().isEmpty(), n);
         QCOMPARE(fx.Main->Grid()->model()->columnCount(), 6);
         // The other windows exist from start-up, hidden, with their captions.
@@ -191,7 +194,7 @@ private slots:
         QCOMPARE(fx.Get<QLabel>("StatusPanel0")->text(), QStringLiteral("Кредит в процессе погашения"));
         const tStates s = States(fx);
         QVERIFY(s.ButtonAddDosr && s.NAddDosr && s.NToCSV);
-        QVERIFY(!fx.Get<QDateEdit>("EditDataOform")->isEnabled());
+        QVERIFY(!fx.Get<TDateField>("EditDataOform")->isEnabled());
         QVERIFY(fx.Get<QCheckBox>("CheckBoxCopyKredit")->isEnabled());
         // The loan just stored keeps the parameters of its schedule.
         for (const char* n : {"EditSumm", "EditGodStavka", "EditSrok"}) QVERIFY2(!fx.Get<QLineEdit>(n)->isEnabled(), n);
@@ -211,7 +214,7 @@ private slots:
         QTest::mouseClick(copy, Qt::LeftButton);
         QVERIFY(copy->isChecked());
         QVERIFY(fx.Get<QLineEdit>("EditSumm")->isEnabled());
-        QVERIFY(fx.Get<QDateEdit>("EditDataOform")->isEnabled());
+        QVERIFY(fx.Get<TDateField>("EditDataOform")->isEnabled());
         fx.Get<QLineEdit>("EditSumm")->setText(QStringLiteral("2000"));
         QTest::mouseClick(fx.Get<QPushButton>("ButtonRaschet"), Qt::LeftButton);
         QComboBox* list = fx.Get<QComboBox>("ComboBoxSelKredit");
@@ -224,7 +227,7 @@ private slots:
         QVERIFY(!copy->isChecked());
         QVERIFY(copy->isEnabled());
         QVERIFY(!fx.Get<QLineEdit>("EditSumm")->isEnabled());
-        QVERIFY(!fx.Get<QDateEdit>("EditDataOform")->isEnabled());
+        QVERIFY(!fx.Get<TDateField>("EditDataOform")->isEnabled());
         QTest::mouseClick(fx.Get<QPushButton>("ButtonRaschet"), Qt::LeftButton);
         QCOMPARE(list->count(), 3);
         QCOMPARE(fx.Main->Session()->Store->CountKredit(), 2);
@@ -273,13 +276,67 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
+    // The issue date typed as a borrower types it: the field reached by Tab
+    // holds today's date, selected, and the keys replace it whole. A date
+    // that does not exist, or is not finished, is refused by name.
+    void a_typed_issue_date_is_the_loans_date_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("with full stops") << "15.01.2019" << "";
+        QTest::newRow("digits only") << "15012019" << "";
+        QTest::newRow("no such day") << "31.02.2019"
+                                     << "Дата оформления «31.02.2019» — такой даты нет";
+        QTest::newRow("year unfinished") << "15.01.20"
+                                         << "Дата оформления введена не полностью: нужна дата вида ДД.ММ.ГГГГ";
+        QTest::newRow("before 1900") << "31.12.1899" << "Дата оформления должна быть от 01.01.1900 до 31.12.9999";
+    }
+    void a_typed_issue_date_is_the_loans_date()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, message);
+        tUiFixture fx;
+        fx.Start();
+        fx.Get<QLineEdit>("EditSumm")->setText(QStringLiteral("1000"));
+        fx.Get<QLineEdit>("EditGodStavka")->setText(QStringLiteral("14,5"));
+        fx.Get<QLineEdit>("EditSrok")->setText(QStringLiteral("12"));
+        auto* date = fx.Get<TDateField>("EditDataOform");
+        QCOMPARE(date->text(), QStringLiteral("20.01.2019"));
+        date->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(date, keys);
+        QTest::mouseClick(fx.Get<QPushButton>("ButtonRaschet"), Qt::LeftButton);
+        tKreditStore& store = *fx.Main->Session()->Store;
+        if (message.isEmpty()) {
+            QVERIFY2(fx.BoxList.empty(), qPrintable(fx.BoxTexts().join(QLatin1Char('\n'))));
+            QCOMPARE(store.CountKredit(), 1);
+            QCOMPARE(ToQDate(store.ReadKredit(1)->lData), QDate(2019, 1, 15));
+            QCOMPARE(fx.Text(1, 1), QStringLiteral("15.02.2019"));
+            QCOMPARE(fx.Text(12, 1), QStringLiteral("15.01.2020"));
+            QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->itemText(1),
+                     QStringLiteral("1: 15.01.2019 - 1\u00A0000 - 14,50%"));
+            // Shown as a stored loan's date: read-only, the dialog starts a
+            // day after it.
+            QVERIFY(!date->isEnabled());
+            QCOMPARE(fx.Main->FormDosr()->EditData()->Date(), QDate(2019, 1, 16));
+        } else {
+            QCOMPARE(fx.BoxTexts(), QStringList{message});
+            QCOMPARE(store.CountKredit(), 0);
+            QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->count(), 1);
+            QCOMPARE(fx.Model()->ShownCount(), 0);
+            // Kept as typed, for the user to correct.
+            QVERIFY(date->isEnabled());
+            QVERIFY(date->text().startsWith(keys));
+        }
+        VERIFY_NO_SURPRISES(fx);
+    }
+
     void the_repayment_commands_follow_the_schedule_on_screen()
     {
         tUiFixture fx;
         fx.Start();
         tStates s = States(fx);
         QVERIFY(!s.ButtonAddDosr && !s.NAddDosr && !s.NToCSV);
-        QVERIFY(fx.Get<QDateEdit>("EditDataOform")->isEnabled());
+        QVERIFY(fx.Get<TDateField>("EditDataOform")->isEnabled());
 
         fx.WorkedLoan();
         s = States(fx);
@@ -290,27 +347,27 @@ private slots:
         QCOMPARE(fx.Main->FormKS()->findChild<QListWidget*>(QStringLiteral("ListBoxKredits"))->item(0)->text(),
                  QStringLiteral("1: 15.01.2019 - 1\u00A0000 - 14,50%"));
 
-        // A second loan, then back to the first: the grid still shows the
-        // second loan's schedule, so nothing may be added to the first.
+        // A second loan: "Создать новый кредит" leaves nothing to add to.
         fx.Select(0);
-        QCOMPARE(fx.Get<QLineEdit>("EditSumm")->text(), QStringLiteral("1000"));
-        fx.Raschet(QStringLiteral("5000"), QStringLiteral("10"), QStringLiteral("6"), QDate(2019, 1, 15));
-        QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->count(), 3);
-        QStringList before;
-        for (int c = 0; c < 6; ++c) before << fx.Text(3, c);
-        fx.Select(1);
         s = States(fx);
         QVERIFY(!s.ButtonAddDosr && !s.NAddDosr && !s.NToCSV);
+        QCOMPARE(fx.Get<QLineEdit>("EditSumm")->text(), QStringLiteral("1000"));
+        // The menu item is disabled too, so the dialog cannot open.
+        fx.Main->ButtonAddDosrClick();
+        fx.Raschet(QStringLiteral("5000"), QStringLiteral("10"), QStringLiteral("6"), QDate(2019, 1, 15));
+        QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->count(), 3);
+        QCOMPARE(fx.Model()->ShownCount(), 6);
+        // Back to the first: its own schedule is shown, and repayments go
+        // to it.
+        fx.Select(1);
+        s = States(fx);
+        QVERIFY(s.ButtonAddDosr && s.NAddDosr && s.NToCSV);
         QCOMPARE(fx.Engine().SelNumKredit, 1);
         QCOMPARE(fx.Get<QLineEdit>("EditSumm")->text(), QStringLiteral("1000"));
         QCOMPARE(fx.Get<QLineEdit>("EditGodStavka")->text(), QStringLiteral("14,50"));
         QVERIFY(!fx.Get<QLineEdit>("EditSumm")->isEnabled());
-        QStringList after;
-        for (int c = 0; c < 6; ++c) after << fx.Text(3, c);
-        QCOMPARE(after, before);
-        QCOMPARE(fx.Model()->ShownCount(), 6);
-        // The menu item is disabled too, so the dialog cannot open.
-        fx.Main->ButtonAddDosrClick();
+        QCOMPARE(fx.Model()->ShownCount(), 12);
+        QCOMPARE(fx.Text(1, 4), Rub("90,02"));
 
         // Back to loan 1 with "Расчет", then paid off by one repayment.
         QTest::mouseClick(fx.Get<QPushButton>("ButtonRaschet"), Qt::LeftButton);
@@ -492,12 +549,33 @@ private slots:
         // Commands still run.
         fx.WorkedLoan();
         QCOMPARE(fx.Text(1, 0), QStringLiteral("1"));
-        // Every shutdown step runs although each write fails.
+        // Every shutdown step runs although each write fails, and the
+        // failure is told once, not once per window.
         fx.BoxList.clear();
         fx.Main->close();
         QVERIFY(!fx.Main->isVisible());
-        QVERIFY(fx.BoxList.size() >= 2);
+        QCOMPARE(fx.BoxList.size(), size_t(1));
+        QVERIFY(fx.BoxList[0].Text.startsWith(QStringLiteral("Не удалось записать файл настроек")));
         QVERIFY(!fx.Main->Session()->EngineReady());
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void a_full_disk_at_exit_keeps_config_ini_and_gives_one_box()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.Action("NShowGraphics")->trigger();
+        const QString ini = fx.Dir.filePath(QStringLiteral("config.ini"));
+        const QString before = ReadFile(ini);
+        QVERIFY(before.contains(QStringLiteral("ShowGraphics=1")));
+        fx.Main->move(fx.Main->pos() + QPoint(7, 9));
+        FailWholeFileWritesAfter(0);
+        fx.Main->close();
+        FailWholeFileWritesAfter(-1);
+        QCOMPARE(fx.BoxList.size(), size_t(1));
+        QVERIFY2(fx.BoxList[0].Text.contains(QStringLiteral("на диске нет места")), qPrintable(fx.BoxList[0].Text));
+        // Nothing half-written: the file as it was before the exit.
+        QCOMPARE(ReadFile(ini), before);
         VERIFY_NO_SURPRISES(fx);
     }
 

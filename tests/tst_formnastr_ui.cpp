@@ -1,7 +1,9 @@
-// The settings window: its boxes come from config.ini when it is shown and
-// go back when it closes by either button; a run that never shows it
-// leaves the user's settings alone; each switch changes the calculations of
-// the next start; the layout.
+// The settings window: its boxes and the site's address come from
+// config.ini when it is shown and go back only by "Сохранить"; "Отмена",
+// Esc and a run that never shows it leave the user's settings alone; a
+// change for the next start says so; each switch changes the calculations
+// of the next start; the address is checked as the update check checks it;
+// the layout.
 
 #include "uitestsupport.h"
 
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 
 namespace {
 
@@ -55,6 +58,12 @@ void InstallCalendar(const QString& progDir)
     QByteArray year = "2019,\"1,2,3,4,5,6,7,8,12,13,19,20,26,27\",";
     for (int m = 2; m <= 12; ++m) year += "\"\",";
     WriteFile(target, "\"Год/Месяц\"\r\n" + year + "247,1970\r\n");
+}
+
+// The lines of section [Settings], as the file holds them.
+QString SettingsSection(const QString& ini)
+{
+    return ini.section(QStringLiteral("[Settings]"), 1).section(QLatin1Char('['), 0, 0).trimmed();
 }
 
 QCheckBox* Box(QWidget* w, const char* name)
@@ -124,7 +133,7 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
-    void the_boxes_show_the_file_and_both_buttons_store_them_data()
+    void the_boxes_show_the_file_and_only_save_stores_them_data()
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("button");
@@ -133,25 +142,27 @@ private slots:
         QTest::addColumn<bool>("update");
         QTest::newRow("no section: unticked, ticked, ticked; Сохранить")
             << QByteArray("[MainW]\nState=1\n") << "ButtonSave" << false << true << true;
-        QTest::newRow("x under BankOkrugl reads unticked; Отмена stores all the same")
+        QTest::newRow("x under BankOkrugl reads unticked; Отмена discards")
             << QByteArray("[Settings]\nBankOkrugl=x\nUseCalendar=0\nCheckUpdateOnStart=0\n") << "ButtonCancel" << false
             << false << false;
-        QTest::newRow("5 under BankOkrugl reads ticked; Esc stores too")
+        QTest::newRow("5 under BankOkrugl reads ticked; Esc discards")
             << QByteArray("[Settings]\nBankOkrugl=5\nUseCalendar=1\nCheckUpdateOnStart=0\n") << "Esc" << true << true
             << false;
     }
 
-    void the_boxes_show_the_file_and_both_buttons_store_them()
+    void the_boxes_show_the_file_and_only_save_stores_them()
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, button);
         QFETCH(bool, bank);
         QFETCH(bool, calendar);
         QFETCH(bool, update);
+        const bool save = button == QLatin1String("ButtonSave");
         tUiFixture fx;
         const QString ini = fx.Dir.filePath(QStringLiteral("config.ini"));
         WriteFile(ini, file);
         fx.Start();
+        const QString settingsBefore = SettingsSection(ReadFile(ini));
         const tSettings before = fx.Main->Session()->Settings;
         const tBoxes shown = OpenSettings(fx, [button](QWidget* w) {
             // Each box turned over, then closed.
@@ -165,15 +176,102 @@ private slots:
         QCOMPARE(shown.Update, update);
         QVERIFY(!fx.Main->FormNastr()->isVisible());
         const QString text = ReadFile(ini);
-        QVERIFY2(text.contains(QStringLiteral("BankOkrugl=%1").arg(!bank)), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("UseCalendar=%1").arg(!calendar)), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("CheckUpdateOnStart=%1").arg(!update)), qPrintable(text));
+        if (save) {
+            QVERIFY2(text.contains(QStringLiteral("BankOkrugl=%1").arg(!bank)), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("UseCalendar=%1").arg(!calendar)), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("CheckUpdateOnStart=%1").arg(!update)), qPrintable(text));
+        } else {
+            // The section as it was, and the next showing reads it again.
+            QCOMPARE(SettingsSection(text), settingsBefore);
+            const tBoxes again = OpenSettings(fx, [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+            QCOMPARE(again.Bank, bank);
+            QCOMPARE(again.Calendar, calendar);
+            QCOMPARE(again.Update, update);
+        }
+        // The position is saved by every way of closing.
         QVERIFY(text.contains(QStringLiteral("[MainS]")));
         // The running program keeps its settings until the next start.
         const tSettings& now = fx.Main->Session()->Settings;
         QCOMPARE(now.BankOkrugl, before.BankOkrugl);
         QCOMPARE(now.UseCalendar, before.UseCalendar);
         QCOMPARE(now.CheckUpdateOnStart, before.CheckUpdateOnStart);
+        // Nor does the shutdown write what was discarded (it adds only
+        // ShowGraphics).
+        fx.Main->FormClose();
+        if (!save)
+            for (const QString& line : settingsBefore.split(QLatin1Char('\n')))
+                QVERIFY2(SettingsSection(ReadFile(ini)).split(QLatin1Char('\n')).contains(line), qPrintable(line));
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void a_change_for_the_next_start_says_so_beside_the_button()
+    {
+        tUiFixture fx;
+        WriteFile(fx.Dir.filePath(QStringLiteral("config.ini")), Settings(false, false));
+        fx.Start();
+        QStringList seen;
+        OpenSettings(fx, [&seen](QWidget* w) {
+            QLabel* note = w->findChild<QLabel*>(QStringLiteral("LabelNextStart"));
+            const auto state = [note] { return note->isVisible() ? note->text() : QStringLiteral("-"); };
+            seen << state();
+            Box(w, "CheckBoxBankOkrug")->setChecked(true);
+            seen << state();
+            // Beside "Сохранить", on its line.
+            QPushButton* save = Button(w, "ButtonSave");
+            QVERIFY(note->geometry().left() > save->geometry().right());
+            QVERIFY(note->geometry().top() <= save->geometry().top() && note->geometry().bottom() >= save->geometry().bottom());
+            QVERIFY(note->geometry().right() < Button(w, "ButtonCancel")->geometry().left());
+            // Whole: its wrapped text fits its height.
+            QVERIFY(note->heightForWidth(note->width()) <= note->height());
+            Box(w, "CheckBoxBankOkrug")->setChecked(false);
+            seen << state();
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        QCOMPARE(seen, QStringList({QStringLiteral("-"),
+                                    QStringLiteral("Изменения вступят в силу при следующем запуске программы"),
+                                    QStringLiteral("-")}));
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void the_site_address_is_checked_as_the_update_check_checks_it_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("note");     // under the field, as typed
+        QTest::newRow("https site") << "https://kredit.site.ru" << true << "";
+        QTest::newRow("empty: no source") << "" << true
+                                          << "Источник обновлений не настроен: без адреса сайта программа не проверяет обновления";
+        QTest::newRow("plain http refused") << "http://kredit.site.ru" << false
+                                            << "Адрес сайта обновлений «http://kredit.site.ru» недопустим: нужен адрес вида https://сайт";
+        QTest::newRow("a path refused") << "https://kredit.site.ru/x" << false
+                                        << "Адрес сайта обновлений «https://kredit.site.ru/x» недопустим: нужен только протокол и имя сайта";
+    }
+    void the_site_address_is_checked_as_the_update_check_checks_it()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, stored);
+        QFETCH(QString, note);
+        tUiFixture fx;
+        const QString ini = fx.Dir.filePath(QStringLiteral("config.ini"));
+        WriteFile(ini, Settings(false, false) + "SiteUrl=https://old.site.ru\n");
+        fx.Start();
+        QString shownNote;
+        bool open = false;
+        OpenSettings(fx, [&](QWidget* w) {
+            QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("EditSiteUrl"))->text(), QStringLiteral("https://old.site.ru"));
+            w->findChild<QLineEdit*>(QStringLiteral("EditSiteUrl"))->setText(typed);
+            shownNote = w->findChild<QLabel*>(QStringLiteral("LabelSiteNote"))->text();
+            QTest::mouseClick(Button(w, "ButtonSave"), Qt::LeftButton);
+            open = w->isVisible();
+            if (open) QTest::keyClick(w, Qt::Key_Escape);
+        });
+        QCOMPARE(shownNote, note);
+        QCOMPARE(open, !stored);
+        const QString text = ReadFile(ini);
+        QCOMPARE(text.contains(QStringLiteral("SiteUrl=") + typed + QLatin1Char('\n')), stored);
+        QCOMPARE(text.contains(QStringLiteral("SiteUrl=https://old.site.ru")), !stored);
+        QCOMPARE(fx.BoxList.size(), size_t(stored ? 0 : 1));
+        if (!stored) QCOMPARE(fx.BoxList[0].Text, note);
         VERIFY_NO_SURPRISES(fx);
     }
 
@@ -323,13 +421,29 @@ private slots:
             QVERIFY(b->geometry().right() < W - 4);
             top += b->height() + 5;
         }
-        QCOMPARE(Button(w, "ButtonSave")->geometry(), QRect(5, H - 30, (W - 15) / 2, 25));
-        QCOMPARE(Button(w, "ButtonCancel")->geometry(), QRect(5 + (W - 15) / 2 + 5, H - 30, (W - 15) / 2, 25));
-        // The calendar's line below the boxes, above the buttons.
+        // The calendar's line below the boxes, the address below it, its
+        // label centred on it.
         const QLabel* calendar = w->findChild<QLabel*>(QStringLiteral("LabelCalendar"));
         QVERIFY(calendar);
         QCOMPARE(calendar->pos(), QPoint(5, top));
-        QVERIFY(calendar->geometry().bottom() < Button(w, "ButtonSave")->geometry().top() - 4);
+        top = calendar->geometry().bottom() + 1 + 5;
+        auto* edit = w->findChild<QLineEdit*>(QStringLiteral("EditSiteUrl"));
+        auto* label = w->findChild<QLabel*>(QStringLiteral("LabelSiteUrl"));
+        QCOMPARE(edit->y(), top);
+        QCOMPARE(edit->geometry().right(), W - 6);
+        QCOMPARE(label->x(), 5);
+        QCOMPARE(edit->x(), label->geometry().right() + 1 + 10);
+        QCOMPARE(label->y(), edit->y() + (edit->height() - label->height()) / 2);
+        // The buttons at the bottom corners, 5 pixels in.
+        QPushButton* save = Button(w, "ButtonSave");
+        QPushButton* cancel = Button(w, "ButtonCancel");
+        QCOMPARE(save->x(), 5);
+        QCOMPARE(cancel->geometry().right(), W - 6);
+        QCOMPARE(save->height(), 25);
+        QCOMPARE(save->y(), cancel->y());
+        QVERIFY(save->geometry().bottom() <= H - 6);
+        QVERIFY(save->width() >= save->sizeHint().width() && cancel->width() >= cancel->sizeHint().width());
+        QVERIFY(save->geometry().top() > w->findChild<QLabel*>(QStringLiteral("LabelSiteNote"))->geometry().bottom());
         QCOMPARE(w->windowTitle(), QStringLiteral("Настройки"));
         QVERIFY(!(w->windowFlags() & Qt::WindowCloseButtonHint));
         VERIFY_NO_SURPRISES(fx);

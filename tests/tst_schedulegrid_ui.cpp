@@ -270,6 +270,54 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
+    // 1 500 000 at 11,9 % over 240 months, in a window as narrow as the
+    // issue's 480 pixels: the window keeps its least size, in which every
+    // caption and every cell of the loan is whole.
+    void a_narrow_window_keeps_every_caption_and_sum_whole()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.Raschet(QStringLiteral("1500000"), QStringLiteral("11,9"), QStringLiteral("240"), QDate(2019, 1, 15));
+        fx.Main->resize(480, 500);
+        QTRY_VERIFY(fx.Main->width() >= fx.Main->minimumWidth());
+        QVERIFY(fx.Main->width() > 480);
+        TStringGridGrafic* grid = fx.Main->Grid();
+        QFont italic = grid->font();
+        italic.setItalic(true);
+        const QFontMetrics fm(grid->font());
+        const QFontMetrics fi(italic);
+        for (int line = 1; line <= fx.Model()->ShownCount(); ++line)
+            for (int c = 2; c < 6; ++c) {
+                const QString t = fx.Text(line, c);
+                QVERIFY2(std::max(fm.horizontalAdvance(t), fi.horizontalAdvance(t)) + 3 <= grid->columnWidth(c), qPrintable(t));
+            }
+        QFont bold = grid->horizontalHeader()->font();
+        bold.setBold(true);
+        for (int c = 0; c < 6; ++c) {
+            const QString caption = fx.Model()->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(QFontMetrics(bold).horizontalAdvance(caption) <= grid->columnWidth(c), qPrintable(caption));
+        }
+        // The labels and fields side by side, none over another.
+        for (const char* n : {"LabelSelKredit", "LabelKreditName", "LabelSumm", "LabelGodStavka", "LabelDataOform", "LabelSrok",
+                              "CheckBoxCopyKredit", "ButtonRaschet", "ButtonAddDosr"}) {
+            QWidget* w = fx.Get<QWidget>(n);
+            QVERIFY2(w->width() >= w->sizeHint().width(), n);
+            QVERIFY2(w->geometry().right() < fx.Main->centralWidget()->width(), n);
+        }
+        QVERIFY(fx.Get<QWidget>("EditSumm")->geometry().right() < fx.Get<QWidget>("LabelDataOform")->x());
+        QVERIFY(fx.Get<QWidget>("ButtonRaschet")->geometry().right() < fx.Get<QWidget>("ButtonAddDosr")->x());
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void a_cell_too_narrow_loses_its_end_never_its_beginning()
+    {
+        const QFontMetrics fm(QApplication::font());
+        const QString sum = QStringLiteral("1\u00A0411\u00A0941,52\u00A0₽");
+        QCOMPARE(CellText(sum, fm, fm.horizontalAdvance(sum)), sum);
+        const QString cut = CellText(sum, fm, fm.horizontalAdvance(sum) / 2);
+        QVERIFY2(cut.startsWith(QStringLiteral("1\u00A04")) && cut.endsWith(QChar(0x2026)), qPrintable(cut));
+    }
+
     // A test payment was never stored: it goes without a question.
     void a_test_repayment_is_removed_without_a_question()
     {

@@ -1,4 +1,5 @@
-// The one read model of a schedule line, and the CSV export built on it.
+// The one read model of a schedule line, and the CSV export built on it:
+// what a person reads adds up on every line and in the totals.
 
 #include "core/textforms.h"
 #include "engine/schedulelines.h"
@@ -52,6 +53,47 @@ private slots:
         }
         QVERIFY2(nums.contains(QStringLiteral("*")), qPrintable(nums.join(' ')));
         QVERIFY2(nums.contains(QStringLiteral("4 *")), qPrintable(nums.join(' ')));
+    }
+    // 1 500 000 at 11,9 % over 240 months from 14.07.2026, the term cut by
+    // three repayments and the payment by a fourth. Month 37 (14.08.2029)
+    // stores interest 10 062,0050 and pays 14 419,07: its principal
+    // 14 419,07 - 10 062,0050 = 4 357,0650 and its interest, each rounded
+    // to the even kopeck, give 4 357,06 + 10 062,00 = 14 419,06. Shown, the
+    // principal is the fall of the balance, 995 562,98 - 991 205,92 =
+    // 4 357,06, and the interest what the payment leaves: 10 062,01.
+    void every_line_and_the_totals_add_up()
+    {
+        tMemorySession m;
+        m.Raschet("1500000", "11,9", "240", "14.07.2026");
+        m.Engine->VnestiDosr(D("14.08.2026"), QStringLiteral("100000"), 1, false);
+        m.Engine->VnestiDosr(D("14.10.2026"), QStringLiteral("50000"), 1, false);
+        m.Engine->VnestiDosr(D("14.05.2027"), QStringLiteral("70000"), 1, false);
+        m.Engine->VnestiDosr(D("14.09.2027"), QStringLiteral("150000"), 0, false);
+        const tKredit& k = m.Engine->Kredit();
+        Currency telo, procent;
+        int month37 = -1;
+        for (int i = 1; i <= ScheduleLastLine(k); ++i) {
+            const tScheduleLine l = ScheduleLine(k, i);
+            QCOMPARE(l.Telo + l.ProcentOkr, l.Platez);
+            QCOMPARE(l.Telo, ScheduleLine(k, i - 1).OstatokOkr - l.OstatokOkr);
+            telo += l.Telo;
+            procent += l.ProcentOkr;
+            if (l.Num == 37 && l.Metod == 0) month37 = i;
+        }
+        QCOMPARE(telo, C("1500000"));
+        // The overpayment the log reports last.
+        QCOMPARE(procent, k.GetNovSp());
+        QVERIFY(month37 > 0);
+        const tScheduleLine l = ScheduleLine(k, month37);
+        QCOMPARE(FormatDate(l.DataWS), QStringLiteral("14.08.2029"));
+        QCOMPARE(l.Platez, C("14419.07"));
+        QCOMPARE(l.OstatokOkr, C("991205.92"));
+        QCOMPARE(l.Telo, C("4357.06"));
+        QCOMPARE(l.ProcentOkr, C("10062.01"));
+        // The stored values stay as computed.
+        QCOMPARE(k.GetProcent(month37), C("10062.005"));
+        QCOMPARE(k.GetProcentOkr(month37), C("10062.00"));
+        QCOMPARE(k.TeloKr(month37), C("4357.06"));
     }
 };
 

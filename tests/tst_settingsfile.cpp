@@ -9,6 +9,11 @@
 #include "app/settingsfile.h"
 #include "core/errors.h"
 #include "core/settings.h"
+#include "core/smallfile.h"
+#include "tests/testsupport.h"
+
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -66,6 +71,10 @@ private slots:
     void a_write_keeps_the_files_permissions();
     void a_config_that_is_not_a_file_is_never_replaced();
     void a_folder_that_does_not_exist_is_an_error();
+    void a_fifo_in_its_place_is_refused_without_waiting_data();
+    void a_fifo_in_its_place_is_refused_without_waiting();
+    void a_failed_write_keeps_every_setting();
+    void stray_temporary_files_of_a_killed_write_are_removed();
     void credentials_default_and_read();
     void check_refuses_what_a_reader_would_have_to_guess_data();
     void check_refuses_what_a_reader_would_have_to_guess();
@@ -74,6 +83,7 @@ private slots:
     void prog_dir_has_a_trailing_separator();
     void prog_dir_is_the_writable_executable_folder();
     void an_installed_copy_keeps_data_per_user_and_reads_share_data();
+    void a_read_only_portable_copy_says_where_its_data_live();
     void installed_means_the_share_folder_exists_data();
     void installed_means_the_share_folder_exists();
 
@@ -356,6 +366,71 @@ void tst_SettingsFile::a_folder_that_does_not_exist_is_an_error()
     }
 }
 
+void tst_SettingsFile::a_fifo_in_its_place_is_refused_without_waiting_data()
+{
+    QTest::addColumn<int>("use");
+    QTest::newRow("start-up") << 0;
+    QTest::newRow("the tool's check") << 1;
+    QTest::newRow("a read") << 2;
+    QTest::newRow("a write") << 3;
+}
+
+void tst_SettingsFile::a_fifo_in_its_place_is_refused_without_waiting()
+{
+    QFETCH(int, use);
+    // Opening a FIFO for reading waits for a writer: nobody writes here.
+    QCOMPARE(::mkfifo(QFile::encodeName(fPath).constData(), 0600), 0);
+    tSettingsFile ini(fPath);
+    tProgramSettings s;
+    try {
+        if (use == 0) ini.Open(s);
+        else if (use == 1) ini.Check();
+        else if (use == 2) ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("UseCalendar"), true);
+        else ini.WriteBool(QStringLiteral("Settings"), QStringLiteral("UseCalendar"), true);
+        QFAIL("the FIFO was taken for a settings file");
+    } catch (const tError& e) {
+        QVERIFY2(e.Message().contains(QStringLiteral("именованный канал (FIFO), а не обычный файл")), qPrintable(e.Message()));
+    }
+    QVERIFY(!QFileInfo(fPath).isFile() && QFileInfo::exists(fPath));
+}
+
+void tst_SettingsFile::a_failed_write_keeps_every_setting()
+{
+    const QByteArray content = "[Settings]\nBankOkrugl=1\nUseCalendar=1\nCheckUpdateOnStart=0\nCalendar=calendar-20191112.csv\n";
+    WriteAll(fPath, content);
+    FailWholeFileWritesAfter(10);
+    QString error;
+    try {
+        tSettingsFile(fPath).WriteMainWindow(tWinPos{800, 600, 10, 20, 1});
+    } catch (const tError& e) {
+        error = e.Message();
+    }
+    FailWholeFileWritesAfter(-1);
+    QVERIFY2(error.startsWith(QStringLiteral("Не удалось записать файл настроек")) && error.contains(QStringLiteral("на диске нет места")),
+             qPrintable(error));
+    QCOMPARE(ReadAll(fPath), content);
+    QCOMPARE(QDir(fDir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("config.ini")});
+}
+
+void tst_SettingsFile::stray_temporary_files_of_a_killed_write_are_removed()
+{
+    WriteAll(fPath, "[Settings]\nBankOkrugl=1\n");
+    const QStringList stray = {QStringLiteral("config.ini.Ab3xYz"), QStringLiteral("config.ini.QWERTY"),
+                               QStringLiteral("config.ini.a1b2c3")};
+    // A name a person chose, and files of other names, stay.
+    const QStringList kept = {QStringLiteral("config.ini"), QStringLiteral("config.ini.backup"),
+                              QStringLiteral("config.ini.bak"), QStringLiteral("config.ini.Ab3xYz7"),
+                              QStringLiteral("other.ini.Ab3xYz")};
+    for (const QString& name : stray + kept.mid(1)) WriteAll(fDir->filePath(name), "[MainW]\n");
+    tSettingsFile(fPath).RemoveStrayTemporaries();
+    QStringList left = QDir(fDir->path()).entryList(QDir::Files | QDir::Hidden);
+    QStringList expected = kept;
+    left.sort();
+    expected.sort();
+    QCOMPARE(left, expected);
+    QCOMPARE(ReadAll(fPath), QByteArray("[Settings]\nBankOkrugl=1\n"));
+}
+
 void tst_SettingsFile::credentials_default_and_read()
 {
     tSettingsFile ini(fPath);
@@ -453,6 +528,40 @@ void tst_SettingsFile::prog_dir_is_the_writable_executable_folder()
 {
     // The test program sits in the build folder, which is writable.
     QCOMPARE(DefaultProgDir(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+}
+
+void tst_SettingsFile::a_read_only_portable_copy_says_where_its_data_live()
+{
+    // A copy beside its data says nothing.
+    QCOMPARE(ProgDirNote(fDir->path()), QString());
+    // The same folder made read-only: a read-only disk (root writes past
+    // permissions), or the permissions for anyone else.
+    tSmallTmpfs disk(64 * 1024);
+    QString exeDir;
+    if (disk.Mounted()) {
+        exeDir = disk.Path() + QStringLiteral("copy");
+        QVERIFY(QDir().mkpath(exeDir));
+        QCOMPARE(::mount(nullptr, QFile::encodeName(disk.Path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    } else {
+        exeDir = fDir->filePath(QStringLiteral("copy"));
+        QVERIFY(QDir().mkpath(exeDir));
+        QVERIFY(QFile::setPermissions(exeDir, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    QVERIFY(!QFileInfo(exeDir).isWritable());
+    // The per-user folder inside the test's own folder.
+    const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
+    const bool hadHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(fDir->filePath(QStringLiteral("home"))));
+    const QString note = ProgDirNote(exeDir);
+    const QString data = ProgDirFor(exeDir);
+    if (hadHome) qputenv("XDG_DATA_HOME", oldHome);
+    else qunsetenv("XDG_DATA_HOME");
+    QVERIFY2(note.startsWith(QStringLiteral("Папка программы %1 недоступна для записи, поэтому кредиты и настройки хранятся в ")
+                                 .arg(QDir::toNativeSeparators(exeDir))),
+             qPrintable(note));
+    QVERIFY2(data.startsWith(fDir->filePath(QStringLiteral("home"))) && note.endsWith(QDir::toNativeSeparators(data)),
+             qPrintable(note));
+    if (!disk.Mounted()) QFile::setPermissions(exeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void tst_SettingsFile::an_installed_copy_keeps_data_per_user_and_reads_share_data()

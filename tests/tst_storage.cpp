@@ -5,6 +5,7 @@
 
 #include <QDirIterator>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -14,11 +15,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <csignal>
+
 #include "core/errors.h"
 #include "core/textforms.h"
 #include "storage/database.h"
 #include "storage/firebird.h"
 #include "storage/kreditstore.h"
+#include "tests/testsupport.h"
 
 #include <cstdio>
 #include <memory>
@@ -280,6 +286,9 @@ private slots:
     void the_new_tables_are_as_specified_data();
     void the_new_tables_are_as_specified();
     void a_second_start_changes_nothing();
+    void the_database_file_is_its_owners_alone_whatever_the_umask();
+    void the_lock_folder_keeps_only_what_living_processes_use();
+    void killed_runs_do_not_grow_the_lock_folder();
     void a_creation_cut_short_earlier_is_started_again();
     void an_old_layout_is_backed_up_and_recreated_keeping_the_shadow_account();
     void a_current_layout_gets_its_missing_columns();
@@ -406,6 +415,86 @@ void tst_Storage::a_second_start_changes_nothing()
     QCOMPARE(Files(tmp.path()), filesBefore);
 }
 
+void tst_Storage::the_database_file_is_its_owners_alone_whatever_the_umask()
+{
+    QTemporaryDir tmp;
+    const mode_t old = ::umask(0);
+    {
+        tDatabase db;
+        db.Open(tmp.path());
+    }
+    ::umask(old);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(DbFile(tmp.path())).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
+}
+
+void tst_Storage::the_lock_folder_keeps_only_what_living_processes_use()
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + QLatin1Char('/');
+    for (const char* name : {"fb_init", "fb_lock_dead", "fb12_monitor_dead", "fb_trace_dead", "fb_lock_mapped",
+                             "fb_trace_open", "notes.txt"})
+        PutFile(dir + QLatin1String(name), "x");
+    // A living engine: its shared file mapped and locked, its trace file open.
+    QFile mapped(dir + QStringLiteral("fb_lock_mapped"));
+    QVERIFY(mapped.open(QIODevice::ReadWrite));
+    QCOMPARE(::flock(mapped.handle(), LOCK_SH), 0);
+    QFile trace(dir + QStringLiteral("fb_trace_open"));
+    QVERIFY(trace.open(QIODevice::ReadWrite));
+
+    CleanFirebirdLockFolder(tmp.path());
+    QStringList left = QDir(tmp.path()).entryList(QDir::Files);
+    left.sort();
+    QCOMPARE(left, (QStringList{"fb_init", "fb_lock_mapped", "fb_trace_open", "notes.txt"}));
+}
+
+void tst_Storage::killed_runs_do_not_grow_the_lock_folder()
+{
+    QTemporaryDir tmp;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), tmp.path());
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.remove(QStringLiteral("FIREBIRD_LOCK"));
+    const QString lockDir = tmp.filePath(QStringLiteral("velmora-firebird-%1").arg(::geteuid()));
+    const auto leftovers = [&] {
+        return QDir(lockDir).entryList({QStringLiteral("fb_lock_*"), QStringLiteral("fb12_monitor_*")}, QDir::Files);
+    };
+    const auto calc = [&](int folder) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(env);
+        p->start(QStringLiteral(VELMORA_CALC_PATH),
+                 {QStringLiteral("calc"), QStringLiteral("--summa"), QStringLiteral("1500000"), QStringLiteral("--stavka"),
+                  QStringLiteral("11.9"), QStringLiteral("--srok"), QStringLiteral("360"), QStringLiteral("--data"),
+                  QStringLiteral("14.01.2019"), QStringLiteral("--dosr"), QStringLiteral("14.06.2020:100000:srok"),
+                  QStringLiteral("--dir"), tmp.filePath(QStringLiteral("p%1").arg(folder))});
+        return p;
+    };
+    // Runs killed while their database is attached, each on a database of
+    // its own: each leaves its lock and monitor files.
+    int killed = 0;
+    for (int i = 0; i < 12 && killed < 3; ++i) {
+        auto p = calc(i);
+        QVERIFY(p->waitForStarted());
+        const int before = int(leftovers().size());
+        bool ended = false;
+        while (!ended && int(leftovers().size()) <= before) ended = p->waitForFinished(5);
+        if (ended) continue;   // ended before it could be killed
+        ::kill(pid_t(p->processId()), SIGKILL);
+        QVERIFY(p->waitForFinished());
+        if (int(leftovers().size()) > before) ++killed;
+    }
+    if (killed == 0) QSKIP("no run could be killed with its database attached on this machine");
+    QVERIFY(!leftovers().isEmpty());
+    // The next run clears what the dead ones left.
+    auto p = calc(99);
+    QVERIFY(p->waitForFinished(120000));
+    QCOMPARE(p->exitCode(), 0);
+    QCOMPARE(leftovers(), QStringList());
+    QVERIFY2(QDir(lockDir).entryList({QStringLiteral("fb_trace_*")}, QDir::Files).isEmpty(),
+             qPrintable(QDir(lockDir).entryList(QDir::Files).join(' ')));
+}
+
 void tst_Storage::a_creation_cut_short_earlier_is_started_again()
 {
     QTemporaryDir tmp;
@@ -478,6 +567,9 @@ void tst_Storage::an_old_layout_is_backed_up_and_recreated_keeping_the_shadow_ac
     // The discarded loans are still in the backup beside the file.
     const QStringList backups = Backups(tmp.path());
     QCOMPARE(backups.size(), 1);
+    QCOMPARE(QFile::permissions(tmp.path() + QStringLiteral("/Data/DB/") + backups.first())
+                 & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+             QFileDevice::Permissions());
     tRawDb backup(tmp.path() + QStringLiteral("/Data/DB/") + backups.first());
     QCOMPARE(backup.Rows(QStringLiteral("SELECT lID, lNameKredit FROM gKredit")), QStringList {"41|Старый"});
 }

@@ -191,10 +191,27 @@ private slots:
         tSettings settings;
         const tVerResult r = RunUpdateCheck(SiteUrl(server.Site()), dir.path() + QLatin1Char('/'), QStringLiteral("1.1.5"),
                                             settings);
+        // The outcome, not the number of requests: Qt may send a GET again
+        // when a connection closes under it on a busy machine.
         QVERIFY(!r.Ok);
-        // The first request and five hops; Qt may send a GET once more when
-        // a connection closes under it.
-        QVERIFY2(server.Log.size() == 6 || server.Log.size() == 7, qPrintable(server.Log.join(' ')));
+        QVERIFY2(r.Error.startsWith(QStringLiteral("слишком много перенаправлений")), qPrintable(r.Error));
+    }
+
+    void a_stalled_site_is_told_in_russian()
+    {
+        tHttpTestServer server;
+        server.Set(kDescPath, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n[Last",
+                   tHttpAnswer::tMode::Stall);
+        QTemporaryDir dir;
+        tSettings settings;
+        tUpdateLimits limits;
+        limits.InactivityMs = 1500;
+        limits.DescriptorDeadlineMs = 60000;
+        const tVerResult r = RunUpdateCheck(SiteUrl(server.Site()), dir.path() + QLatin1Char('/'), QStringLiteral("1.1.5"),
+                                            settings, limits);
+        QVERIFY(!r.Ok);
+        // Qt says "Operation canceled": only the detail in parentheses.
+        QVERIFY2(r.Error.startsWith(QStringLiteral("сервер не отвечал 1,5 с, запрос прерван (")), qPrintable(r.Error));
     }
 
     void a_fresh_installation_downloads_the_named_calendar()

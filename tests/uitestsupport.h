@@ -7,6 +7,7 @@
 #include "app/session.h"
 #include "storage/database.h"
 #include "ui/common/boxes.h"
+#include "ui/common/datefield.h"
 #include "ui/common/lookandfeel.h"
 #include "ui/main/formmain.h"
 #include "ui/main/schedulegrid.h"
@@ -15,7 +16,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -69,6 +69,7 @@ public:
         Main = std::make_unique<TFormMain>();
         // Payments from February 2019 on lie in the future.
         Main->SetToday([this] { return Today; });
+        if (Prepare) Prepare(*Main);
         const QString error = Main->Start(folder.isEmpty() ? Dir.path() : folder);
         Main->FormShow();
         if (!QTest::qWaitForWindowExposed(Main.get())) Unexpected << QStringLiteral("main window not shown");
@@ -90,7 +91,7 @@ public:
         Get<QLineEdit>("EditSumm")->setText(summa);
         Get<QLineEdit>("EditGodStavka")->setText(stavka);
         Get<QLineEdit>("EditSrok")->setText(srok);
-        Get<QDateEdit>("EditDataOform")->setDate(date);
+        Get<TDateField>("EditDataOform")->SetDate(date);
         QTest::mouseClick(Get<QPushButton>("ButtonRaschet"), Qt::LeftButton);
     }
     void WorkedLoan() { Raschet(QStringLiteral("1000"), QStringLiteral("14,5"), QStringLiteral("12"), QDate(2019, 1, 15)); }
@@ -141,6 +142,8 @@ public:
 
     QTemporaryDir Dir;
     std::unique_ptr<TFormMain> Main;
+    // Runs on the new window before its start-up (limits, hooks).
+    std::function<void(TFormMain&)> Prepare;
     QDate Today = QDate(2019, 1, 20);
     std::deque<bool> Answers;
     std::vector<tBox> BoxList;

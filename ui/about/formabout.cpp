@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace {
 
@@ -54,18 +55,12 @@ QString TFormAbout::DefaultEMail()
 
 TFormAbout::TFormAbout(QWidget* parent, tSession* session)
     : TPlacedDialog(parent, session, &tProgramSettings::MainA, QStringLiteral("MainA"), QSize(kWidth, 120)),
-      fSiteUrl(DefaultSiteUrl()), fEMail(DefaultEMail())
+      fSession(session)
 {
     setObjectName(QStringLiteral("FormAbout"));
     setWindowTitle(QStringLiteral("О программе"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
-    if (session && session->SettingsReady()) {
-        Guarded(this, [&] {
-            fSiteUrl = session->IniFile->ReadString(QStringLiteral("Settings"), QStringLiteral("SiteUrl"), fSiteUrl);
-            fEMail = session->IniFile->ReadString(QStringLiteral("Settings"), QStringLiteral("EMail"), fEMail);
-        });
-    }
 
     fLabelVer = NewLabel("LabelVer", QStringLiteral("Версия программы: ") + VersionText(), this);
     QFont big = fLabelVer->font();
@@ -74,23 +69,47 @@ TFormAbout::TFormAbout(QWidget* parent, tSession* session)
     fLabelAuthor = NewLabel("LabelAuthor", QStringLiteral("Автор: Tarvisk"), this);
     fLabelSite = NewLabel("LabelSite", QStringLiteral("Сайт: "), this);
     fLabelSiteUrl = NewLabel("LabelSiteUrl", QString(), this);
-    SetLink(fLabelSiteUrl, fSiteUrl, Links::WebUrl(fSiteUrl, ProgramsPage()).isValid());
     fLabelEMail = NewLabel("LabelEMail", QStringLiteral("Электронная почта: "), this);
     fLabelEMailUrl = NewLabel("LabelEMailUrl", QString(), this);
-    SetLink(fLabelEMailUrl, fEMail, Links::MailUrl(fEMail).isValid());
     connect(fLabelSiteUrl, &QLabel::linkActivated, this, [this] { LabelSiteUrlClick(); });
     connect(fLabelEMailUrl, &QLabel::linkActivated, this, [this] { LabelEMailUrlClick(); });
     fButtonClose = new QPushButton(QStringLiteral("Закрыть"), this);
     fButtonClose->setObjectName(QStringLiteral("ButtonClose"));
     connect(fButtonClose, &QPushButton::clicked, this, &QDialog::accept);
 
+    LoadLinks();
+}
+
+void TFormAbout::LoadLinks()
+{
+    fSiteUrl = DefaultSiteUrl();
+    fEMail = DefaultEMail();
+    if (fSession && fSession->SettingsReady()) {
+        Guarded(this, [this] {
+            fSiteUrl = fSession->IniFile->ReadString(QStringLiteral("Settings"), QStringLiteral("SiteUrl"), fSiteUrl);
+            fEMail = fSession->IniFile->ReadString(QStringLiteral("Settings"), QStringLiteral("EMail"), fEMail);
+        });
+    }
+    SetLink(fLabelSiteUrl, fSiteUrl, Links::WebUrl(fSiteUrl, ProgramsPage()).isValid());
+    SetLink(fLabelEMailUrl, fEMail, Links::MailUrl(fEMail).isValid());
+    // No site: no "Сайт:" line with nothing after it.
+    const bool site = !fSiteUrl.trimmed().isEmpty();
+    fLabelSite->setVisible(site);
+    fLabelSiteUrl->setVisible(site);
     for (QLabel* l : {fLabelVer, fLabelAuthor, fLabelSite, fLabelSiteUrl, fLabelEMail, fLabelEMailUrl})
         l->resize(l->sizeHint());
     // The height holds the labels above the button.
-    const int labels = 10 + fLabelVer->height() + 10 + fLabelAuthor->height() + 5 + fLabelSite->height() + 5
-        + fLabelEMail->height();
+    int labels = 10 + fLabelVer->height() + 10 + fLabelAuthor->height() + 5 + fLabelEMail->height();
+    if (site) labels += fLabelSite->height() + 5;
     SetDesignedSize(QSize(kWidth, labels + 10 + fButtonClose->sizeHint().height() + 5));
     MyResize();
+}
+
+void TFormAbout::showEvent(QShowEvent* event)
+{
+    // The site may have been changed in the settings window since.
+    if (!event->spontaneous()) LoadLinks();
+    TPlacedDialog::showEvent(event);
 }
 
 void TFormAbout::MyResize()
@@ -103,7 +122,8 @@ void TFormAbout::MyResize()
     fLabelAuthor->move(5, bottom(fLabelVer) + 10);
     fLabelSite->move(fLabelAuthor->x(), bottom(fLabelAuthor) + 5);
     fLabelSiteUrl->move(right(fLabelSite) + 5, fLabelSite->y());
-    fLabelEMail->move(fLabelSite->x(), bottom(fLabelSite) + 5);
+    const QWidget* above = fLabelSite->isVisibleTo(this) ? fLabelSite : fLabelAuthor;
+    fLabelEMail->move(fLabelAuthor->x(), bottom(above) + 5);
     fLabelEMailUrl->move(right(fLabelEMail) + 5, fLabelEMail->y());
     const int h = fButtonClose->sizeHint().height();
     fButtonClose->setGeometry(5, H - h - 5, W - 10, h);

@@ -1,9 +1,10 @@
 #pragma once
 // TFormAbout, the about box "О программе": the version from the build, the
 // maker and the maker's site and e-mail as links. The site and the address
-// are read from config.ini ("Settings", keys "SiteUrl" and "EMail") when the
-// box is created, with harmless defaults; an empty or unusable value shows
-// as plain text and opens nothing.
+// are read from config.ini ("Settings", keys "SiteUrl" and "EMail") each
+// time the box is shown, with harmless defaults; an unusable value shows as
+// plain text and opens nothing, and without a site the "Сайт:" line is left
+// out.
 
 #include "ui/common/placeddialog.h"
 
@@ -27,10 +28,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void LoadLinks();
     void MyResize();
 
+    tSession* fSession;
     QString fSiteUrl;
     QString fEMail;
     QLabel* fLabelVer;

@@ -1,7 +1,11 @@
 #include "ui/common/boxes.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+
+#include <cstdio>
 
 namespace Boxes {
 
@@ -12,6 +16,9 @@ tHook& Hook()
     static tHook hook;
     return hook;
 }
+
+// What the buttons and the icon of a title bar take beside the title.
+constexpr int kTitleBarButtons = 120;
 
 const QString& Title()
 {
@@ -31,12 +38,36 @@ QMessageBox::Icon IconOf(tKind kind)
     return QMessageBox::Question;
 }
 
+bool& Silent()
+{
+    static bool silent = false;
+    return silent;
+}
+
+// A short text makes a box narrower than its title: the title bar would
+// cut the program's name. Room for it in a bold title font and the title
+// bar's buttons.
+void RoomForTitle(QMessageBox& box)
+{
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int titleW = QFontMetrics(titleFont).horizontalAdvance(Title()) + kTitleBarButtons;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleW, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
 bool Show(QWidget* parent, tKind kind, const QString& text, bool withCancel)
 {
+    if (Silent()) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        return false;
+    }
     if (Hook()) return Hook()(kind, text);
     QMessageBox box(IconOf(kind), Title(), text,
                     withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    RoomForTitle(box);
     return box.exec() == QMessageBox::Ok;
 }
 
@@ -45,6 +76,11 @@ bool Show(QWidget* parent, tKind kind, const QString& text, bool withCancel)
 void SetHook(tHook hook)
 {
     Hook() = std::move(hook);
+}
+
+void SetSilent(bool silent)
+{
+    Silent() = silent;
 }
 
 void Error(QWidget* parent, const QString& text)
@@ -69,9 +105,11 @@ bool AskOkCancel(QWidget* parent, const QString& text, tKind kind)
 
 bool AskDestructive(QWidget* parent, const QString& text, const QString& verb)
 {
+    if (Silent()) return false;
     if (Hook()) return Hook()(tKind::Destructive, text);
     QMessageBox box(IconOf(tKind::Destructive), Title(), text, QMessageBox::Cancel, parent);
     box.setTextFormat(Qt::PlainText);
+    RoomForTitle(box);
     QPushButton* yes = box.addButton(verb, QMessageBox::DestructiveRole);
     // Qt makes the first accepting button the default and gives it the
     // focus; Cancel takes both, and Esc.

@@ -20,6 +20,11 @@ enum class tKind { Error, Warning, Question, Information, Destructive };
 using tHook = std::function<bool(tKind kind, const QString& text)>;
 void SetHook(tHook hook);
 
+// A shutdown a signal asked for (a logout) cannot wait for a person: from
+// now on every box is written to standard error instead, and a question is
+// answered Cancel.
+void SetSilent(bool silent);
+
 // The standard error box.
 void Error(QWidget* parent, const QString& text);
 // A warning with only an OK button.

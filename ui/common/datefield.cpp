@@ -1,5 +1,8 @@
 #include "ui/common/datefield.h"
 
+#include "core/errors.h"
+#include "core/textforms.h"
+
 #include <QAction>
 #include <QCalendarWidget>
 #include <QFocusEvent>
@@ -53,6 +56,14 @@ QDate TDateField::Date() const
 bool TDateField::Complete() const
 {
     return hasAcceptableInput();
+}
+
+QDate TDateField::CheckedDate(const QString& caption) const
+{
+    const QDate d = Date();
+    if (d.isValid()) return d;
+    if (!Complete()) throw tInputError(caption + QStringLiteral(" введена не полностью: нужна дата вида ДД.ММ.ГГГГ"));
+    throw tInputError(caption + QStringLiteral(" ") + Quoted(text()) + QStringLiteral(" — такой даты нет"));
 }
 
 void TDateField::SetDate(const QDate& date)

@@ -21,6 +21,10 @@ public:
     QDate Date() const;
     // All eight digits are there (the date may still not exist).
     bool Complete() const;
+    // The typed date for a command; a tInputError that names the field by
+    // its caption ("Дата оформления") when the date is incomplete or names
+    // no day.
+    QDate CheckedDate(const QString& caption) const;
     void SetDate(const QDate& date);
 
     // The days the calendar offers.

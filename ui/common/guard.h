@@ -7,23 +7,33 @@
 #include "ui/common/boxes.h"
 
 #include <exception>
+#include <utility>
+
+// Runs f; returns the message of the error that ended it, empty when none.
+template <class F>
+QString ErrorOf(F&& f)
+{
+    try {
+        f();
+        return QString();
+    } catch (const tError& e) {
+        return e.Message();
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Недостаточно памяти для выполнения команды");
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Неизвестная ошибка");
+    }
+}
 
 // Runs f; on an error shows it and returns false.
 template <class F>
 bool Guarded(QWidget* parent, F&& f)
 {
-    try {
-        f();
-        return true;
-    } catch (const tError& e) {
-        Boxes::Error(parent, e.Message());
-    } catch (const std::bad_alloc&) {
-        Boxes::Error(parent, QStringLiteral("Недостаточно памяти для выполнения команды"));
-    } catch (const std::exception& e) {
-        Boxes::Error(parent, QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        Boxes::Error(parent, QStringLiteral("Неизвестная ошибка"));
-    }
+    const QString error = ErrorOf(std::forward<F>(f));
+    if (error.isEmpty()) return true;
+    Boxes::Error(parent, error);
     return false;
 }
 

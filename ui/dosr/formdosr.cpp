@@ -136,12 +136,7 @@ void TFormDosr::SetDateRange()
 
 TDateTime TFormDosr::TypedDate() const
 {
-    const QDate d = fEditData->Date();
-    if (d.isValid()) return FromQDate(d);
-    if (!fEditData->Complete())
-        throw tInputError(QStringLiteral("Дата погашения введена не полностью: нужна дата вида ДД.ММ.ГГГГ"));
-    throw tInputError(QStringLiteral("Дата погашения ") + Quoted(fEditData->text())
-                      + QStringLiteral(" — такой даты нет"));
+    return FromQDate(fEditData->CheckedDate(QStringLiteral("Дата погашения")));
 }
 
 void TFormDosr::showEvent(QShowEvent* event)

@@ -7,11 +7,26 @@
 namespace {
 
 // Qt Charts lays labels out as rich text, which would swallow the leading
-// blanks of a padded mask: they are shown as no-break spaces.
+// blanks of a padded mask: they are shown as no-break spaces. A percent
+// sign stands a blank after its number, as Russian writes it ("10 %"); the
+// blank is taken from the padding, so the labels keep their width.
 QString Shown(QString label)
 {
+    if (label.endsWith(QLatin1Char('%')) && label.size() >= 2 && label[label.size() - 2] != QLatin1Char(' ')) {
+        label.insert(label.size() - 1, QLatin1Char(' '));
+        if (label.startsWith(QLatin1Char(' '))) label.remove(0, 1);
+    }
     for (qsizetype i = 0; i < label.size() && label[i] == QLatin1Char(' '); ++i) label[i] = QChar(0x00A0);
+    label.replace(QStringLiteral(" %"), QStringLiteral("\u00A0%"));
     return label;
+}
+
+// The label at zero reads "0" ("0 %" on a percent axis) with the mask's
+// padding: the masks print no digit there ("%", ",00").
+QString ZeroLabel(const QString& mask)
+{
+    const bool percent = mask.trimmed().endsWith(QLatin1Char('%'));
+    return QString(MaskPadding(mask), QLatin1Char(' ')) + (percent ? QStringLiteral("0%") : QStringLiteral("0"));
 }
 
 } // namespace
@@ -87,7 +102,7 @@ void tMaskAxis::Relabel()
             double v = first + k * step;
             if (v > fMax + eps) break;
             if (std::fabs(v) < eps) v = 0;
-            const QString label = Shown(mask.Format(v, fLocale));
+            const QString label = Shown(v == 0 ? ZeroLabel(fMask) : mask.Format(v, fLocale));
             if (label == previous) continue;
             append(label, v);
             previous = label;

@@ -3,7 +3,9 @@
 // value axis only knows printf formats, so the labels are the categories
 // of a category axis: one at each multiple of a round step (1, 2 or 5
 // times a power of ten) that fits the room the plot gives the axis, each
-// printed by the mask at its own value.
+// printed by the mask at its own value ("10 %": a blank before a percent
+// sign); the one at zero reads "0" (or "0 %"), whatever the mask would
+// print there.
 
 #include "ui/graph/valueformat.h"
 

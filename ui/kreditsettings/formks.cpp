@@ -96,6 +96,11 @@ void TFormKS::CurrentChanged()
     ApplyDeleteRule();
 }
 
+void TFormKS::KreditRenamed(int num, const QString& text)
+{
+    if (num >= 1 && num <= fList->count()) fList->item(num - 1)->setText(text);
+}
+
 void TFormKS::Colour()
 {
     const int current = fSession ? fSession->Kredit.fNumTekKredit : 0;

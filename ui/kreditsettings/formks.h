@@ -30,6 +30,8 @@ public:
     // The loan in memory may have changed: colours and the delete rule
     // again.
     void CurrentChanged();
+    // Loan num was renamed: its item reads text (the selection stays).
+    void KreditRenamed(int num, const QString& text);
 
     // Handlers.
     void ButtonDelClick();

@@ -9,9 +9,11 @@
 #include "engine/engine.h"
 #include "engine/schedulelines.h"
 #include "ui/about/formabout.h"
+#include "ui/common/datefield.h"
 #include "ui/common/guard.h"
 #include "ui/dosr/formdosr.h"
 #include "ui/graph/formgraph.h"
+#include "ui/main/formhelp.h"
 #include "ui/main/help.h"
 #include "ui/kreditsettings/formks.h"
 #include "ui/main/schedulegrid.h"
@@ -22,7 +24,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,7 +45,9 @@ tKreditInput TFormMain::ReadInputs() const
     in.Summa = fEditSumm->text();
     in.GodStavka = fEditGodStavka->text();
     in.Srok = fEditSrok->text();
-    in.Data = FromQDate(fEditDataOform->date());
+    // A date still being typed is read by "Расчет" alone, which refuses it.
+    const QDate data = fEditDataOform->Date();
+    in.Data = data.isValid() ? FromQDate(data) : TDateTime();
     in.Name = fEditKreditName->text();
     in.SelIndex = fComboBoxSelKredit->currentIndex();
     in.Copy = fCheckBoxCopyKredit->isChecked();
@@ -57,7 +60,7 @@ void TFormMain::WriteInputs(const tKreditInput& in)
     fEditSumm->setText(in.Summa);
     fEditGodStavka->setText(in.GodStavka);
     fEditSrok->setText(in.Srok);
-    fEditDataOform->setDate(ToQDate(in.Data));
+    fEditDataOform->SetDate(ToQDate(in.Data));
 }
 
 void TFormMain::ApplyInputsRule()
@@ -142,6 +145,7 @@ void TFormMain::RefillGrid()
     tScheduleModel* model = fGrid->Model();
     fSelecting = true;
     model->Refill(fSession->Engine->Kredit());
+    UpdateMinimumSize();
     MyResize();
     const int row = model->CurrentRow(fToday());
     if (row >= 0) {
@@ -226,7 +230,11 @@ void TFormMain::ComboBoxSelKreditChange(int index)
 {
     tBusy busy(fBusy);
     if (!busy.Owner()) return;
-    fCheckBoxCopyKredit->setEnabled(index > 0);
+    if (index > 0) {
+        Guarded(this, [this, index] { OpenStoredKredit(index); });
+        return;
+    }
+    fCheckBoxCopyKredit->setEnabled(false);
     // The schedule on screen no longer belongs to the selected loan.
     fDosrAllowed = false;
     fNToCSV->setEnabled(false);
@@ -249,6 +257,37 @@ void TFormMain::ComboBoxSelKreditChange(int index)
     });
 }
 
+void TFormMain::OpenStoredKredit(int index)
+{
+    RequireEngine();
+    tEngine& e = *fSession->Engine;
+    tKreditInput input;
+    try {
+        EngineCommand([&] { input = e.OpenKredit(index); });
+    } catch (...) {
+        // Memory still holds the loan shown before: the list names it again.
+        fComboBoxSelKredit->setCurrentIndex(e.SelNumKredit > 0 ? e.SelNumKredit : -1);
+        fCheckBoxCopyKredit->setEnabled(fComboBoxSelKredit->currentIndex() > 0);
+        throw;
+    }
+    WriteInputs(input);
+    LoanShown();
+}
+
+void TFormMain::LoanShown()
+{
+    fCheckBoxCopyKredit->setEnabled(fComboBoxSelKredit->currentIndex() > 0);
+    fDosrAllowed = true;
+    fNToCSV->setEnabled(true);
+    UpdateDosrActions();
+    // The stored loan's parameters and its schedule stay together.
+    ApplyInputsRule();
+    fEditDataOform->setEnabled(false);
+    if (fFormDosr) fFormDosr->PrepareForLoan(fEditDataOform->Date().addDays(1));
+    // An open loan management window: this loan is now the red one.
+    if (fFormKS) fFormKS->CurrentChanged();
+}
+
 void TFormMain::CheckBoxCopyKreditClick()
 {
     ApplyInputsRule();
@@ -266,6 +305,7 @@ void TFormMain::ButtonRaschetClick()
     Guarded(this, [this] {
         RequireEngine();
         tKreditInput input = ReadInputs();
+        input.Data = FromQDate(fEditDataOform->CheckedDate(QStringLiteral("Дата оформления")));
         tRaschetResult result;
         EngineCommand([&] { result = fSession->Engine->ButtonRaschet(input); });
         if (result.Stored) {
@@ -275,16 +315,12 @@ void TFormMain::ButtonRaschetClick()
             // storing one more.
             fCheckBoxCopyKredit->setChecked(false);
         }
-        fCheckBoxCopyKredit->setEnabled(fComboBoxSelKredit->currentIndex() > 0);
-        fDosrAllowed = true;
-        fNToCSV->setEnabled(true);
-        UpdateDosrActions();
-        // The stored loan's parameters and its schedule stay together.
-        ApplyInputsRule();
-        fEditDataOform->setEnabled(false);
-        if (fFormDosr) fFormDosr->PrepareForLoan(fEditDataOform->date().addDays(1));
-        // An open loan management window: this loan is now the red one.
-        if (fFormKS) fFormKS->CurrentChanged();
+        // A new name shows at once, in both lists.
+        if (!result.RenamedItemText.isEmpty()) {
+            fComboBoxSelKredit->setItemText(result.Number, result.RenamedItemText);
+            if (fFormKS) fFormKS->KreditRenamed(result.Number, result.RenamedItemText);
+        }
+        LoanShown();
     });
 }
 
@@ -371,9 +407,15 @@ void TFormMain::NCreditSettingsClick()
 
 void TFormMain::NHelpClick()
 {
-    // When nothing opens, the user is told instead of left waiting.
-    const QString error = OpenHelp(fSession->ProgDir, QCoreApplication::applicationDirPath());
-    if (!error.isEmpty()) Boxes::Warning(this, error);
+    Guarded(this, [this] {
+        // When nothing opens, the user is told instead of left waiting.
+        const QString error = OpenHelp(fSession->ProgDir, QCoreApplication::applicationDirPath(),
+                                       [this](const QString& path) {
+                                           if (!fFormHelp) fFormHelp = std::make_unique<TFormHelp>(this);
+                                           fFormHelp->ShowManual(path);
+                                       });
+        if (!error.isEmpty()) Boxes::Warning(this, error);
+    });
 }
 
 void TFormMain::NAboutClick()

@@ -9,15 +9,16 @@
 #include "core/errors.h"
 #include "engine/engine.h"
 #include "exchange/calendarinstall.h"
+#include "core/smallfile.h"
 #include "exchange/csvexport.h"
 #include "exchange/csvimport.h"
 #include "exchange/yearsexport.h"
+#include "ui/common/datefield.h"
 #include "ui/common/guard.h"
 #include "ui/years/formyears.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -109,7 +110,7 @@ void TFormMain::NFromCSVClick()
             chosen = true;
             p = ReadCsvParamsFile(path);
             const QDate d = ToQDate(p.Data);
-            if (d < fEditDataOform->minimumDate() || d > fEditDataOform->maximumDate())
+            if (d < fEditDataOform->CalendarFirst() || d > fEditDataOform->CalendarLast())
                 throw tInputError(QStringLiteral("Импорт из CSV: поле 4 (дата оформления) «%1»: дата вне допустимого диапазона")
                                       .arg(d.toString(QStringLiteral("dd.MM.yyyy"))));
         });
@@ -125,7 +126,7 @@ void TFormMain::NFromCSVClick()
     fEditKreditName->setText(p.Name);
     fEditSumm->setText(p.Summa);
     fEditGodStavka->setText(p.GodStavka);
-    fEditDataOform->setDate(ToQDate(p.Data));
+    fEditDataOform->SetDate(ToQDate(p.Data));
     fEditSrok->setText(p.Srok);
     ButtonRaschetClick();
 }
@@ -157,15 +158,8 @@ void TFormMain::ShowWithNewCalendar()
     const int n = e.SelNumKredit;
     if (n <= 0) return;
     const QString status = fStatusText->text();
-    EngineCommand([this, &e, n] {
-        // As velmora-calc show computes a stored loan: what the
-        // calculation would write is rolled back.
-        tCommandScope scope(*fSession->Db);
-        tKreditInput input;
-        e.SelectKredit(n, input);
-        e.ButtonRaschet(input);
-        fSession->Db->Rollback();
-    });
+    // As the list and velmora-calc show open a stored loan: nothing stored.
+    EngineCommand([&e, n] { e.OpenKredit(n); });
     // The selection cleared the status bar; it still tells of the load.
     SetStatusText(status);
 }

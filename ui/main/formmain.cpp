@@ -4,21 +4,25 @@
 #include "ui/main/formmain.h"
 
 #include "app/session.h"
+#include "app/signalexit.h"
 #include "core/errors.h"
+#include "engine/engine.h"
 #include "ui/about/formabout.h"
+#include "ui/common/datefield.h"
 #include "ui/common/guard.h"
 #include "ui/common/placedwindow.h"
 #include "ui/dosr/formdosr.h"
 #include "ui/graph/formgraph.h"
 #include "ui/kreditsettings/formks.h"
+#include "ui/main/formhelp.h"
 #include "ui/main/schedulegrid.h"
 #include "ui/main/schedulemodel.h"
 #include "ui/nastr/formnastr.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -28,6 +32,8 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -39,6 +45,10 @@ constexpr int kDateWidth = 110;
 constexpr int kButtonRaschetWidth = 121;
 constexpr int kButtonAddDosrWidth = 150;
 constexpr int kLogHeight = 90;
+// The least the window keeps: a name field this wide, this many lines of
+// the schedule.
+constexpr int kMinNameWidth = 100;
+constexpr int kMinGridLines = 3;
 
 QLabel* NewLabel(const QString& name, const QString& text, QWidget* parent)
 {
@@ -75,16 +85,33 @@ TFormMain::TFormMain(QWidget* parent)
     setWindowTitle(Title());
     CreateControls();
     CreateMenus();
+    UpdateMinimumSize();
     resize(DesignedSize());
     // Visual state that does not wait for start-up: it holds even when
     // start-up fails.
     UpdateDosrActions();
     fNToCSV->setEnabled(false);
+
+    fPlacementTimer = new QTimer(this);
+    fPlacementTimer->setSingleShot(true);
+    fPlacementTimer->setInterval(kPlacementSaveDelayMs);
+    connect(fPlacementTimer, &QTimer::timeout, this, &TFormMain::PlacementRested);
+    fSignalTimer = new QTimer(this);
+    fSignalTimer->setInterval(20);
+    connect(fSignalTimer, &QTimer::timeout, this, &TFormMain::SignalCloseStep);
+    // A failed save after a drag is told once, without a box.
+    tPlacedWindow::SetQuietErrorSink([this](const QString& error) {
+        if (error == fQuietError) return;
+        fQuietError = error;
+        SetStatusText(QStringLiteral("Расположение окна не сохранено: ") + error);
+    });
 }
 
 TFormMain::~TFormMain()
 {
+    tPlacedWindow::SetQuietErrorSink({});
     // The windows go before the session they save into.
+    fFormHelp.reset();
     fFormKS.reset();
     fFormGraph.reset();
     fFormNastr.reset();
@@ -126,10 +153,11 @@ void TFormMain::CreateControls()
     fLabelGodStavka = NewLabel(QStringLiteral("LabelGodStavka"), QStringLiteral("Годовая ставка"), c);
     fEditGodStavka = NewEdit(QStringLiteral("EditGodStavka"), c);
     fLabelDataOform = NewLabel(QStringLiteral("LabelDataOform"), QStringLiteral("Дата оформления"), c);
-    fEditDataOform = new QDateEdit(QDate::currentDate(), c);
+    // Typed as a whole: "Расчет" refuses a date that does not exist.
+    fEditDataOform = new TDateField(c);
     fEditDataOform->setObjectName(QStringLiteral("EditDataOform"));
-    fEditDataOform->setCalendarPopup(true);
-    fEditDataOform->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    fEditDataOform->SetDate(QDate::currentDate());
+    fEditDataOform->SetCalendarRange(ToQDate(kKreditMinDate), ToQDate(kKreditMaxDate));
     fLabelSrok = NewLabel(QStringLiteral("LabelSrok"), QStringLiteral("Срок кредита"), c);
     fEditSrok = NewEdit(QStringLiteral("EditSrok"), c);
     fLogOut = new QPlainTextEdit(c);
@@ -300,16 +328,68 @@ void TFormMain::MyResize()
     for (int col = 0; col < kScheduleColumns; ++col) fGrid->setColumnWidth(col, colW);
 }
 
+void TFormMain::UpdateMinimumSize()
+{
+    for (QLabel* l : {fLabelSelKredit, fLabelKreditName, fLabelSumm, fLabelGodStavka, fLabelDataOform, fLabelSrok})
+        FitLabel(l);
+    const int editH = fEditSumm->sizeHint().height();
+    const int comboH = fComboBoxSelKredit->sizeHint().height();
+    const int dateW = std::max(kDateWidth, fEditDataOform->sizeHint().width());
+    const int bh = fButtonRaschet->sizeHint().height();
+    const int raschetW = std::max(kButtonRaschetWidth, fButtonRaschet->sizeHint().width());
+    const int dosrW = std::max(kButtonAddDosrWidth, fButtonAddDosr->sizeHint().width());
+
+    // Every caption whole, each line of controls side by side as MyResize
+    // lays them out, with room for a name and the list's own text.
+    const int comboText = fComboBoxSelKredit->fontMetrics().horizontalAdvance(QStringLiteral("Создать новый кредит")) + 40;
+    const int selector = 5 + fLabelSelKredit->width() + 10 + comboText + 5 + fCheckBoxCopyKredit->sizeHint().width() + 5;
+    const int name = 5 + fLabelKreditName->width() + 10 + kMinNameWidth + 5;
+    const int fields = 5 + std::max(fLabelSumm->width(), fLabelGodStavka->width()) + 10 + kEditSummWidth + 10
+        + std::max(fLabelDataOform->width(), fLabelSrok->width()) + 5 + dateW + 5;
+    const int buttons = 5 + raschetW + 10 + dosrW + 5;
+    // Six columns, each holding its caption and every cell of the loan
+    // whole, by MyResize's arithmetic (and the scroll bar beside them
+    // when the loan needs one).
+    const int s = fGrid->NeedsScrollBar(fGrid->height()) ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, fGrid) : 0;
+    const int grid = 5 + kScheduleColumns * (fGrid->WidestCell() + 1) + s + 5;
+    const int w = std::max({selector, name, fields, buttons, grid});
+
+    // Down to the grid's header and a few lines, then the buttons and the
+    // status bar.
+    const int gridTop = 5 + comboH + 5 + editH + 5 + editH + 5 + editH + 5 + kLogHeight + 5;
+    const int gridH = kGridLineHeight * (1 + kMinGridLines) + 2 * fGrid->frameWidth();
+    const int h = menuBar()->sizeHint().height() + gridTop + gridH + 5 + bh + 5 + statusBar()->sizeHint().height();
+
+    // Never more than the screen holds: there the cells give way ("…").
+    const QRect area = ScreenArea();
+    const QMargins frame = FrameMargins(this);
+    setMinimumSize(std::min(w, area.width() - frame.left() - frame.right()),
+                   std::min(h, area.height() - frame.top() - frame.bottom()));
+}
+
 QString TFormMain::Start(const QString& progDir)
 {
     fStartError.clear();
+    fAnotherCopy = false;
+    tStartOptions options;
+    // velmora-calc holds the database for a moment: wait as it does.
+    options.BusyWaitMs = fBusyWaitMs;
+    options.OnBusyWait = [this] { ShowBusyNotice(); };
+    options.KeepWaiting = [] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return !SignalExit::Pending();
+    };
     try {
-        fSession->Start(progDir);
+        fSession->Start(progDir, options);
+    } catch (const tBusyError& e) {
+        fAnotherCopy = true;
+        fStartError = e.Message();
     } catch (const tError& e) {
         fStartError = e.Message();
     } catch (const std::exception& e) {
         fStartError = QString::fromLocal8Bit(e.what());
     }
+    fBusyNotice.reset();
     if (fSession->EngineReady()) {
         try {
             FillKreditList();
@@ -319,14 +399,16 @@ QString TFormMain::Start(const QString& progDir)
     }
     fCheckBoxCopyKredit->setEnabled(fComboBoxSelKredit->currentIndex() > 0);
     // A new loan is issued today, whatever day the program last ran.
-    fEditDataOform->setDate(fToday());
+    fEditDataOform->SetDate(fToday());
     fNShowGraphics->setChecked(fSession->Settings.ShowGraphics);
     if (fSession->CalendarRefused)
         SetStatusText(QStringLiteral("Имя файла календаря в config.ini недопустимо: календарь не загружен"));
     else if (!fSession->CalendarNote.isEmpty())
         SetStatusText(QStringLiteral("Производственный календарь не установлен: ") + fSession->CalendarNote);
     CreateWindows();
-    if (fSession->EngineReady() && fSession->Settings.CheckUpdateOnStart) StartupUpdateCheck();
+    // Run once the window is shown (FormShow): the window never waits for
+    // the network.
+    fStartupCheckWanted = fSession->EngineReady() && fSession->Settings.CheckUpdateOnStart;
     return fStartError;
 }
 
@@ -353,12 +435,84 @@ void TFormMain::CreateWindows()
     if (fSession->Settings.ShowGraphics) fFormGraph->show();
 }
 
+void TFormMain::ShowBusyNotice()
+{
+    auto* notice = new QLabel(QStringLiteral("База данных занята другой копией программы (например, velmora-calc).\n"
+                                             "Ожидание до %1 с…").arg((fBusyWaitMs + 999) / 1000));
+    notice->setObjectName(QStringLiteral("BusyNotice"));
+    notice->setWindowTitle(Title());
+    notice->setMargin(20);
+    fBusyNotice.reset(notice);
+    notice->show();
+}
+
 void TFormMain::FormShow()
 {
-    tPlacedWindow place(this, fSession.get(), &tProgramSettings::MainW, QStringLiteral("MainW"), true);
+    tPlacedWindow place(this, fSession.get(), &tProgramSettings::MainW, QStringLiteral("MainW"), true, false);
     place.Place(DesignedSize());
     if (fSession->Settings.MainW.State == 2) showMaximized();
     else show();
+    // Where the placement rule put it: only a change from here is saved
+    // before the shutdown.
+    fSavedGeometry = QRect(pos(), size());
+    fSavedMaximized = isMaximized();
+    fShown = true;
+    if (fStartupCheckWanted) {
+        fStartupCheckWanted = false;
+        QTimer::singleShot(0, this, &TFormMain::StartupUpdateCheck);
+    }
+}
+
+void TFormMain::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (fShown && !fClosed) fPlacementTimer->start();
+}
+
+void TFormMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (fShown && !fClosed) fPlacementTimer->start();
+}
+
+void TFormMain::PlacementRested()
+{
+    if (fClosed || !isVisible() || isMinimized()) return;
+    const bool maximized = isMaximized();
+    const QRect now(pos(), size());
+    if (maximized == fSavedMaximized && (maximized || now == fSavedGeometry)) return;
+    const QString error = ErrorOf([this] { SaveMainPlacement(); });
+    if (error.isEmpty()) {
+        fSavedMaximized = maximized;
+        if (!maximized) fSavedGeometry = now;
+    } else if (error != fQuietError) {
+        fQuietError = error;
+        SetStatusText(QStringLiteral("Расположение окна не сохранено: ") + error);
+    }
+}
+
+void TFormMain::SavePlacementNow()
+{
+    if (!fPlacementTimer->isActive()) return;
+    fPlacementTimer->stop();
+    PlacementRested();
+}
+
+void TFormMain::SaveMainPlacement()
+{
+    if (!fSession->SettingsReady()) return;
+    tWinPos& r = fSession->Settings.MainW;
+    if (isMaximized()) {
+        r.State = 2;
+    } else {
+        const QRect g = isMinimized() ? normalGeometry() : QRect(pos(), size());
+        r.mwh = g.height();
+        r.mww = g.width();
+        r.mwhp = g.x();
+        r.mwvp = g.y();
+        r.State = 1;
+    }
+    fSession->IniFile->WriteMainWindow(r);
 }
 
 void TFormMain::changeEvent(QEvent* event)
@@ -367,6 +521,7 @@ void TFormMain::changeEvent(QEvent* event)
         const auto* e = static_cast<QWindowStateChangeEvent*>(event);
         if (windowState() & Qt::WindowMaximized) fSession->Settings.MainW.State = 2;
         else if (e->oldState() & Qt::WindowMaximized) fSession->Settings.MainW.State = 1;
+        if (fShown && !fClosed) fPlacementTimer->start();
     }
     QMainWindow::changeEvent(event);
 }
@@ -381,28 +536,51 @@ void TFormMain::FormClose()
 {
     if (fClosed) return;
     fClosed = true;
+    fPlacementTimer->stop();
+    // A start-up check still running ends here, before the session it uses.
+    fStartupCheck.reset();
+    // Every step runs; what failed is told once (a read-only config.ini
+    // fails every window's save with the same words).
+    QStringList errors;
+    const auto step = [&errors](auto&& f) {
+        const QString error = ErrorOf(f);
+        if (!error.isEmpty() && !errors.contains(error)) errors << error;
+    };
     // 1. The other windows, each saving itself, hidden or not.
-    if (fFormGraph) Guarded(this, [this] { fFormGraph->FormClose(); fFormGraph->hide(); });
-    if (fFormDosr) Guarded(this, [this] { fFormDosr->FormClose(); fFormDosr->hide(); });
-    if (fFormKS) Guarded(this, [this] { fFormKS->FormClose(); fFormKS->hide(); });
-    if (fFormNastr) Guarded(this, [this] { fFormNastr->FormClose(); fFormNastr->hide(); });
-    if (fFormAbout) Guarded(this, [this] { fFormAbout->FormClose(); fFormAbout->hide(); });
+    if (fFormGraph) step([this] { fFormGraph->FormClose(); fFormGraph->hide(); });
+    if (fFormDosr) step([this] { fFormDosr->FormClose(); fFormDosr->hide(); });
+    if (fFormKS) step([this] { fFormKS->FormClose(); fFormKS->hide(); });
+    if (fFormNastr) step([this] { fFormNastr->FormClose(); fFormNastr->hide(); });
+    if (fFormAbout) step([this] { fFormAbout->FormClose(); fFormAbout->hide(); });
+    if (fFormHelp) fFormHelp->hide();
     // 2, 3. The loan's engine and the database.
-    Guarded(this, [this] { fSession->Stop(); });
+    step([this] { fSession->Stop(); });
     // 4, 5. The main window's placement.
-    Guarded(this, [this] {
-        if (!fSession->SettingsReady()) return;
-        tWinPos& r = fSession->Settings.MainW;
-        if (isMaximized()) {
-            r.State = 2;
-        } else {
-            const QRect g = isMinimized() ? normalGeometry() : QRect(pos(), size());
-            r.mwh = g.height();
-            r.mww = g.width();
-            r.mwhp = g.x();
-            r.mwvp = g.y();
-            r.State = 1;
-        }
-        fSession->IniFile->WriteMainWindow(r);
-    });
+    step([this] { SaveMainPlacement(); });
+    if (!errors.isEmpty()) Boxes::Error(this, errors.join(QStringLiteral("\n\n")));
+}
+
+void TFormMain::SignalClose()
+{
+    if (fSignalTimer->isActive() || fClosed) return;
+    Boxes::SetSilent(true);
+    fSignalWaited.start();
+    // Never from inside the signal's own notifier: Firebird's detach,
+    // called from there, was seen to spin for ever.
+    fSignalTimer->start();
+}
+
+void TFormMain::SignalCloseStep()
+{
+    // A modal dialog, a box or a menu runs an event loop of its own: each
+    // is closed, so the command that opened it finishes first.
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    // The shutdown runs from the main loop only, unless a loop of a
+    // command will not end (then after 1,5 s all the same).
+    if (!fMainLoopRunning) return;
+    if (QThread::currentThread()->loopLevel() > 1 && fSignalWaited.elapsed() < 1500) return;
+    fSignalTimer->stop();
+    close();
+    QCoreApplication::quit();
 }

@@ -9,7 +9,9 @@
 #include "exchange/updatecheck.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QRect>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -17,15 +19,17 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
+class TDateField;
 class TFormAbout;
 class TFormDosr;
 class TFormGraph;
+class TFormHelp;
 class TFormKS;
 class TFormNastr;
 class TStringGridGrafic;
@@ -55,17 +59,36 @@ public:
     void FormShow();
     // The shutdown (FormClose): the other windows close and save, the
     // database closes, "MainW" is written. Every step runs even when one
-    // before it failed. Runs once.
+    // before it failed, and what failed is told in one box. Runs once.
     void FormClose();
+    // The start-up stopped because another copy of the program holds the
+    // database (after waiting for it): this copy has nothing to work on.
+    bool AnotherCopyRuns() const { return fAnotherCopy; }
+    // How long start-up waits for a database another copy holds (the
+    // command-line tool holds it for a moment); tests shorten it.
+    void SetBusyWaitMs(int ms) { fBusyWaitMs = ms; }
+
+    // SIGTERM, SIGINT or SIGHUP: open dialogs and menus close, boxes go
+    // to standard error, and once only the main event loop runs, the
+    // normal shutdown runs and the program quits.
+    void SignalClose();
+    // A placement waiting for its debounced save is written now.
+    void SavePlacementNow();
+    // The main event loop runs (the signal's shutdown waits for it).
+    void SetMainLoopRunning() { fMainLoopRunning = true; }
 
     // The layout of every control from the current client size.
     void MyResize();
+    // The least size that keeps every caption and every cell of the loan
+    // on screen whole (within the screen's available area).
+    void UpdateMinimumSize();
 
     tSession* Session() { return fSession.get(); }
     TFormDosr* FormDosr() const { return fFormDosr.get(); }
     TFormGraph* FormGraph() const { return fFormGraph.get(); }
     TFormKS* FormKS() const { return fFormKS.get(); }
     TFormAbout* FormAbout() const { return fFormAbout.get(); }
+    TFormHelp* FormHelp() const { return fFormHelp.get(); }
     TFormNastr* FormNastr() const { return fFormNastr.get(); }
     TStringGridGrafic* Grid() const { return fGrid; }
     tScheduleModel* ScheduleModel() const;
@@ -82,6 +105,8 @@ public:
     void SetUrlOpener(std::function<void(const QUrl&)> opener) { fOpenUrl = std::move(opener); }
     // The update check's time-outs and caps; tests shorten them.
     void SetUpdateLimits(const tUpdateLimits& limits) { fUpdateLimits = limits; }
+    // The start-up check is still running (tests wait for it).
+    bool StartupCheckRunning() const { return fStartupCheck != nullptr; }
 
     // Runs one engine command; when it fails, the loan number, the status
     // text, the log and the repayment button are put back as they were
@@ -133,6 +158,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -145,6 +172,12 @@ private:
     // Amount, rate, term and date editable only for a new loan or a copy.
     void ApplyInputsRule();
     void UpdateDosrActions();
+    // The selection of a stored loan: the loan opened read-only, its
+    // schedule, log and charts shown.
+    void OpenStoredKredit(int index);
+    // A loan's schedule is on screen (after "Расчет" or its selection):
+    // repayments, export and the dialog follow it.
+    void LoanShown();
     tKreditInput ReadInputs() const;
     void WriteInputs(const tKreditInput& input);
     // Row `row` of the live schedule still is an early row the pop-up may
@@ -154,19 +187,44 @@ private:
     QString ChooseFile(bool save, const QString& folder, const QString& proposed);
     // "Проценты по годам…": the years of the loan on screen, with their CSV.
     void NYearsClick();
-    // Start-up step 13: the check when "CheckUpdateOnStart" is on, silent
-    // unless a newer version is announced.
+    // Start-up step 13: the check when "CheckUpdateOnStart" is on, started
+    // once the window is shown and run in the background; silent unless a
+    // newer version is announced.
     void StartupUpdateCheck();
+    void StartupUpdateCheckDone();
     // The announcement box; OK opens the download page.
     void Announce(const tVerResult& r, const QUrl& site);
     // The folder the CSV dialogs open in.
     QString CsvFolder() const;
+    // Shutdown steps 4 and 5: "MainW" from the window as it stands.
+    void SaveMainPlacement();
+    // The window rested after a move or resize: its placement is written
+    // when the user changed it.
+    void PlacementRested();
+    // Shown while start-up waits for a database another copy holds.
+    void ShowBusyNotice();
+    // One step of the signal's shutdown (see SignalClose).
+    void SignalCloseStep();
     // The stored loan on screen computed again with the calendar just
     // loaded, read-only: nothing stored changes.
     void ShowWithNewCalendar();
 
     std::unique_ptr<tSession> fSession;
     QString fStartError;
+    bool fAnotherCopy = false;
+    int fBusyWaitMs = 10000;
+    std::unique_ptr<QWidget> fBusyNotice;
+    // The debounced placement save: where the window was put or last
+    // saved, and the timer a move or a resize restarts.
+    QTimer* fPlacementTimer = nullptr;
+    QRect fSavedGeometry;
+    bool fSavedMaximized = false;
+    bool fShown = false;
+    // The last failed background save, told once in the status bar.
+    QString fQuietError;
+    QTimer* fSignalTimer = nullptr;
+    QElapsedTimer fSignalWaited;
+    bool fMainLoopRunning = false;
     // The log's lines as the engine wrote them, to put back after a failure.
     QStringList fLogLines;
 
@@ -181,7 +239,7 @@ private:
     QLabel* fLabelGodStavka = nullptr;
     QLineEdit* fEditGodStavka = nullptr;
     QLabel* fLabelDataOform = nullptr;
-    QDateEdit* fEditDataOform = nullptr;
+    TDateField* fEditDataOform = nullptr;
     QLabel* fLabelSrok = nullptr;
     QLineEdit* fEditSrok = nullptr;
     QPlainTextEdit* fLogOut = nullptr;
@@ -203,6 +261,8 @@ private:
     std::unique_ptr<TFormNastr> fFormNastr;
     std::unique_ptr<TFormGraph> fFormGraph;
     std::unique_ptr<TFormKS> fFormKS;
+    // Made on the first "Как это работает".
+    std::unique_ptr<TFormHelp> fFormHelp;
 
     // The schedule on screen belongs to the selected loan (set by a
     // successful "Расчет", cleared by a selection or a rebuild): only then
@@ -218,4 +278,8 @@ private:
     tFileChooser fChooseFile;
     std::function<void(const QUrl&)> fOpenUrl;
     tUpdateLimits fUpdateLimits;
+    // The start-up check while it runs, and the site it asks.
+    std::unique_ptr<tUpdateCheck> fStartupCheck;
+    QUrl fStartupSite;
+    bool fStartupCheckWanted = false;
 };

@@ -1,7 +1,7 @@
-// The main window's update check: at start-up (silent unless a newer
-// version is announced) and from the menu (a progress box with "Отмена",
-// every outcome told). A calendar the check downloaded is put into use at
-// once.
+// The main window's update check: at start-up (after the window is shown,
+// in the background, silent unless a newer version is announced) and from
+// the menu (a progress box with "Отмена", every outcome told). A calendar
+// the check downloaded is put into use at once, between commands.
 
 #include "ui/main/formmain.h"
 
@@ -11,8 +11,18 @@
 #include "ui/common/guard.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QProgressDialog>
+#include <QTimer>
+
+namespace {
+
+// How often a finished start-up check looks again for a moment when no
+// command and no modal window is running.
+constexpr int kRetryMs = 200;
+
+} // namespace
 
 void TFormMain::Announce(const tVerResult& r, const QUrl& site)
 {
@@ -29,12 +39,36 @@ void TFormMain::StartupUpdateCheck()
 {
     Guarded(this, [this] {
         tSession& s = *fSession;
+        if (fClosed || fStartupCheck || !s.SettingsReady() || !s.EngineReady()) return;
         QString why;
         const QUrl site = ConfiguredSite(*s.IniFile, why);
+        // No source: nothing to announce, nothing said.
         if (site.isEmpty()) return;
-        tVerResult r = RunUpdateCheck(site, s.ProgDir, VersionText(), s.Settings, fUpdateLimits);
+        fStartupSite = site;
+        fStartupCheck = std::make_unique<tUpdateCheck>(site, s.ProgDir, VersionText(), s.Settings, fUpdateLimits);
+        // Queued: the check is never deleted inside its own signal.
+        connect(fStartupCheck.get(), &tUpdateCheck::Finished, this, &TFormMain::StartupUpdateCheckDone,
+                Qt::QueuedConnection);
+        fStartupCheck->Start();
+    });
+}
+
+void TFormMain::StartupUpdateCheckDone()
+{
+    if (!fStartupCheck || fClosed) return;
+    // A command or a box is running in its own event loop: a calendar put
+    // into use now would change the loan under it. The result waits.
+    if (fBusy || QApplication::activeModalWidget()) {
+        QTimer::singleShot(kRetryMs, this, &TFormMain::StartupUpdateCheckDone);
+        return;
+    }
+    const std::unique_ptr<tUpdateCheck> check = std::move(fStartupCheck);
+    tBusy busy(fBusy);
+    Guarded(this, [this, &check] {
+        tSession& s = *fSession;
+        tVerResult& r = check->Result();
         ApplyUpdateResult(r, *s.IniFile, s.Settings, s.Calendar);
-        if (r.Ok && r.Announce) Announce(r, site);
+        if (r.Ok && r.Announce) Announce(r, fStartupSite);
     });
 }
 
@@ -43,13 +77,17 @@ void TFormMain::NCheckObnClick()
     tBusy busy(fBusy);
     if (!busy.Owner()) return;
     QAction* item = findChild<QAction*>(QStringLiteral("NCheckObn"));
+    // The user's own check replaces one still running from the start-up.
+    fStartupCheck.reset();
     Guarded(this, [this, item] {
         tSession& s = *fSession;
         if (!s.SettingsReady()) throw tError(fStartError);
         QString why;
         const QUrl site = ConfiguredSite(*s.IniFile, why);
         if (site.isEmpty()) {
-            Boxes::Information(this, QStringLiteral("Не удалось проверить обновления: ") + why);
+            why[0] = why[0].toUpper();
+            Boxes::Information(this, why + QStringLiteral(". Адрес сайта задаётся в окне «Настройки программы» "
+                                                          "(меню «Настройки»)."));
             return;
         }
         struct tEnable {

@@ -1,17 +1,20 @@
 #pragma once
-// "Как это работает": the help file beside the program. help.chm comes
-// first, as the program has always shipped it; most Linux desktops cannot
-// open it, so the short HTML manual help/index.html is looked for next: in
-// the program folder, beside the executable (a build or portable copy) and
-// in the installed share folder.
+// "Как это работает": the HTML manual help/index.html in the program's own
+// help window (TFormHelp), looked for in the program folder, beside the
+// executable (a build or portable copy) and in the installed share folder.
+// Only where there is no manual is a help.chm beside the program handed to
+// the desktop, which on most Linux systems has nothing to open it with.
 
 #include <QString>
 #include <QStringList>
 
-// The files looked for, in order.
+#include <functional>
+
+// The files looked for, in order: the manuals, then help.chm.
 QStringList HelpFiles(const QString& progDir, const QString& exeDir);
 
-// Opens the first existing help file a desktop program takes (through
-// Links::Open). Returns an empty text on success, otherwise the message
-// that says why nothing opened.
-QString OpenHelp(const QString& progDir, const QString& exeDir);
+// Shows the first manual found through showManual, or else opens the first
+// help.chm a desktop program takes (through Links::Open). Returns an empty
+// text on success, otherwise the message that says why nothing opened.
+QString OpenHelp(const QString& progDir, const QString& exeDir,
+                 const std::function<void(const QString& path)>& showManual);

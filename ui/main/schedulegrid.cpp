@@ -8,6 +8,13 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
+
+QString CellText(const QString& text, const QFontMetrics& fm, int width)
+{
+    return fm.elidedText(text, Qt::ElideRight, std::max(0, width));
+}
+
 void tScheduleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const bool fixed = index.column() == static_cast<int>(tScheduleColumn::Num);
@@ -27,7 +34,8 @@ void tScheduleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     QRect r = option.rect;
     // Right-aligned text keeps 3 pixels from the right edge.
     if (st.Align & Qt::AlignRight) r.adjust(0, 0, -3, 0);
-    painter->drawText(r, int(st.Align | Qt::AlignTop) | Qt::TextSingleLine, index.data(Qt::DisplayRole).toString());
+    const QString text = CellText(index.data(Qt::DisplayRole).toString(), painter->fontMetrics(), r.width());
+    painter->drawText(r, int(st.Align | Qt::AlignTop) | Qt::TextSingleLine, text);
     painter->restore();
 }
 
@@ -69,6 +77,33 @@ TStringGridGrafic::TStringGridGrafic(QWidget* parent) : QTableView(parent), fMod
             [this](const QModelIndex& current, const QModelIndex&) {
                 if (current.isValid()) emit LineSelected(current.row());
             });
+}
+
+int TStringGridGrafic::WidestCell() const
+{
+    // The captions are bold; a cell is plain or, for a test payment,
+    // italic. Digits are as wide as each other in the fonts used, so the
+    // longest texts are the widest.
+    QFont bold = font();
+    bold.setBold(true);
+    QFont italic = font();
+    italic.setItalic(true);
+    const QFontMetrics fb(bold);
+    const QFontMetrics fp(font());
+    const QFontMetrics fi(italic);
+    int widest = 0;
+    for (int c = 0; c < kScheduleColumns; ++c)
+        widest = std::max(widest, fb.horizontalAdvance(fModel->headerData(c, Qt::Horizontal).toString()) + 2);
+    for (int c = static_cast<int>(tScheduleColumn::Data); c < kScheduleColumns; ++c) {
+        QString longest = c == static_cast<int>(tScheduleColumn::Data) ? QString() : fModel->SampleMoneyText();
+        for (int r = 0; r < fModel->ShownCount(); ++r) {
+            const QString t = fModel->index(r, c).data().toString();
+            if (t.size() > longest.size()) longest = t;
+        }
+        // The delegate's 3 pixels at the right, as many at the left.
+        widest = std::max(widest, std::max(fp.horizontalAdvance(longest), fi.horizontalAdvance(longest)) + 6);
+    }
+    return widest;
 }
 
 bool TStringGridGrafic::NeedsScrollBar(int h) const

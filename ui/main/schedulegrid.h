@@ -4,12 +4,18 @@
 // selected. The pop-up is decided from the line under the pointer, or from
 // the current line when the keyboard's menu key opened it.
 
+#include <QFontMetrics>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
 class tScheduleModel;
 
 inline constexpr int kGridLineHeight = 15;
+
+// A cell's text in width pixels: a text wider than its cell loses its end,
+// marked "…", never its beginning (a sum cut at the left would read as a
+// smaller sum).
+QString CellText(const QString& text, const QFontMetrics& fm, int width);
 
 class tScheduleDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -28,6 +34,9 @@ public:
     tScheduleModel* Model() const { return fModel; }
     // Whether a vertical scroll bar is needed for the lines at height h.
     bool NeedsScrollBar(int h) const;
+    // The width a column needs for its caption and for every cell shown
+    // whole (a sum of millions before any loan is shown).
+    int WidestCell() const;
 
 signals:
     // A pop-up was asked for on model row `row` (-1: none) at globalPos.

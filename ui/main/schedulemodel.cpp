@@ -65,6 +65,11 @@ int tScheduleModel::CurrentRow(const QDate& today) const
     return std::max(current, 1) - 1;
 }
 
+QString tScheduleModel::SampleMoneyText()
+{
+    return FormatCurrency2(Currency::FromUnits(9999999));
+}
+
 int tScheduleModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid()) return 0;

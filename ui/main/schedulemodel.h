@@ -46,6 +46,9 @@ public:
 
     // The last shown line (LastPlatez), 0 before the first refill.
     int ShownCount() const { return fShown; }
+    // A money cell as wide as a loan of millions shows: what the grid is
+    // sized for before any loan is on screen.
+    static QString SampleMoneyText();
     // The line behind model row r, or nullptr for a filler line.
     const tScheduleLine* Line(int r) const;
     // The line a refill selects: the last payment due up to today, or line 1.

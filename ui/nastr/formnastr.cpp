@@ -1,11 +1,15 @@
 #include "ui/nastr/formnastr.h"
 
 #include "app/session.h"
+#include "app/updaterun.h"
 #include "calendar/calendar.h"
+#include "exchange/updatedescriptor.h"
+#include "ui/common/boxes.h"
 #include "ui/common/guard.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -15,6 +19,7 @@ namespace {
 
 const QSize kDesigned(379, 116);
 constexpr int kButtonHeight = 25;
+constexpr int kButtonWidth = 100;
 
 const QString& Section()
 {
@@ -31,7 +36,31 @@ QCheckBox* NewBox(const char* name, const QString& caption, bool checked, QWidge
     return b;
 }
 
+QLabel* NewNote(const char* name, QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    return l;
+}
+
+QString FirstUpper(QString s)
+{
+    if (!s.isEmpty()) s[0] = s[0].toUpper();
+    return s;
+}
+
 } // namespace
+
+QString TFormNastr::SiteNote(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return QStringLiteral("Источник обновлений не настроен: без адреса сайта программа не проверяет обновления");
+    QString why;
+    if (SiteUrl(text, &why).isEmpty()) return FirstUpper(why);
+    return QString();
+}
 
 TFormNastr::TFormNastr(QWidget* parent, tSession* session)
     : TPlacedDialog(parent, session, &tProgramSettings::MainS, QStringLiteral("MainS"), kDesigned), fSession(session)
@@ -49,24 +78,47 @@ TFormNastr::TFormNastr(QWidget* parent, tSession* session)
                                          this);
     fLabelCalendar = new QLabel(this);
     fLabelCalendar->setObjectName(QStringLiteral("LabelCalendar"));
+    fLabelSiteUrl = new QLabel(QStringLiteral("Сайт обновлений"), this);
+    fLabelSiteUrl->setObjectName(QStringLiteral("LabelSiteUrl"));
+    fLabelSiteUrl->resize(fLabelSiteUrl->sizeHint());
+    fEditSiteUrl = new QLineEdit(this);
+    fEditSiteUrl->setObjectName(QStringLiteral("EditSiteUrl"));
+    fEditSiteUrl->setPlaceholderText(QStringLiteral("https://…"));
+    fLabelSiteUrl->setBuddy(fEditSiteUrl);
+    fLabelSiteNote = NewNote("LabelSiteNote", this);
     fButtonSave = new QPushButton(QStringLiteral("Сохранить"), this);
     fButtonSave->setObjectName(QStringLiteral("ButtonSave"));
+    fLabelNextStart = NewNote("LabelNextStart", this);
+    fLabelNextStart->setText(QStringLiteral("Изменения вступят в силу при следующем запуске программы"));
     fButtonCancel = new QPushButton(QStringLiteral("Отмена"), this);
     fButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    // Enter in the address field saves, as the button does; no button is
+    // the default, so Enter on a box does not close the window unasked.
+    fButtonSave->setAutoDefault(false);
+    fButtonCancel->setAutoDefault(false);
+    connect(fEditSiteUrl, &QLineEdit::returnPressed, fButtonSave, &QPushButton::click);
     connect(fButtonSave, &QPushButton::clicked, this, &TFormNastr::ButtonSaveClick);
     connect(fButtonCancel, &QPushButton::clicked, this, &TFormNastr::ButtonCancelClick);
+    for (QCheckBox* b : {fCheckBoxBankOkrug, fCheckBoxUseCalendar, fCheckBoxCheckUpdateOnStart})
+        connect(b, &QCheckBox::toggled, this, &TFormNastr::UpdateNotes);
+    connect(fEditSiteUrl, &QLineEdit::textChanged, this, &TFormNastr::UpdateNotes);
 
-    // A font wider than the designed one still shows every caption whole.
+    // The size holds every caption whole in the font found, and two lines
+    // of each note.
     int widest = 0;
     for (const QCheckBox* b : {fCheckBoxBankOkrug, fCheckBoxUseCalendar, fCheckBoxCheckUpdateOnStart})
         widest = std::max(widest, b->width());
-    // Below the boxes, one line for the calendar above the buttons.
-    const int boxes = 5 + fCheckBoxBankOkrug->height() + 5 + fCheckBoxUseCalendar->height() + 5
-        + fCheckBoxCheckUpdateOnStart->height();
-    const int height = std::max(kDesigned.height(), boxes + 5 + fontMetrics().height() + 5 + kButtonHeight + 5);
-    const int width = std::max(kDesigned.width(), widest + 10);
-    if (QSize(width, height) != kDesigned) SetDesignedSize(QSize(width, height));
+    const int W = std::max(kDesigned.width(), widest + 10);
+    const int bw = std::max({kButtonWidth, fButtonSave->sizeHint().width(), fButtonCancel->sizeHint().width()});
+    const int twoLines = 2 * fontMetrics().lineSpacing();
+    const int bottomRow = std::max({kButtonHeight, twoLines, fLabelNextStart->heightForWidth(W - 2 * bw - 20)});
+    int H = 5;
+    for (const QCheckBox* b : {fCheckBoxBankOkrug, fCheckBoxUseCalendar, fCheckBoxCheckUpdateOnStart})
+        H += b->height() + 5;
+    H += fontMetrics().height() + 5 + fEditSiteUrl->sizeHint().height() + 5 + twoLines + 5 + bottomRow + 5;
+    SetDesignedSize(QSize(W, H));
     MyResize();
+    UpdateNotes();
 }
 
 void TFormNastr::MyResize()
@@ -76,17 +128,44 @@ void TFormNastr::MyResize()
     fCheckBoxBankOkrug->move(5, 5);
     fCheckBoxUseCalendar->move(5, fCheckBoxBankOkrug->geometry().bottom() + 1 + 5);
     fCheckBoxCheckUpdateOnStart->move(5, fCheckBoxUseCalendar->geometry().bottom() + 1 + 5);
-    fLabelCalendar->setGeometry(5, fCheckBoxCheckUpdateOnStart->geometry().bottom() + 1 + 5, W - 10,
+
+    fLabelCalendar->setGeometry(5, fCheckBoxCheckUpdateOnStart->geometry().bottom() + 1 + 5, std::max(0, W - 10),
                                 fontMetrics().height());
-    const int w = (W - 15) / 2;
-    fButtonSave->setGeometry(5, H - kButtonHeight - 5, w, kButtonHeight);
-    fButtonCancel->setGeometry(fButtonSave->geometry().right() + 1 + 5, fButtonSave->y(), w, kButtonHeight);
+
+    const int editH = fEditSiteUrl->sizeHint().height();
+    const int editTop = fLabelCalendar->geometry().bottom() + 1 + 5;
+    const int editLeft = 5 + fLabelSiteUrl->width() + 10;
+    fEditSiteUrl->setGeometry(editLeft, editTop, std::max(0, W - editLeft - 5), editH);
+    fLabelSiteUrl->move(5, editTop + (editH - fLabelSiteUrl->height()) / 2);
+    const int twoLines = 2 * fontMetrics().lineSpacing();
+    fLabelSiteNote->setGeometry(5, editTop + editH + 5, std::max(0, W - 10), twoLines);
+
+    const int bw = std::max({kButtonWidth, fButtonSave->sizeHint().width(), fButtonCancel->sizeHint().width()});
+    const int rowTop = fLabelSiteNote->geometry().bottom() + 1 + 5;
+    const int rowH = std::max(kButtonHeight, H - 5 - rowTop);
+    const int buttonTop = rowTop + (rowH - kButtonHeight) / 2;
+    fButtonSave->setGeometry(5, buttonTop, bw, kButtonHeight);
+    fButtonCancel->setGeometry(W - bw - 5, buttonTop, bw, kButtonHeight);
+    fLabelNextStart->setGeometry(5 + bw + 5, rowTop, std::max(0, W - 2 * bw - 20), rowH);
 }
 
 void TFormNastr::resizeEvent(QResizeEvent* event)
 {
     TPlacedDialog::resizeEvent(event);
     MyResize();
+}
+
+void TFormNastr::UpdateNotes()
+{
+    // The switches are read once at start-up: this run goes on with its own.
+    bool later = false;
+    if (fSession && fSession->SettingsReady()) {
+        const tSettings& now = fSession->Settings;
+        later = fCheckBoxBankOkrug->isChecked() != now.BankOkrugl || fCheckBoxUseCalendar->isChecked() != now.UseCalendar
+            || fCheckBoxCheckUpdateOnStart->isChecked() != now.CheckUpdateOnStart;
+    }
+    fLabelNextStart->setVisible(later);
+    fLabelSiteNote->setText(SiteNote(fEditSiteUrl->text()));
 }
 
 void TFormNastr::LoadBoxes()
@@ -96,7 +175,9 @@ void TFormNastr::LoadBoxes()
     fCheckBoxBankOkrug->setChecked(ini.ReadBool(Section(), QStringLiteral("BankOkrugl"), false));
     fCheckBoxUseCalendar->setChecked(ini.ReadBool(Section(), QStringLiteral("UseCalendar"), true));
     fCheckBoxCheckUpdateOnStart->setChecked(ini.ReadBool(Section(), QStringLiteral("CheckUpdateOnStart"), true));
-    fLoaded = true;
+    fLoadedSite = ini.ReadString(Section(), QStringLiteral("SiteUrl"), DefaultSiteText());
+    fEditSiteUrl->setText(fLoadedSite);
+    UpdateNotes();
     const QString years = CalendarYearsText(fSession->Calendar);
     const QString line = years.isEmpty() ? QStringLiteral("Производственный календарь не загружен")
                                          : QStringLiteral("Календарь: %1 (%2)").arg(fSession->Settings.Calendar, years);
@@ -111,26 +192,37 @@ void TFormNastr::showEvent(QShowEvent* event)
     TPlacedDialog::showEvent(event);
 }
 
-void TFormNastr::FormClose()
+void TFormNastr::SaveBoxes()
 {
-    if (fLoaded && fSession && fSession->SettingsReady()) {
-        tSettingsFile& ini = *fSession->IniFile;
-        ini.WriteBool(Section(), QStringLiteral("BankOkrugl"), fCheckBoxBankOkrug->isChecked());
-        ini.WriteBool(Section(), QStringLiteral("UseCalendar"), fCheckBoxUseCalendar->isChecked());
-        ini.WriteBool(Section(), QStringLiteral("CheckUpdateOnStart"), fCheckBoxCheckUpdateOnStart->isChecked());
+    if (!fSession || !fSession->SettingsReady()) return;
+    tSettingsFile& ini = *fSession->IniFile;
+    ini.WriteBool(Section(), QStringLiteral("BankOkrugl"), fCheckBoxBankOkrug->isChecked());
+    ini.WriteBool(Section(), QStringLiteral("UseCalendar"), fCheckBoxUseCalendar->isChecked());
+    ini.WriteBool(Section(), QStringLiteral("CheckUpdateOnStart"), fCheckBoxCheckUpdateOnStart->isChecked());
+    const QString site = fEditSiteUrl->text().trimmed();
+    if (site != fLoadedSite.trimmed()) {
+        ini.WriteString(Section(), QStringLiteral("SiteUrl"), site);
+        fLoadedSite = site;
     }
-    TPlacedDialog::FormClose();
 }
 
 void TFormNastr::ButtonSaveClick()
 {
-    accept();
+    Guarded(this, [this] {
+        const QString site = fEditSiteUrl->text();
+        QString why;
+        if (!site.trimmed().isEmpty() && SiteUrl(site, &why).isEmpty()) {
+            Boxes::Warning(this, FirstUpper(why));
+            fEditSiteUrl->setFocus();
+            return;
+        }
+        SaveBoxes();
+        accept();
+    });
 }
 
 void TFormNastr::ButtonCancelClick()
 {
-    // "Отмена" keeps the boxes as well (the close writes them); it only
-    // saves the position once more before closing.
-    Guarded(this, [this] { fPlace.Save(); });
+    // The changes are dropped: the next showing reads the file again.
     reject();
 }

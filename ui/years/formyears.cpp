@@ -2,7 +2,12 @@
 
 #include "core/textforms.h"
 
+#include <algorithm>
+
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
+#include <QScrollBar>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -43,6 +48,11 @@ TFormYears::TFormYears(QWidget* parent, std::vector<tYearLine> years, std::funct
             fTable->setItem(r, c, item);
         }
     }
+    // Lines one text line high: Qt's default height is made for editing.
+    const int line = fontMetrics().height() + 4;
+    fTable->verticalHeader()->setMinimumSectionSize(line);
+    fTable->verticalHeader()->setDefaultSectionSize(line);
+    fTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     fTable->resizeColumnsToContents();
     fTable->horizontalHeader()->setStretchLastSection(true);
 
@@ -69,5 +79,15 @@ TFormYears::TFormYears(QWidget* parent, std::vector<tYearLine> years, std::funct
     layout->addWidget(fTable);
     layout->addWidget(note);
     layout->addLayout(buttons);
-    resize(480, 120 + 20 * int(years.size()));
+
+    // As large as the table wants, never beyond the screen's area: then
+    // the table scrolls.
+    int tableW = 2 * fTable->frameWidth() + fTable->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < fTable->columnCount(); ++c) tableW += fTable->columnWidth(c);
+    const int tableH = 2 * fTable->frameWidth() + fTable->horizontalHeader()->sizeHint().height() + line * fTable->rowCount();
+    const QSize wanted(std::max(480, tableW + 10),
+                       tableH + 10 + note->heightForWidth(std::max(480, tableW)) + buttonClose->sizeHint().height() + 20);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() * 9 / 10 : wanted;
+    resize(wanted.boundedTo(room));
 }

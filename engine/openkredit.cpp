@@ -1,0 +1,22 @@
+// Opening a stored loan: the catalogue selection and "Расчет" on it, run
+// in a transaction that is rolled back, so the schedule, the log and the
+// charts show the loan while nothing stored changes.
+
+#include "engine/engine.h"
+
+#include "core/errors.h"
+#include "engine/kreditport.h"
+
+tKreditInput tEngine::OpenKredit(int n)
+{
+    const tStateGuard guard = GuardState();
+    // Never committed: the recalculation's writes (shadow account, balances,
+    // replayed repayments) go when the scope is left.
+    tPortScope scope(fStore);
+    if (n < 1 || !fStore.ReadKredit(n))
+        throw tInputError(QStringLiteral("Кредит %1 не найден").arg(n));
+    tKreditInput input;
+    SelectKredit(n, input);
+    ButtonRaschet(input);
+    return input;
+}
