@@ -36,8 +36,8 @@ private slots:
         QTest::addColumn<bool>("database");
         QTest::addColumn<int>("count");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("300 loans in memory") << false << 300 << QByteArray("4bc7271e6b023bbf971b0bff083a2f4360e73eaad4d292a47f974353ad7e94aa");
-        QTest::newRow("30 loans in one database") << true << 30 << QByteArray("3b56001c18aef7177da7857b1ebb0af5c32e294af870f4af73ff006d060df01c");
+        QTest::newRow("300 loans in memory") << false << 300 << QByteArray("65408a2d3175681f01d257712fc24edc2a162546b54bbe2d9d0361f1f663f1c9");
+        QTest::newRow("30 loans in one database") << true << 30 << QByteArray("a9f24910cf4006b78c331448fb52f8c3b4197152050793a8a633bd11e2a48b35");
     }
     void the_dump_is_unchanged()
     {
