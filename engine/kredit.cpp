@@ -96,11 +96,16 @@ void tKredit::CopyPlatez(int dest, int src)
 
 void tKredit::InitPlatez(int i)
 {
+    // The dates count the early rows before row i only.
+    InitPlatez(i, CalcDataPlatez(i), CalcSa());
+}
+
+void tKredit::InitPlatez(int i, std::pair<TDateTime, TDateTime> dates, Currency sa)
+{
     tPlatezItem& r = fPlatez[i];
     const bool kindChanged = r.lDosroch != 0;
     r.lNum = static_cast<uint16_t>(i);
     r.lDosroch = 0;
-    const auto dates = CalcDataPlatez(i);
     r.lDataWS = dates.first;
     r.lDataNS = dates.second;
     r.lOstatok = Currency();
@@ -110,7 +115,6 @@ void tKredit::InitPlatez(int i)
     r.lNeoplProc = Currency();
     r.lTest = false;
     r.lDopoln.clear();
-    const Currency sa = CalcSa();
     r.lEzemesPlatez = sa;
     r.lEzemesPlatezDo = sa;
     if (kindChanged || fPogashen) TouchAll();
@@ -279,26 +283,31 @@ void tKredit::TenevoyZapis(Currency v, TDateTime date)
         fStore->TenevoyInsert(fNumKredit, date, v);
 }
 
-Currency tKredit::TenevoyProc(Currency interest, TDateTime date)
+tKredit::tTenevoyStep tKredit::TenevoyStep(Currency ostatok, Currency interest) const
 {
     Currency g = Okrugl(2, interest) - interest;
     if (g.Raw() < 0) g = Currency();
+    const Currency half = Currency::FromRaw(50);
+    tTenevoyStep step;
+    Currency v = ostatok + g;
+    if (v >= half) {
+        v -= half;
+        step.Half = half;
+    }
+    if (v.Raw() < 0) v = Currency();
+    step.Ostatok = v;
+    return step;
+}
+
+Currency tKredit::TenevoyProc(Currency interest, TDateTime date)
+{
     // One read serves both the balance and whether the date has its own row;
     // nothing changes the account between them.
     const auto row = fStore->TenevoyAtOrBefore(fNumKredit, date);
-    const Currency b = row ? row->lOstatok : Currency();
-    const bool exists = row && row->lData == date;
-    const Currency half = Currency::FromRaw(50);
-    Currency result;
-    Currency v = b + g;
-    if (v >= half) {
-        v -= half;
-        result = half;
-    }
-    if (v.Raw() < 0) v = Currency();
-    if (exists)
-        fStore->TenevoyUpdate(fNumKredit, date, v);
+    const tTenevoyStep step = TenevoyStep(row ? row->lOstatok : Currency(), interest);
+    if (row && row->lData == date)
+        fStore->TenevoyUpdate(fNumKredit, date, step.Ostatok);
     else
-        fStore->TenevoyInsert(fNumKredit, date, v);
-    return result;
+        fStore->TenevoyInsert(fNumKredit, date, step.Ostatok);
+    return step.Half;
 }

@@ -103,6 +103,9 @@ public:
     const tPlatezItem& GetPlatez(int i) const { return fPlatez[i]; }
     void SetPlatez(int i, const tPlatezItem& row) { fPlatez[i] = row; TouchAll(); }
     void InitPlatez(int i);
+    // The same with the row's dates (working-day, nominal) and payment
+    // known already.
+    void InitPlatez(int i, std::pair<TDateTime, TDateTime> dates, Currency sa);
     // (working-day date, nominal date) of row i.
     std::pair<TDateTime, TDateTime> CalcDataPlatez(int i) const;
     int LastPlatez() const;
@@ -155,6 +158,15 @@ public:
     Currency TenevoyOstatok(TDateTime date);
     void TenevoyZapis(Currency v, TDateTime date);
     Currency TenevoyProc(Currency interest, TDateTime date);
+    // The account's rule for one period on its balance before it: the
+    // period's rounding gain is added, and once the balance holds half a
+    // kopeck that half is paid out into the interest. TenevoyProc stores
+    // Ostatok on the period's date and returns Half.
+    struct tTenevoyStep {
+        Currency Half;
+        Currency Ostatok;
+    };
+    tTenevoyStep TenevoyStep(Currency ostatok, Currency interest) const;
 
     // Flags the calculation passes between its steps.
     bool fPereraschet = false;

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 
 #include "engine/kredit.h"
+#include "engine/procent.h"
 
 namespace {
 
@@ -22,26 +23,23 @@ Currency Part(Currency b, Currency r, int days, int daysInYear)
 
 } // namespace
 
+std::optional<Currency> ProcentByDays(Currency b, Currency stavka, const tYMD& s, const tYMD& e)
+{
+    if (e.month == s.month + 1 || (s.month == 12 && e.month == 1))
+        return Part(b, stavka, DaysInAMonth(s.year, s.month) - s.day, DaysInAYear(s.year))
+               + Part(b, stavka, e.day, DaysInAYear(e.year));
+    if (e.month == s.month) return Part(b, stavka, e.day - s.day, DaysInAYear(s.year));
+    return std::nullopt;
+}
+
 Currency tEngine::ProcentB(tOstatokNach ostNach, bool addNeopl, TDateTime dataStart, TDateTime dataEnd,
                            Currency stavka, Currency neopl)
 {
     // An instalment plan accrues nothing, and leaves the shadow account
     // nothing to round.
     if (stavka.IsZero()) return Currency();
-    const Currency b = ostNach.Okr;
-    const tYMD s = DecodeDate(dataStart);
-    const tYMD e = DecodeDate(dataEnd);
-    Currency interest;
-    if (e.month == s.month + 1 || (s.month == 12 && e.month == 1)) {
-        const Currency p1 = Part(b, stavka, DaysInAMonth(s.year, s.month) - s.day, DaysInAYear(s.year));
-        Currency p2 = Part(b, stavka, e.day, DaysInAYear(e.year));
-        if (addNeopl) p2 += neopl;
-        interest = p1 + p2;
-    } else if (e.month == s.month) {
-        interest = Part(b, stavka, e.day - s.day, DaysInAYear(s.year));
-        if (addNeopl) interest += neopl;
-    } else {
-        return Currency();
-    }
-    return interest + fK.TenevoyProc(interest, dataEnd);
+    std::optional<Currency> interest = ProcentByDays(ostNach.Okr, stavka, DecodeDate(dataStart), DecodeDate(dataEnd));
+    if (!interest) return Currency();
+    if (addNeopl) *interest += neopl;
+    return *interest + fK.TenevoyProc(*interest, dataEnd);
 }
