@@ -20,6 +20,7 @@ const char* const kCalcUsage =
     "  velmora-calc list [--dir DIR]\n"
     "  velmora-calc show N [--dir DIR] [--json]\n"
     "  velmora-calc export N FILE [--dir DIR]\n"
+    "  velmora-calc pdf N FILE [--dir DIR]\n"
     "  velmora-calc import FILE [--dir DIR]\n"
     "  velmora-calc update [--site URL] [--dir DIR]\n"
     "  velmora-calc calendar FILE [--dir DIR]\n"
@@ -33,6 +34,8 @@ const char* const kCalcUsage =
     "methods. None of them changes anything stored.\n"
     "\n"
     "export writes the schedule of stored loan N, the bytes of the program's CSV export;\n"
+    "pdf writes it as an A4 PDF file with the loan's parameters and summary, as the\n"
+    "program's File menu does;\n"
     "import stores a new loan from the first line of a parameter file and prints\n"
     "its number; update runs the update check and downloads a newer production\n"
     "calendar; calendar installs a production calendar file.\n"
@@ -186,7 +189,8 @@ tCalcArgs ParseCalcArgs(const QStringList& args)
     const bool update = a.Command == QLatin1String("update");
     // The words each command takes after its name.
     const int words = a.Command == QLatin1String("compare") ? 3
-        : (a.Command == QLatin1String("export") || a.Command == QLatin1String("payoff")) ? 2
+        : (a.Command == QLatin1String("export") || a.Command == QLatin1String("pdf")
+           || a.Command == QLatin1String("payoff")) ? 2
         : (a.Command == QLatin1String("import") || a.Command == QLatin1String("calendar")
            || a.Command == QLatin1String("years")) ? 1 : 0;
     const bool answer = a.Command == QLatin1String("payoff") || a.Command == QLatin1String("years")

@@ -22,7 +22,7 @@ struct tDosrArg {
 };
 
 struct tCalcArgs {
-    QString Command;              // calc, list, show, export, import, update, calendar
+    QString Command;              // calc, list, show, export, pdf, import, update, calendar
     std::optional<QString> Dir;   // --dir; nothing: the program's own folder
     bool Json = false;
     // calc
@@ -33,7 +33,7 @@ struct tCalcArgs {
     QStringList DosrText;
     // show
     QString ShowText;
-    // export N FILE, import FILE, calendar FILE: the words after the command.
+    // export N FILE, pdf N FILE, import FILE, calendar FILE: the words after the command.
     QStringList Words;
     // update --site
     std::optional<QString> Site;

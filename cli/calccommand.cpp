@@ -22,10 +22,12 @@
 #include "exchange/calendarinstall.h"
 #include "exchange/csvexport.h"
 #include "exchange/csvimport.h"
+#include "exchange/scheduleprint.h"
 #include "exchange/updatedescriptor.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -216,14 +218,14 @@ int RunRead(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
 }
 
 // Starts the session on dir and opens stored loan n as "show" does: only
-// memory holds its recalculation.
-void StartAndLoad(tSession& s, int n, const QString& dir, QTextStream& err)
+// memory holds its recalculation. Returns the loan's inputs (its name).
+tKreditInput StartAndLoad(tSession& s, int n, const QString& dir, QTextStream& err)
 {
     if (!QFileInfo::exists(dir + QStringLiteral("Data/DB/dw.FDB"))) Bad(QStringLiteral("Кредит %1 не найден").arg(n));
     s.Start(dir, ToolStart(err, false));
     AnnounceRebuild(s, err);
     UseShippedInMemory(s);
-    s.Engine->OpenKredit(n);
+    return s.Engine->OpenKredit(n);
 }
 
 // export N FILE: the bytes of the program's "Экспорт в CSV" for loan N as
@@ -235,6 +237,21 @@ int RunExport(const tCalcArgs& a, const QString& dir, QTextStream& err)
     tSession s(view);
     StartAndLoad(s, n, dir, err);
     WriteWholeFile(a.Words[1], CsvExportBytes(s.Kredit));
+    return 0;
+}
+
+// pdf N FILE: the program's "Сохранить в PDF…" for loan N as recalculated
+// now, written whole; the database is not changed.
+int RunPdf(const tCalcArgs& a, const QString& dir, QTextStream& err)
+{
+    const int n = CheckShowNumber(a.Words[0], "pdf");
+    // Fonts need the GUI's font database (main() makes one for pdf).
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        throw tError(QStringLiteral("pdf: нет доступа к шрифтам (программа запущена без графической подсистемы)"));
+    tCliView view;
+    tSession s(view);
+    const tKreditInput input = StartAndLoad(s, n, dir, err);
+    WriteSchedulePdf(a.Words[1], PrintedSchedule(s.Kredit, input.Name));
     return 0;
 }
 
@@ -364,6 +381,7 @@ int Run(const tCalcArgs& a, QTextStream& out, QTextStream& err)
     }
     if (a.Command == QLatin1String("calc")) return RunCalc(a, dir, out, err);
     if (a.Command == QLatin1String("export")) return RunExport(a, dir, err);
+    if (a.Command == QLatin1String("pdf")) return RunPdf(a, dir, err);
     if (a.Command == QLatin1String("import")) return RunImport(a, dir, out, err);
     if (a.Command == QLatin1String("update")) return RunUpdate(a, dir, out);
     if (a.Command == QLatin1String("calendar")) return RunCalendar(a, dir, out);
