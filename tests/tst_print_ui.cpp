@@ -9,10 +9,12 @@
 #include "tests/testsupport.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 
@@ -57,6 +59,8 @@ private slots:
 
     void the_pdf_holds_the_grids_texts_and_asks_before_overwriting()
     {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext не найден: установите poppler-utils (scripts/install-deps.sh), чтобы прочитать PDF");
         tUiFixture fx;
         QCOMPARE(fx.Start(), QString());
         fx.Get<QLineEdit>("EditKreditName")->setText(QStringLiteral("Ремонт: кухня"));
@@ -86,7 +90,7 @@ private slots:
         for (int r = 0; r < shown; ++r) {
             QStringList cells;
             for (int c = 0; c < model->columnCount(); ++c) cells << model->index(r, c).data().toString();
-            if (model->index(r, 0).data(tScheduleModel::TestRole).toBool()) {
+            if (model->index(r, 0).data(TestRole).toBool()) {
                 cells[0] += QStringLiteral(" тест");
                 ++tests;
             }
