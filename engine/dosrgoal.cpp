@@ -38,14 +38,13 @@ tGoalAnswer tEngine::Goal(tGoalAnswer g, F reaches)
     // Closing the loan on the first date reaches either goal.
     const Currency debt = PayoffOn(s.Start).Summa;
     WhatIfRun([&] {
-        const tSeriesRun run = SeriesMayRunFast(s) ? tSeriesRun::Fast : tSeriesRun::Exact;
         const tKredit onScreen = fK;
         const auto probe = [&](Currency summa) {
             fK = onScreen;
             RebuildWithDosr();
             tDosrSeries t = s;
             t.Summa = summa;
-            return RunSeries(t, run);
+            return RunSeries(t, tSeriesRun::WhatIf);
         };
         s.Summa = Bisect(Currency(), debt, [&](Currency summa) { return reaches(probe(summa)); });
         g.Result = probe(s.Summa);

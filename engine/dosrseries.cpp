@@ -1,8 +1,7 @@
 // Regular early repayments: a series of dates, each repayment entered by
 // the one-repayment rules (AddDosr: merged into a payment of that date or a
-// row of its own, reduced to the debt when it exceeds it) and followed by
-// the full recalculation, exactly as "Внести" enters it; the series stops
-// at the payoff.
+// row of its own, reduced to the debt when it exceeds it), then the full
+// recalculation, as "Внести" enters one; the series stops at the payoff.
 
 #include "engine/engine.h"
 
@@ -93,9 +92,8 @@ tSeriesAnswer tEngine::RunSeries(const tDosrSeries& s, tSeriesRun run)
     const Currency before = NovPereplata();
     for (int i = 1; i < k.PlatezCount() && !a.Prejnie; ++i) a.Prejnie = IsDosrRow(i);
     const bool store = run == tSeriesRun::Store;
-    // Stored, each repayment is recalculated in full unless the schedule
-    // it leaves is that already.
-    const bool fast = run == tSeriesRun::Fast || (store && SeriesMayRunFast(s));
+    // Each repayment's schedule is its recalculation's: it is told as one.
+    const bool each = store && SeriesMayRunFast(s);
     for (const TDateTime d : dates) {
         // Paid off, or no payment left after the date.
         if (LocateDosr(d) < 0) break;
@@ -103,10 +101,10 @@ tSeriesAnswer tEngine::RunSeries(const tDosrSeries& s, tSeriesRun run)
         const bool replaying = std::exchange(fReplaying, true);
         // The recalculation's replay tells the payment the repayment
         // recalculates: here the repayment itself does.
-        k.fLogNovPlatez = fast && store;
+        k.fLogNovPlatez = each;
         fNovPlatez.reset();
         try {
-            AddDosr(s.Metod, NextDosrNum(), s.Summa, d, store && !fast, s.Test);
+            AddDosr(s.Metod, NextDosrNum(), s.Summa, d, false, s.Test);
         } catch (const tInputError& refused) {
             fReplaying = replaying;
             throw tInputError(FormatDate(d) + QStringLiteral(": ") + refused.Message());
@@ -118,17 +116,14 @@ tSeriesAnswer tEngine::RunSeries(const tDosrSeries& s, tSeriesRun run)
         k.fLogNovPlatez = false;
         ++a.Count;
         a.LastData = d;
-        if (store && fast) {
+        if (each) {
             if (fNovPlatez) fView.LogOut(QStringLiteral(">> Ежемесячный платеж пересчитан: ") + FormatCurrency2(*fNovPlatez));
             Summarize(true);
-        } else if (store) {
-            RaschetFull();
-        } else if (!fast) {
-            RebuildWithDosr();
         }
     }
-    if (fast && store) StoreSchedule();
-    else if (fast) RebuildWithDosr();
+    if (each) StoreSchedule();
+    else if (store) RaschetFull();
+    else RebuildWithDosr();
 
     a.Stopped = a.Count < a.Planned;
     a.Pogashen = k.GetPogashen();
@@ -163,6 +158,6 @@ tSeriesAnswer tEngine::SeriesWhatIf(const tDosrSeries& s)
     CheckSeries(s);
     tSeriesAnswer a;
     // Reading the stored repayments is part of the what-if's transaction.
-    WhatIfRun([&] { a = RunSeries(s, SeriesMayRunFast(s) ? tSeriesRun::Fast : tSeriesRun::Exact); });
+    WhatIfRun([&] { a = RunSeries(s, tSeriesRun::WhatIf); });
     return a;
 }

@@ -198,15 +198,17 @@ public:
     tGoalAnswer GoalPayment(TDateTime data, Currency platez);
 
 private:
-    // How a series runs: entered and stored as "Внести" enters each one;
-    // in memory only with each repayment's full recalculation; or in memory
-    // with one recalculation after the last. When no early repayment lies
-    // on or after the series' start (SeriesMayRunFast), the recalculation
-    // after a repayment replays the earlier ones and then this one, just as
-    // they were added: the schedule after each repayment is already what it
-    // would compute, and only the last one is recalculated (and, stored,
-    // each one's summary logged and stored as its recalculation does).
-    enum class tSeriesRun { Store, Exact, Fast };
+    // How a series runs: entered and stored, or in memory only (a
+    // what-if). Each repayment is added to the schedule as it stands
+    // (AddDosr) and the schedule recalculated once after the last. When no
+    // other early repayment lies on or after the series' start
+    // (SeriesMayRunFast), the recalculation after a repayment would replay
+    // the earlier ones and then this one, just as they were added: the
+    // schedule after each repayment is already the recalculated one, so a
+    // stored series logs and stores each one's summary as "Внести" would.
+    // Otherwise the one recalculation at the end replays them all in date
+    // order, the others among them, and logs one summary.
+    enum class tSeriesRun { Store, WhatIf };
     // WhatIf for the engine's other files (the template lives in answers.cpp).
     void WhatIfRun(const std::function<void()>& f);
     tSeriesAnswer RunSeries(const tDosrSeries& s, tSeriesRun run);

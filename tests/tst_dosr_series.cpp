@@ -37,11 +37,24 @@ QStringList State(tMemorySession& m)
                    .arg(p.Item.lDosroch)
                    .arg(FormatDate(p.Item.lDataWS), FormatDate(p.Item.lDataNS), Money(p.Item.lOstatok),
                         Money(p.Item.lEzemesPlatez), Money(p.lTeloKr), p.Item.lDopoln);
-    for (const tPereRaschetRow& r : m.Port.ReadPereRaschet(1))
-        out << QStringLiteral("summary %1 %2 %3 %4").arg(FormatDate(r.lData), Money(r.lSa), Money(r.lS), Money(r.lSp));
     for (const tTenevoyRow& t : m.Port.ReadTenevoy(1))
         out << QStringLiteral("shadow %1 %2").arg(FormatDate(t.lData), Money(t.lOstatok));
     return out;
+}
+
+// The stored recalculation summaries of loan 1.
+QStringList Summaries(tMemorySession& m)
+{
+    QStringList out;
+    for (const tPereRaschetRow& r : m.Port.ReadPereRaschet(1))
+        out << QStringLiteral("summary %1 %2 %3 %4").arg(FormatDate(r.lData), Money(r.lSa), Money(r.lS), Money(r.lSp));
+    return out;
+}
+
+// The log from its last summary block on.
+QStringList LastSummary(const QStringList& log)
+{
+    return log.mid(log.lastIndexOf(QStringLiteral("---------------------------------")));
 }
 
 tDosrSeries Series(const char* start, const char* summa, int metod, tPovtor povtor, const char* until, bool test = false)
@@ -71,8 +84,11 @@ class TestDosrSeries : public QObject {
 
 private slots:
     // The series enters each repayment as "Внести" does: the same rows in
-    // memory and stored, the same summaries stored, the same shadow
-    // account and the same log, line for line.
+    // memory and stored, the same shadow account; and, with no other
+    // repayment after its start, the same summaries stored and the same
+    // log, line for line. Around a repayment entered before it, on a later
+    // date, the recalculation runs once, at the end: one summary, the same
+    // as the last of those entered one by one.
     void a_series_equals_its_repayments_entered_one_by_one_data()
     {
         QTest::addColumn<QString>("loan");            // amount/rate/term, issued 15.01.2019
@@ -119,7 +135,15 @@ private slots:
         QVERIFY(entered > 1);
         QCOMPARE(done.Count, entered);
         QCOMPARE(State(a), State(b));
-        QCOMPARE(a.View.Log, b.View.Log);
+        const bool around = QTest::currentDataTag() == QLatin1String("around a later repayment");
+        if (around) {
+            QCOMPARE(a.View.Log.filter(QStringLiteral("Дата перерасчета: ")).size(), 1);
+            QCOMPARE(LastSummary(a.View.Log), LastSummary(b.View.Log));
+            QCOMPARE(Summaries(a).last(), Summaries(b).last());
+        } else {
+            QCOMPARE(a.View.Log, b.View.Log);
+            QCOMPARE(Summaries(a), Summaries(b));
+        }
         // The questions "Внести" asks of an amount above the debt, the
         // series does not: it showed the series first.
         QVERIFY(a.View.Questions.isEmpty());
