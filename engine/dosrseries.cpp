@@ -129,6 +129,14 @@ tSeriesAnswer tEngine::RunSeries(const tDosrSeries& s, tSeriesRun run)
     a.Pogashen = k.GetPogashen();
     a.Konec = k.GetDataWS(k.LastPlatez());
     a.NovPlatez = SettledPlatez(k, a.LastData);
+    // No full payment after the last repayment (the next one is the last,
+    // which pays what is left): the one in force before it.
+    for (int i = k.LastPlatez() - 1; i >= 1 && k.GetDataWS(i) <= a.LastData; --i) {
+        if (k.PlatezMetod(i) == 0) {
+            a.NovPlatez = k.GetEzemesPlatez(i);
+            break;
+        }
+    }
     const Currency after = NovPereplata();
     a.Ekonomiya = k.CalcSp() - after;
     a.EkonomiyaSerii = before - after;
