@@ -194,8 +194,30 @@ private slots:
         QCOMPARE(FormatFixed(m.Kredit.GetEzemesPlatez(3), 2), QStringLiteral("24064.18"));
         QCOMPARE(FormatFixed(m.Kredit.GetEzemesPlatez(2), 2), QStringLiteral("38884.88"));
         QCOMPARE(m.View.Status, QStringLiteral("Кредит погашен"));
-        // Three ordinary merged rows, each removable on its own.
+        // Three ordinary merged rows, each removable on its own: without
+        // the second, the third's 15 179,30 no longer closes the loan.
         QCOMPARE(m.Port.CountDosrPlatez(1), 3);
+        m.Engine->DeletePlatez(2);
+        QCOMPARE(m.Port.CountDosrPlatez(1), 2);
+        QVERIFY(!m.Kredit.GetPogashen());
+        QCOMPARE(m.Kredit.PlatezMetod(2), 0);
+    }
+
+    // A test series' rows are test payments, each made stored on its own.
+    void a_test_series_rows_convert_one_by_one()
+    {
+        tMemorySession m;
+        m.Raschet("300000", "9,5", "60", "15.01.2019");
+        const tSeriesAnswer a = m.Engine->VnestiSeries(Series("20.02.2019", "10000", 1, tPovtor::Kvartal, "20.11.2019", true));
+        QCOMPARE(a.Count, 4);
+        QCOMPARE(m.Port.CountDosrPlatez(1), 0);
+        std::vector<int> tests;
+        for (int i = 1; i <= m.Kredit.LastPlatez(); ++i)
+            if (m.Kredit.PlatezMetod(i) == 1 && m.Kredit.GetTest(i)) tests.push_back(i);
+        QCOMPARE(int(tests.size()), 4);
+        m.Engine->ConvertToPost(tests[1]);
+        QCOMPARE(m.Port.CountDosrPlatez(1), 1);
+        QCOMPARE(FormatDate(m.Port.ReadDosrPlatez(1).front().Item.lDataNS), QStringLiteral("20.05.2019"));
     }
 
     // A test series meets a stored repayment's row: refused with that date,
