@@ -8,6 +8,7 @@
 #include "ui/common/boxes.h"
 #include "ui/common/datefield.h"
 #include "ui/common/guard.h"
+#include "ui/common/waitcursor.h"
 #include "ui/dosr/formgoal.h"
 
 #include <QButtonGroup>
@@ -283,9 +284,16 @@ bool TFormDosr::VnestiSeries(tEngine& e)
 {
     const tDosrSeries s = TypedSeries();
     // What it does first: how many, the new end, the saving.
-    const tSeriesAnswer a = e.SeriesWhatIf(s);
+    tSeriesAnswer a;
+    {
+        const tWaitCursor wait;
+        a = e.SeriesWhatIf(s);
+    }
     if (!Boxes::AskOkCancel(this, SeriesText(s, a) + QStringLiteral("\nВнести?"))) return false;
-    const auto vnesti = [&] { e.VnestiSeries(s); };
+    const auto vnesti = [&] {
+        const tWaitCursor wait;
+        e.VnestiSeries(s);
+    };
     if (RunCommand) RunCommand(vnesti);
     else vnesti();
     return true;

@@ -6,9 +6,9 @@
 #include "ui/common/boxes.h"
 #include "ui/common/datefield.h"
 #include "ui/common/guard.h"
+#include "ui/common/waitcursor.h"
 
 #include <QButtonGroup>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,13 +20,6 @@ constexpr int kLeft = 8;
 constexpr int kWidth = 244;
 // The radio buttons' captions before their fields.
 constexpr int kCaptionWidth = 130;
-
-// The wait cursor while the search runs (it recalculates the loan a few
-// dozen times).
-struct tWaitCursor {
-    tWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~tWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
