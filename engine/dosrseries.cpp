@@ -9,6 +9,7 @@
 #include "core/textforms.h"
 #include "engine/kreditport.h"
 
+#include <algorithm>
 #include <utility>
 
 std::vector<TDateTime> SeriesDates(const tDosrSeries& s)
@@ -103,8 +104,12 @@ tSeriesAnswer tEngine::RunSeries(const tDosrSeries& s, tSeriesRun run)
         // recalculates: here the repayment itself does.
         k.fLogNovPlatez = each;
         fNovPlatez.reset();
+        // A row of its own is numbered above every stored one too: stored
+        // repayments that a test payoff cut out of the schedule keep their
+        // numbers (the recalculation brings them back by them).
+        const uint16_t num = static_cast<uint16_t>(std::max<int>(NextDosrNum(), fStore.MaxPlatezNum(SelNumKredit) + 1));
         try {
-            AddDosr(s.Metod, NextDosrNum(), s.Summa, d, false, s.Test);
+            AddDosr(s.Metod, num, s.Summa, d, false, s.Test);
         } catch (const tInputError& refused) {
             fReplaying = replaying;
             throw tInputError(FormatDate(d) + QStringLiteral(": ") + refused.Message());

@@ -203,6 +203,34 @@ private slots:
         QCOMPARE(m.Kredit.PlatezMetod(2), 0);
     }
 
+    // A test payment that pays the loan off cuts a later stored repayment
+    // out of the schedule in memory, not out of the table: a series
+    // entered meanwhile numbers its rows after it and keeps it, and it
+    // comes back when the test payment goes.
+    void a_series_keeps_a_stored_repayment_a_test_payoff_cut_off()
+    {
+        tMemorySession m;
+        m.Raschet("300000", "9,5", "60", "15.01.2019");
+        m.Engine->VnestiDosr(D("20.06.2019"), QStringLiteral("20000"), 1, false);
+        const Currency all = m.Engine->PayoffOn(D("20.03.2019")).Summa;
+        m.Engine->VnestiDosr(D("20.03.2019"), FormatFixedLocale(all, 2), 1, true);
+        QVERIFY(m.Kredit.GetPogashen());
+        QCOMPARE(m.Port.CountDosrPlatez(1), 1);
+        m.Engine->VnestiSeries(Series("20.02.2019", "1000", 1, tPovtor::Mesyac, "10.03.2019"));
+        QStringList stored;
+        for (const tStoredPlatez& p : m.Port.ReadDosrPlatez(1))
+            stored << QStringLiteral("%1 %2 %3").arg(p.Item.lNum).arg(FormatDate(p.Item.lDataNS), FormatFixed(p.Item.lEzemesPlatez, 2));
+        stored.sort();
+        QCOMPARE(stored, (QStringList{"61 20.06.2019 20000.00", "62 20.02.2019 1000.00"}));
+        // Without the test payoff the June repayment is in the schedule again.
+        for (int i = m.Kredit.LastPlatez(); i >= 1; --i)
+            if (m.Kredit.GetTest(i)) m.Engine->DeletePlatez(i);
+        bool june = false;
+        for (int i = 1; i <= m.Kredit.LastPlatez(); ++i)
+            june = june || (m.Kredit.PlatezMetod(i) == 1 && m.Kredit.GetDataNS(i) == D("20.06.2019"));
+        QVERIFY(june);
+    }
+
     // A test series' rows are test payments, each made stored on its own.
     void a_test_series_rows_convert_one_by_one()
     {
