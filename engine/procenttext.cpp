@@ -102,9 +102,9 @@ QString ProcentExplainText(const tScheduleLine& line)
         out << QStringLiteral("Проценты строки: %1 + %2 = %3")
                    .arg(M4(why.Term[0].Result), M4(why.Term[1].Result), M4(why.Term[0].Result + why.Term[1].Result));
     if (why.Capped)
-        out << QStringLiteral("Платеж меньше процентов: в их счет идет весь платеж %1, неоплаченные %2 "
+        out << QStringLiteral("Платеж меньше процентов: в их счет идет весь платеж %1, неоплаченные проценты %2 "
                               "переходят на следующий платеж")
-                   .arg(M4(why.Procent), M4(why.Neopl));
+                   .arg(FormatCurrency2(why.Procent), M4(why.Neopl));
     if (!why.Deducted.IsZero())
         out << QStringLiteral("− уплачено досрочными платежами этого периода %1 = %2")
                    .arg(M4(why.Deducted), M4(why.Procent));

@@ -73,9 +73,54 @@ bool Has(const tProcentExplain& why, tFeature f)
     return false;
 }
 
+struct tPartArg {
+    int Days;
+    int DaysInYear;
+    int Year;
+    const char* Value;
+};
+
+tProcentTerm Term(const char* from, const char* to, std::initializer_list<tPartArg> parts, const char* shadowIn,
+                  const char* gain, const char* add)
+{
+    tProcentTerm t;
+    t.DataStart = D(from);
+    t.DataEnd = D(to);
+    t.Ostatok = C("922.30");
+    t.Stavka = C("14.5");
+    for (const tPartArg& p : parts) {
+        t.Part[t.PartCount++] = {int16_t(p.Days), int16_t(p.DaysInYear), int16_t(p.Year), C(p.Value)};
+        t.Procent += C(p.Value);
+    }
+    t.Tenevoy = {C(shadowIn), C(gain), C(shadowIn) + C(gain) - C(add), C(add)};
+    t.Result = t.Procent + C(add);
+    return t;
+}
+
+// The worked loan's row 2 (see explanation_text_reads_as_worked_by_hand).
+tProcentTerm Row2()
+{
+    return Term("15.02.2019", "15.03.2019", {{13, 365, 2019, "4.7631"}, {15, 365, 2019, "5.4959"}}, "0.0049", "0.001",
+                "0.005");
+}
+const QString kRow2Head = QStringLiteral(
+    "Период с 16.02.2019 по 15.03.2019: 28 дн.\n"
+    "Остаток 922,30\u00A0₽ × 14,5\u00A0% × (13 / 365 + 15 / 365) = 4,7631… + 5,4959… = 10,2590\n"
+    "из теневого счета +0,0050 (было 0,0049, округление до копеек +0,0010, стало 0,0009)\n");
+
+tScheduleLine Line(const tProcentTerm& t, const char* shown, const char* rowOkr)
+{
+    tScheduleLine l;
+    l.Explain = tProcentExplain(t);
+    l.ProcentOkr = C(shown);
+    l.ProcentRowOkr = C(rowOkr);
+    return l;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<tDosr>)
+Q_DECLARE_METATYPE(tScheduleLine)
 
 class TestProcentExplain : public QObject {
     Q_OBJECT
@@ -242,6 +287,54 @@ private slots:
         tMemorySession s;
         s.Raschet("1000", "14,5", "12", qPrintable(data));
         QCOMPARE(ProcentExplainText(ScheduleLine(s.Kredit, row)), expected);
+    }
+
+    // The wording of each rule, on records made by hand (the figures are
+    // the second payment of the worked loan and the repayments of 2,00 on
+    // 01.03.2019 and 05.03.2019 after it).
+    void each_rule_has_its_line_data()
+    {
+        QTest::addColumn<tScheduleLine>("line");
+        QTest::addColumn<QString>("expected");
+        // 922,30 × 14,5 × 4 / 36 500 = 1,46557… -> 1,4656; with the 3,1295
+        // the repayment of 01.03 left unpaid 4,5951, rounded up by 0,0049.
+        tProcentTerm small = Term("01.03.2019", "05.03.2019", {{4, 365, 2019, "1.4656"}}, "0.0009", "0.0049", "0.005");
+        small.AddNeopl = true;
+        small.Neopl = C("3.1295");
+        small.Procent = C("4.5951");
+        small.Result = C("4.6001");
+        tScheduleLine capped = Line(small, "2", "2");
+        capped.Explain.CapAt(C("2"));
+        QTest::newRow("a payment smaller than its interest")
+            << capped
+            << "Период с 02.03.2019 по 05.03.2019: 4 дн.\n"
+               "Остаток 922,30\u00A0₽ × 14,5\u00A0% × 4 / 365 = 1,4656…\n"
+               "+ неоплаченные проценты прошлого платежа 3,1295 = 4,5951\n"
+               "из теневого счета +0,0050 (было 0,0009, округление до копеек +0,0049, стало 0,0008)\n"
+               "Платеж меньше процентов: в их счет идет весь платеж 2,00\u00A0₽, неоплаченные проценты 2,6001 "
+               "переходят на следующий платеж\n"
+               "к оплате процентов 2,00\u00A0₽ (2,0000 до копеек)";
+        tScheduleLine deducted = Line(Row2(), "6.26", "6.26");
+        deducted.Explain.Deduct(C("2"));
+        deducted.Explain.Deduct(C("2"));
+        QTest::newRow("the next payment after two of them")
+            << deducted << kRow2Head + "− уплачено досрочными платежами этого периода 4,0000 = 6,2640\n"
+                                       "к оплате процентов 6,26\u00A0₽ (6,2640 до копеек)";
+        QTest::newRow("the grid's kopeck apart")
+            << Line(Row2(), "10.25", "10.26")
+            << kRow2Head + "к оплате процентов 10,26\u00A0₽ (10,2640 до копеек)\n"
+                           "В графике 10,25\u00A0₽: платеж за вычетом уменьшения остатка, округленного до копеек";
+        tProcentTerm none;
+        none.Kind = tProcentTerm::tKind::NoRate;
+        QTest::newRow("instalment plan") << Line(none, "0", "0")
+                                         << "Ставка 0\u00A0%: проценты не начисляются\n"
+                                            "к оплате процентов 0,00\u00A0₽ (0,0000 до копеек)";
+    }
+    void each_rule_has_its_line()
+    {
+        QFETCH(tScheduleLine, line);
+        QFETCH(QString, expected);
+        QCOMPARE(ProcentExplainText(line), expected);
     }
 
     // Recording changes nothing: the interest of the worked loan's rows is
