@@ -5,6 +5,10 @@
 // the new one. Every product and quotient is rounded to 1/10000 as it is
 // stored, ties to even; the operands are exact counts, so the results are
 // computed exactly (MulDivEven, the money type's door).
+//
+// A caller may ask for the figures as they are computed (tProcentTerm):
+// the schedule keeps them beside each row to tell why its interest is what
+// it is, so that explanation never repeats the arithmetic.
 
 #include "engine/engine.h"
 
