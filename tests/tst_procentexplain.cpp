@@ -180,7 +180,7 @@ private slots:
         s.Raschet(qPrintable(summa), qPrintable(stavka), qPrintable(srok), qPrintable(data));
         for (const tDosr& d : dosr) s.Engine->VnestiDosr(D(d.Data), QString::fromLatin1(d.Summa), d.Metod, d.Test);
         const tKredit& k = s.Kredit;
-        QCOMPARE(k.GetProcentExplain(0).IsEmpty(), true);   // the issue accrues nothing
+        QCOMPARE(k.GetProcentExplain(0).IsEmpty(), true);   // row 0, the payout, accrues nothing
         bool seen = false;
         for (int i = 1; i <= ScheduleLastLine(k); ++i) {
             const QByteArray where = "row " + QByteArray::number(i);
