@@ -29,6 +29,7 @@ const char* const kCalcUsage =
     "  velmora-calc payoff N DD.MM.YYYY [--dir DIR] [--json]\n"
     "  velmora-calc years N [--dir DIR] [--json]\n"
     "  velmora-calc compare N DD.MM.YYYY AMOUNT [--dir DIR] [--json]\n"
+    "  velmora-calc explain N ROW [--dir DIR]\n"
     "  velmora-calc goal N --by DD.MM.YYYY | --payment AMOUNT [--date DD.MM.YYYY] [--dir DIR] [--json]\n"
     "\n"
     "--dosr-every enters a repayment on the date and again every month, quarter or year\n"
@@ -42,6 +43,10 @@ const char* const kCalcUsage =
     "payment due that day besides, and the total); years: the interest, principal\n"
     "and total paid in each calendar year; compare: a planned repayment by both\n"
     "methods. None of them, nor goal, changes anything stored.\n"
+    "\n"
+    "explain: how the interest of one line of stored loan N came about (the\n"
+    "tooltip of its \"Проценты\" cell): ROW is the payment number the grid shows\n"
+    "or the line's date DD.MM.YYYY (a separate early payment, shown as \"*\").\n"
     "\n"
     "export writes the schedule of stored loan N, the bytes of the program's CSV export;\n"
     "pdf writes it as an A4 PDF file with the loan's parameters and summary, as the\n"
@@ -241,7 +246,7 @@ tCalcArgs ParseCalcArgs(const QStringList& args)
     // The words each command takes after its name.
     const int words = a.Command == QLatin1String("compare") ? 3
         : (a.Command == QLatin1String("export") || a.Command == QLatin1String("pdf")
-           || a.Command == QLatin1String("payoff")) ? 2
+           || a.Command == QLatin1String("payoff") || a.Command == QLatin1String("explain")) ? 2
         : (a.Command == QLatin1String("import") || a.Command == QLatin1String("calendar")
            || a.Command == QLatin1String("years") || a.Command == QLatin1String("goal")) ? 1 : 0;
     const bool goal = a.Command == QLatin1String("goal");
