@@ -6,6 +6,8 @@
 
 #include "core/errors.h"
 #include "core/textforms.h"
+#include "engine/procenttext.h"
+#include "engine/schedulelines.h"
 #include "tests/memoryloan.h"
 #include "tests/testsupport.h"
 
@@ -30,6 +32,8 @@ QStringList State(tMemorySession& m)
                         Money(r.lProcent), Money(r.lEzemesPlatez), Money(r.lEzemesPlatezDo), Money(r.lNachislProc),
                         Money(r.lNeoplProc), r.lDopoln)
                    .arg(r.lTest);
+        // How each row's interest came about, as its tooltip tells it.
+        if (i >= 1 && i <= k.LastPlatez()) out << ProcentExplainText(ScheduleLine(k, i));
     }
     for (const tStoredPlatez& p : m.Port.ReadAllPlatez(1))
         out << QStringLiteral("stored %1 %2 %3 %4 %5 %6 %7 %8")
