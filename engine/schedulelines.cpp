@@ -36,3 +36,16 @@ int ScheduleLastLine(const tKredit& k)
 {
     return std::min(k.LastPlatez(), k.PlatezCount() - 1);
 }
+
+tScheduleTotals ScheduleTotals(const tKredit& k)
+{
+    tScheduleTotals t;
+    const int last = ScheduleLastLine(k);
+    for (int i = 1; i <= last; ++i) {
+        const tScheduleLine line = ScheduleLine(k, i);
+        t.Telo += line.Telo;
+        t.ProcentOkr += line.ProcentOkr;
+        t.Platez += line.Platez;
+    }
+    return t;
+}
