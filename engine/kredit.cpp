@@ -12,9 +12,14 @@ void tKredit::SetPogashen(bool b)
     fPogashen = b;
     TouchAll();
     if (fView) {
-        fView->SetStatusText(b ? QStringLiteral("Кредит погашен") : QStringLiteral("Кредит в процессе погашения"));
+        fView->SetStatusText(StatusText(b));
         fView->SetDosrEnabled(!b);
     }
+}
+
+QString tKredit::StatusText(bool pogashen)
+{
+    return pogashen ? QStringLiteral("Кредит погашен") : QStringLiteral("Кредит в процессе погашения");
 }
 
 // ---- Coefficients -------------------------------------------------------
@@ -115,6 +120,7 @@ void tKredit::InitPlatez(int i, std::pair<TDateTime, TDateTime> dates, Currency 
     r.lNeoplProc = Currency();
     r.lTest = false;
     r.lDopoln.clear();
+    r.Explain = tProcentExplain();
     r.lEzemesPlatez = sa;
     r.lEzemesPlatezDo = sa;
     if (kindChanged || fPogashen) TouchAll();
@@ -283,31 +289,33 @@ void tKredit::TenevoyZapis(Currency v, TDateTime date)
         fStore->TenevoyInsert(fNumKredit, date, v);
 }
 
-tKredit::tTenevoyStep tKredit::TenevoyStep(Currency ostatok, Currency interest) const
+tTenevoyStep tKredit::TenevoyStep(Currency ostatok, Currency interest) const
 {
-    Currency g = Okrugl(2, interest) - interest;
-    if (g.Raw() < 0) g = Currency();
-    const Currency half = Currency::FromRaw(50);
     tTenevoyStep step;
-    Currency v = ostatok + g;
+    step.Do = ostatok;
+    step.Gain = Okrugl(2, interest) - interest;
+    if (step.Gain.Raw() < 0) step.Gain = Currency();
+    const Currency half = Currency::FromRaw(50);
+    Currency v = ostatok + step.Gain;
     if (v >= half) {
         v -= half;
-        step.Half = half;
+        step.Add = half;
     }
     if (v.Raw() < 0) v = Currency();
-    step.Ostatok = v;
+    step.Posle = v;
     return step;
 }
 
-Currency tKredit::TenevoyProc(Currency interest, TDateTime date)
+Currency tKredit::TenevoyProc(Currency interest, TDateTime date, tTenevoyStep* step)
 {
     // One read serves both the balance and whether the date has its own row;
     // nothing changes the account between them.
     const auto row = fStore->TenevoyAtOrBefore(fNumKredit, date);
-    const tTenevoyStep step = TenevoyStep(row ? row->lOstatok : Currency(), interest);
+    const tTenevoyStep s = TenevoyStep(row ? row->lOstatok : Currency(), interest);
     if (row && row->lData == date)
-        fStore->TenevoyUpdate(fNumKredit, date, step.Ostatok);
+        fStore->TenevoyUpdate(fNumKredit, date, s.Posle);
     else
-        fStore->TenevoyInsert(fNumKredit, date, step.Ostatok);
-    return step.Half;
+        fStore->TenevoyInsert(fNumKredit, date, s.Posle);
+    if (step) *step = s;
+    return s.Add;
 }

@@ -69,6 +69,8 @@ public:
     bool GetPogashen() const { return fPogashen; }
     // Also sets the status text and the early-repayment actions.
     void SetPogashen(bool b);
+    // The status bar's word on the loan: repaid or being repaid.
+    static QString StatusText(bool pogashen);
 
     // Coefficients: each computes its field, stores and returns it.
     Currency CalcEfProcent();
@@ -127,7 +129,16 @@ public:
     Currency GetOstatokKonec(int i) const { return fPlatez[i].lOstatokKonec; }
     void SetOstatokKonec(int i, Currency v) { fPlatez[i].lOstatokKonec = v; }
     Currency GetProcent(int i) const { return fPlatez[i].lProcent; }
-    void SetProcent(int i, Currency v) { fPlatez[i].lProcent = v; Touch(i); }
+    // Interest set without a computation behind it has no explanation.
+    void SetProcent(int i, Currency v) { SetProcent(i, v, tProcentExplain()); }
+    // The interest with the figures it was computed from (why.Procent is v).
+    void SetProcent(int i, Currency v, const tProcentExplain& why)
+    {
+        fPlatez[i].lProcent = v;
+        fPlatez[i].Explain = why;
+        Touch(i);
+    }
+    const tProcentExplain& GetProcentExplain(int i) const { return fPlatez[i].Explain; }
     Currency GetEzemesPlatez(int i) const { return fPlatez[i].lEzemesPlatez; }
     void SetEzemesPlatez(int i, Currency v) { fPlatez[i].lEzemesPlatez = v; if (fPogashen) TouchAll(); else Touch(i); }
     Currency GetEzemesPlatezDo(int i) const { return fPlatez[i].lEzemesPlatezDo; }
@@ -157,15 +168,12 @@ public:
     // Shadow account of the loan fNumKredit (through the store).
     Currency TenevoyOstatok(TDateTime date);
     void TenevoyZapis(Currency v, TDateTime date);
-    Currency TenevoyProc(Currency interest, TDateTime date);
-    // The account's rule for one period on its balance before it: the
-    // period's rounding gain is added, and once the balance holds half a
-    // kopeck that half is paid out into the interest. TenevoyProc stores
-    // Ostatok on the period's date and returns Half.
-    struct tTenevoyStep {
-        Currency Half;
-        Currency Ostatok;
-    };
+    // step, when given, receives the balance in, the gain, the balance out
+    // and what was added.
+    Currency TenevoyProc(Currency interest, TDateTime date, tTenevoyStep* step = nullptr);
+    // That step on the account's balance before the period, without the
+    // store: the period's rounding gain is added, and once the balance holds
+    // half a kopeck that half is taken out and added to the interest.
     tTenevoyStep TenevoyStep(Currency ostatok, Currency interest) const;
 
     // Flags the calculation passes between its steps.

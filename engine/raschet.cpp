@@ -76,9 +76,11 @@ void tEngine::Raschet(int i, bool rebuild)
     } else if (!rebuild && (metodI == 1 || metodI == 2)) {
         RaschetDosr(i);
     } else {
-        k.SetProcent(i, rebuild ? ProcentBare(k.Okrugl(2, ost))
-                                : ProcentB(k.OstatokNach(i), false, k.GetDataNS(o), k.GetDataNS(i),
-                                           k.GetGodStavka(), Currency()));
+        tProcentTerm why;
+        const Currency procent = rebuild ? ProcentBare(k.Okrugl(2, ost), why)
+                                         : ProcentB(k.OstatokNach(i), false, k.GetDataNS(o), k.GetDataNS(i),
+                                                    k.GetGodStavka(), Currency(), &why);
+        k.SetProcent(i, procent, tProcentExplain(why));
         const Currency platez = k.GetEzemesPlatez(i);
         const double share = platez.Raw() == 0
             ? 0.0
@@ -168,19 +170,27 @@ TDateTime tEngine::NextBareNS(int i)
     e.day = std::min(fBare.Data.day, DaysInAMonth(e.year, e.month));
     fBare.Start = s;
     fBare.End = e;
+    fBare.StartNS = fBare.EndNS;
     fBare.EndNS = TDateTime::FromDays(fBare.EndNS.Days() + (DaysInAMonth(s.year, s.month) - s.day) + e.day);
     return fBare.EndNS;
 }
 
-Currency tEngine::ProcentBare(Currency b)
+Currency tEngine::ProcentBare(Currency b, tProcentTerm& why)
 {
-    const Currency stavka = fK.GetGodStavka();
-    if (stavka.IsZero()) return Currency();
-    const std::optional<Currency> interest = ProcentByDays(b, stavka, fBare.Start, fBare.End);
-    if (!interest) return Currency();
+    tProcentTerm& t = why;
+    t = tProcentTerm();
+    t.DataStart = fBare.StartNS;
+    t.DataEnd = fBare.EndNS;
+    t.Stavka = fK.GetGodStavka();
+    if (t.Stavka.IsZero()) {
+        t.Kind = tProcentTerm::tKind::NoRate;
+        return t.Result;
+    }
+    if (!ProcentByDays(t, b, fBare.Start, fBare.End, Currency())) return t.Result;
     // The account's latest row is the row before's (or the issue's).
-    const tKredit::tTenevoyStep step = fK.TenevoyStep(fBare.Tenevoy, *interest);
-    fStore.TenevoyInsert(SelNumKredit, fBare.EndNS, step.Ostatok);
-    fBare.Tenevoy = step.Ostatok;
-    return *interest + step.Half;
+    t.Tenevoy = fK.TenevoyStep(fBare.Tenevoy, t.Procent);
+    fStore.TenevoyInsert(SelNumKredit, fBare.EndNS, t.Tenevoy.Posle);
+    fBare.Tenevoy = t.Tenevoy.Posle;
+    t.Result = t.Procent + t.Tenevoy.Add;
+    return t.Result;
 }

@@ -22,6 +22,23 @@ QString M(Currency v) { return FormatFixed(v, 4); }
 // A double exactly: 17 significant digits read back to the same value.
 QString F(double v) { return QString::number(v, 'g', 17); }
 
+// Every figure a row keeps of its interest's computation.
+QString ExplainLine(const tProcentExplain& x)
+{
+    QStringList l{QStringLiteral("why"), M(x.Procent), QString::number(x.Capped), M(x.Neopl), M(x.Deducted)};
+    for (int j = 0; j < x.TermCount; ++j) {
+        const tProcentTerm& t = x.Term[j];
+        l << QString::number(int(t.Kind)) << FormatDate(t.DataStart) << FormatDate(t.DataEnd) << M(t.Ostatok)
+          << M(t.Stavka);
+        for (int p = 0; p < t.PartCount; ++p)
+            l << QStringLiteral("%1/%2/%3").arg(t.Part[p].Days).arg(t.Part[p].DaysInYear).arg(t.Part[p].Year)
+              << M(t.Part[p].Value);
+        l << QString::number(t.AddNeopl) << M(t.Neopl) << M(t.Procent) << M(t.Tenevoy.Do) << M(t.Tenevoy.Gain)
+          << M(t.Tenevoy.Posle) << M(t.Tenevoy.Add) << M(t.Result);
+    }
+    return l.join(QLatin1Char(' '));
+}
+
 // What one program holds, in memory or on the database.
 struct tTarget {
     tFakeView& View;
@@ -105,6 +122,7 @@ void Snapshot(tTarget& t, const QString& step, const tOut& out)
                              r.lDopoln, r.lTest ? QStringLiteral("test") : QStringLiteral("-"), M(k.TeloKr(i)),
                              M(k.OstatokNachExact(i)), QString::number(k.PlatezMetod(i))}
                      .join(QLatin1Char(' '));
+        if (!r.Explain.IsEmpty()) lines << ExplainLine(r.Explain);
     }
     for (const QString& l : t.View.Log) lines << QStringLiteral("log ") + l;
     for (const QString& q : t.View.Questions) lines << QStringLiteral("question ") + q;

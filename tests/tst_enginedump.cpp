@@ -36,8 +36,8 @@ private slots:
         QTest::addColumn<bool>("database");
         QTest::addColumn<int>("count");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("300 loans in memory") << false << 300 << QByteArray("65408a2d3175681f01d257712fc24edc2a162546b54bbe2d9d0361f1f663f1c9");
-        QTest::newRow("30 loans in one database") << true << 30 << QByteArray("a9f24910cf4006b78c331448fb52f8c3b4197152050793a8a633bd11e2a48b35");
+        QTest::newRow("300 loans in memory") << false << 300 << QByteArray("b6a7b108664c86719ea5f5278b5171f1c70e38eea6683b5bd855b0c8ac7b2270");
+        QTest::newRow("30 loans in one database") << true << 30 << QByteArray("569f5a82676c9caadcb590bdd8cd47695fb32fbf5fbeabf5b40992ba0287b8a5");
     }
     void the_dump_is_unchanged()
     {
