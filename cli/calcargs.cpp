@@ -1,6 +1,5 @@
 #include "cli/calcargs.h"
 
-#include "core/cp1251.h"
 #include "core/errors.h"
 #include "engine/kredit.h"
 #include "engine/kreditrange.h"
@@ -262,7 +261,7 @@ tCalcInput CheckCalcInput(const tCalcArgs& a)
         Bad(QStringLiteral("--data, --srok: график платежей выходит за 31.12.9999: уменьшите срок или дату оформления"));
     in.Name = a.Name;
     try {
-        CheckKreditName(EkranText(a.Name));
+        CheckTypedKreditName(a.Name);
     } catch (const tError& e) {
         Bad(QStringLiteral("--name: ") + e.Message());
     }

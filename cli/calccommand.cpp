@@ -10,11 +10,12 @@
 
 #include "app/progdir.h"
 #include "app/session.h"
-#include "app/answertext.h"
+#include "exchange/answertext.h"
 #include "cli/calcargs.h"
 #include "cli/calcjson.h"
 #include "cli/calcnotices.h"
 #include "core/errors.h"
+#include "core/progfiles.h"
 #include "core/smallfile.h"
 #include "core/textforms.h"
 #include "app/calendaruse.h"
@@ -196,7 +197,7 @@ int RunRead(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
     const bool show = a.Command == QLatin1String("show");
     const int n = show ? CheckShowNumber(a.ShowText) : 0;
     // Reading creates nothing: a folder without a database has no loans.
-    if (!QFileInfo::exists(dir + QStringLiteral("Data/DB/dw.FDB"))) {
+    if (!QFileInfo::exists(DatabasePath(dir))) {
         if (show) Bad(QStringLiteral("Кредит %1 не найден").arg(n));
         return 0;
     }
@@ -219,7 +220,7 @@ int RunRead(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
 // memory holds its recalculation.
 void StartAndLoad(tSession& s, int n, const QString& dir, QTextStream& err)
 {
-    if (!QFileInfo::exists(dir + QStringLiteral("Data/DB/dw.FDB"))) Bad(QStringLiteral("Кредит %1 не найден").arg(n));
+    if (!QFileInfo::exists(DatabasePath(dir))) Bad(QStringLiteral("Кредит %1 не найден").arg(n));
     s.Start(dir, ToolStart(err, false));
     AnnounceRebuild(s, err);
     UseShippedInMemory(s);
@@ -314,7 +315,7 @@ int RunUpdate(const tCalcArgs& a, const QString& dir, QTextStream& out)
         if (site.isEmpty()) Bad(QStringLiteral("--site: ") + why);
     }
     QDir().mkpath(dir);
-    tSettingsFile ini(dir + QStringLiteral("config.ini"));
+    tSettingsFile ini(SettingsFilePath(dir));
     tProgramSettings settings;
     ReadToolSettings(ini, settings);
     if (!a.Site) {
@@ -340,7 +341,7 @@ int RunUpdate(const tCalcArgs& a, const QString& dir, QTextStream& out)
 
 int RunCalendar(const tCalcArgs& a, const QString& dir, QTextStream& out)
 {
-    tSettingsFile ini(dir + QStringLiteral("config.ini"));
+    tSettingsFile ini(SettingsFilePath(dir));
     tProgramSettings settings;
     ReadToolSettings(ini, settings);
     tCalendar fresh;

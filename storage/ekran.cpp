@@ -1,5 +1,7 @@
 #include "storage/ekran.h"
 
+#include "core/cp1251.h"
+
 #include <array>
 #include <utility>
 
@@ -39,4 +41,9 @@ QString DeEkranText(const QString& text)
     for (auto it = table.rbegin(); it != table.rend(); ++it)
         s.replace(it->second, it->first, Qt::CaseInsensitive);
     return s;
+}
+
+void CheckTypedKreditName(const QString& name)
+{
+    CheckKreditName(EkranText(name));
 }

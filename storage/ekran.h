@@ -6,3 +6,7 @@
 
 QString EkranText(const QString& text);
 QString DeEkranText(const QString& text);
+
+// A loan name as the user typed it fits lNameKredit once escaped, where
+// some characters take several. Throws tInputError.
+void CheckTypedKreditName(const QString& name);

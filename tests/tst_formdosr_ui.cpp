@@ -6,7 +6,7 @@
 #include "engine/engine.h"
 #include "ui/common/datefield.h"
 #include "ui/dosr/formdosr.h"
-#include "ui/main/gridstyle.h"
+#include "ui/common/gridstyle.h"
 
 #include <QCheckBox>
 #include <QFile>

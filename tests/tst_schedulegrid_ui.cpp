@@ -5,7 +5,7 @@
 
 #include "engine/engine.h"
 #include "ui/graph/formgraph.h"
-#include "ui/main/gridstyle.h"
+#include "ui/common/gridstyle.h"
 
 #include <QAbstractItemModelTester>
 #include <QContextMenuEvent>

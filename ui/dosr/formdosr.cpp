@@ -1,6 +1,6 @@
 #include "ui/dosr/formdosr.h"
 
-#include "app/answertext.h"
+#include "exchange/answertext.h"
 #include "app/session.h"
 #include "core/textforms.h"
 #include "engine/answers.h"

@@ -3,7 +3,7 @@
 #include "app/session.h"
 #include "ui/common/boxes.h"
 #include "ui/common/guard.h"
-#include "ui/main/gridstyle.h"
+#include "ui/common/gridstyle.h"
 
 #include <QListWidget>
 #include <QPainter>

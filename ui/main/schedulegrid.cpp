@@ -1,6 +1,6 @@
 #include "ui/main/schedulegrid.h"
 
-#include "ui/main/gridstyle.h"
+#include "ui/common/gridstyle.h"
 #include "ui/main/schedulemodel.h"
 
 #include <QContextMenuEvent>

@@ -1,4 +1,4 @@
-#include "app/answertext.h"
+#include "exchange/answertext.h"
 
 #include "core/textforms.h"
 

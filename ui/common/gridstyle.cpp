@@ -1,4 +1,4 @@
-#include "ui/main/gridstyle.h"
+#include "ui/common/gridstyle.h"
 
 #include <algorithm>
 
