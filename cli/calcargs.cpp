@@ -1,6 +1,7 @@
 #include "cli/calcargs.h"
 
 #include "core/errors.h"
+#include "core/platezitem.h"
 #include "engine/kredit.h"
 #include "engine/kreditrange.h"
 #include "exchange/calendarinstall.h"
@@ -129,8 +130,8 @@ std::vector<tDosrArg> CheckDosr(const QStringList& texts, TDateTime data, int sr
         d.Summa = Amount(option, parts[1], 12, true);
         if (d.Summa.Raw() <= 0)
             Bad(QStringLiteral("%1: Сумма досрочного платежа должна быть больше нуля").arg(option));
-        if (parts[2] == QLatin1String("platez")) d.Metod = 0;
-        else if (parts[2] == QLatin1String("srok")) d.Metod = 1;
+        if (parts[2] == QLatin1String("platez")) d.Metod = DosrMetod::Platez;
+        else if (parts[2] == QLatin1String("srok")) d.Metod = DosrMetod::Srok;
         else Bad(QStringLiteral("%1: метод досрочного платежа должен быть platez или srok, а не %2")
                      .arg(option, Quoted(parts[2])));
         d.Test = parts.size() == 4;

@@ -24,8 +24,8 @@ tScheduleLine ScheduleLine(const tKredit& k, int i)
 QString ScheduleNumText(const tScheduleLine& line)
 {
     switch (line.Metod) {
-    case 1: return QStringLiteral("*");
-    case 2: return QString::number(line.Num) + QStringLiteral(" *");
+    case RowClass::Separate: return QStringLiteral("*");
+    case RowClass::Merged: return QString::number(line.Num) + QStringLiteral(" *");
     default: return QString::number(line.Num);
     }
 }

@@ -112,7 +112,13 @@ private slots:
         QCOMPARE(colour(1, 3), QColor(0x9A, 0xCB, 0x79));   // selected, kind 0
         QCOMPARE(colour(3, 3), QColor(0xB8, 0xD3, 0xAA));   // kind 0
         QCOMPARE(colour(2, 3), QColor(0xCA, 0xDD, 0xE1));   // separate, reduces the payment: kind 5
-        QCOMPARE(colour(20, 3), QColor(0xE0, 0xE1, 0xB5));  // filler
+        // The lines below the schedule, which the grid paints itself.
+        auto empty = [&](int k, int column) {
+            const QRect r = grid->EmptyLineRect(k, column);
+            return QColor(image.pixel(r.left() + 2, r.bottom() - 1));
+        };
+        QCOMPARE(empty(5, 3), QColor(0xE0, 0xE1, 0xB5));   // filler
+        QCOMPARE(empty(5, 0), QColor(0x90, 0xCB, 0x6F));   // column 0 on every line
         VERIFY_NO_SURPRISES(fx);
     }
 
@@ -153,9 +159,9 @@ private slots:
         QCOMPARE(fx.Text(2, 0), QStringLiteral("*"));
         QCOMPARE(fx.Text(2, 1), QStringLiteral("01.03.2019"));
         QCOMPARE(fx.Text(4, 0), QStringLiteral("3 *"));
-        QVERIFY(fx.Model()->index(3, 2).data(TestRole).toBool());
+        QVERIFY(fx.Model()->index(3, 2).data(RoleId(tScheduleRole::Test)).toBool());
         // The test line is drawn in italics.
-        QVERIFY(CellStyle(false, true, false, fx.Model()->index(3, 2).data(KindRole).toInt(), true).Italic);
+        QVERIFY(CellStyle(false, true, false, fx.Model()->index(3, 2).data(RoleId(tScheduleRole::Kind)).toInt(), true).Italic);
         TStringGridGrafic* grid = fx.Main->Grid();
         const int sent = fx.Main->FormGraph()->MarkerCount();
         grid->setCurrentIndex(grid->model()->index(1, 1));
@@ -244,7 +250,7 @@ private slots:
         ContextMenu(grid, grid->viewport(), CellCentre(grid, 5, 3), QContextMenuEvent::Mouse);
         fx.Action("NConvertToPost")->trigger();
         QCOMPARE(fx.StoredDosr(1), 3);
-        QVERIFY(!fx.Model()->index(4, 2).data(TestRole).toBool());
+        QVERIFY(!fx.Model()->index(4, 2).data(RoleId(tScheduleRole::Test)).toBool());
         // The repayment entered on a payment date can be taken back, after
         // a question that names its amount and date: Cancel keeps it.
         ContextMenu(grid, grid->viewport(), CellCentre(grid, 7, 3), QContextMenuEvent::Mouse);

@@ -318,10 +318,6 @@ void TFormMain::MyResize()
     const int gridH = std::max(0, buttonTop - gridTop - 5);
     fGrid->setGeometry(logLeft, gridTop, fLogOut->width(), gridH);
 
-    // 14. Lines down to the bottom of the grid.
-    tScheduleModel* model = fGrid->Model();
-    model->SetLineCount(std::max(model->ShownCount() + 1, gridH / kGridLineHeight - 1 - 2));
-
     // 9. Columns, narrower by the scroll bar when one shows.
     const int s = fGrid->NeedsScrollBar(gridH) ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, fGrid) : 0;
     const int colW = std::max(0, (fGrid->width() - s) / kScheduleColumns - 1);
