@@ -138,12 +138,12 @@ void SaveOptions(const tCalcArgs& a, const tCalcInput& in, const tSettings& file
     if (a.Calendar) {
         InstallCalendarBytes(s.ProgDir, in.CalendarName, in.CalendarBytes);
         if (filed.Calendar != in.CalendarName)
-            s.IniFile->WriteString(QStringLiteral("Settings"), QStringLiteral("Calendar"), in.CalendarName);
+            s.IniFile->WriteText(tTextKey::Calendar, in.CalendarName);
     }
     if (s.Settings.UseCalendar != filed.UseCalendar)
-        s.IniFile->WriteBool(QStringLiteral("Settings"), QStringLiteral("UseCalendar"), s.Settings.UseCalendar);
+        s.IniFile->WriteSwitch(tSwitch::UseCalendar, s.Settings.UseCalendar);
     if (s.Settings.BankOkrugl != filed.BankOkrugl)
-        s.IniFile->WriteBool(QStringLiteral("Settings"), QStringLiteral("BankOkrugl"), s.Settings.BankOkrugl);
+        s.IniFile->WriteSwitch(tSwitch::BankOkrugl, s.Settings.BankOkrugl);
 }
 
 int RunCalc(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStream& err)

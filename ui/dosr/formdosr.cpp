@@ -35,7 +35,7 @@ QString PayoffDayHtml(const QString& itogo, const QString& platez, const QString
 } // namespace
 
 TFormDosr::TFormDosr(QWidget* parent, tSession* session)
-    : TPlacedDialog(parent, session, &tProgramSettings::MainDP, QStringLiteral("MainDP"), QSize(180, 241)),
+    : TPlacedDialog(parent, session, tWindowKey::MainDP, QSize(180, 241)),
       fSession(session)
 {
     setObjectName(QStringLiteral("FormDosr"));

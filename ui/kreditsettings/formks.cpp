@@ -46,7 +46,7 @@ public:
 } // namespace
 
 TFormKS::TFormKS(QWidget* parent, tSession* session)
-    : TPlacedDialog(parent, session, &tProgramSettings::MainKS, QStringLiteral("MainKS"), QSize(428, 296)),
+    : TPlacedDialog(parent, session, tWindowKey::MainKS, QSize(428, 296)),
       fSession(session)
 {
     setObjectName(QStringLiteral("FormKS"));

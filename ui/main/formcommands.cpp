@@ -356,7 +356,7 @@ void TFormMain::NShowGraphicsClick(bool checked)
             fFormGraph->close();
         }
         fNShowGraphics->setChecked(checked);
-        fSession->IniFile->WriteBool(QStringLiteral("Settings"), QStringLiteral("ShowGraphics"), checked);
+        fSession->IniFile->WriteSwitch(tSwitch::ShowGraphics, checked);
     });
 }
 

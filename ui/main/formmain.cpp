@@ -444,7 +444,7 @@ void TFormMain::ShowBusyNotice()
 
 void TFormMain::FormShow()
 {
-    tPlacedWindow place(this, fSession.get(), &tProgramSettings::MainW, QStringLiteral("MainW"), true, false);
+    tPlacedWindow place(this, fSession.get(), tWindowKey::MainW, false);
     place.Place(DesignedSize());
     if (fSession->Settings.MainW.State == 2) showMaximized();
     else show();
@@ -542,17 +542,22 @@ void TFormMain::FormClose()
         const QString error = ErrorOf(f);
         if (!error.isEmpty() && !errors.contains(error)) errors << error;
     };
-    // 1. The other windows, each saving itself, hidden or not.
+    // Every window's save goes into one rewrite of the settings file, at
+    // the end.
+    const bool batch = fSession->SettingsReady();
+    if (batch) fSession->IniFile->BeginBatch();
+    // The other windows, each saving itself, hidden or not.
     if (fFormGraph) step([this] { fFormGraph->FormClose(); fFormGraph->hide(); });
     if (fFormDosr) step([this] { fFormDosr->FormClose(); fFormDosr->hide(); });
     if (fFormKS) step([this] { fFormKS->FormClose(); fFormKS->hide(); });
     if (fFormNastr) step([this] { fFormNastr->FormClose(); fFormNastr->hide(); });
     if (fFormAbout) step([this] { fFormAbout->FormClose(); fFormAbout->hide(); });
     if (fFormHelp) fFormHelp->hide();
-    // 2, 3. The loan's engine and the database.
+    // The loan's engine and the database.
     step([this] { fSession->Stop(); });
-    // 4, 5. The main window's placement.
+    // The main window's placement, then the one write.
     step([this] { SaveMainPlacement(); });
+    if (batch) step([this] { fSession->IniFile->EndBatch(); });
     if (!errors.isEmpty()) Boxes::Error(this, errors.join(QStringLiteral("\n\n")));
 }
 
