@@ -1,7 +1,8 @@
 #include "app/firebirdport.h"
 
 #include "storage/database.h"
-#include "storage/ekran.h"
+#include "core/ekran.h"
+#include "core/kreditrules.h"
 #include "storage/kreditstore.h"
 
 void tFirebirdPort::Begin() { fDb.Begin(); }

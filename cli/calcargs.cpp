@@ -6,7 +6,7 @@
 #include "engine/kreditrange.h"
 #include "exchange/calendarinstall.h"
 #include "core/textforms.h"
-#include "storage/ekran.h"
+#include "core/kreditrules.h"
 
 #include <QRegularExpression>
 

@@ -7,7 +7,6 @@
 #include "core/smallfile.h"
 #include "core/textforms.h"
 #include "engine/kreditrange.h"
-#include "storage/ekran.h"
 
 #include <QDir>
 #include <QFile>

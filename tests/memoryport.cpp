@@ -1,7 +1,8 @@
 #include "tests/memoryport.h"
 
 #include "core/errors.h"
-#include "storage/ekran.h"
+#include "core/ekran.h"
+#include "core/kreditrules.h"
 #include "core/textforms.h"
 
 #include <algorithm>

@@ -1,6 +1,4 @@
-#include "storage/ekran.h"
-
-#include "core/cp1251.h"
+#include "core/ekran.h"
 
 #include <array>
 #include <utility>
@@ -41,9 +39,4 @@ QString DeEkranText(const QString& text)
     for (auto it = table.rbegin(); it != table.rend(); ++it)
         s.replace(it->second, it->first, Qt::CaseInsensitive);
     return s;
-}
-
-void CheckTypedKreditName(const QString& name)
-{
-    CheckKreditName(EkranText(name));
 }
