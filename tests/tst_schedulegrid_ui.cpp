@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 
 namespace {
 
@@ -194,6 +195,26 @@ private slots:
         const qint64 testTelo = fx.Model()->index(1, 2).data(RoleId(tScheduleRole::Raw)).toLongLong();
         QCOMPARE(fx.Model()->Totals().Telo.Raw() + testTelo, qint64(1000) * 10000);
         QCOMPARE(fx.Model()->Totals().TestRows, 1);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // A schedule longer than the grid scrolls on past its last row until
+    // the totals line shows whole at the bottom.
+    void a_long_schedule_scrolls_to_its_totals()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.Raschet(QStringLiteral("100000"), QStringLiteral("12"), QStringLiteral("120"), QDate(2019, 1, 15));
+        TStringGridGrafic* grid = fx.Main->Grid();
+        QTRY_VERIFY(grid->verticalScrollBar()->isVisible());
+        QVERIFY(grid->TotalsRect(2).top() > grid->viewport()->height());
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+        const QRect totals = grid->TotalsRect(2);
+        QVERIFY(totals.top() >= 0);
+        QVERIFY(totals.bottom() < grid->viewport()->height());
+        QCOMPARE(grid->indexAt(QPoint(totals.center().x(), totals.top() - kTotalsGap - 2)).row(), 119);
+        // 100 000 is what the principal comes to.
+        QCOMPARE(grid->TotalsText(2), QStringLiteral("100\u00A0000,00\u00A0₽"));
         VERIFY_NO_SURPRISES(fx);
     }
 
