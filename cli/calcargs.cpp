@@ -26,11 +26,16 @@ const char* const kCalcUsage =
     "  velmora-calc payoff N DD.MM.YYYY [--dir DIR] [--json]\n"
     "  velmora-calc years N [--dir DIR] [--json]\n"
     "  velmora-calc compare N DD.MM.YYYY AMOUNT [--dir DIR] [--json]\n"
+    "  velmora-calc explain N ROW [--dir DIR]\n"
     "\n"
     "payoff: the sum that closes stored loan N on the date (on a payment date the\n"
     "payment due that day besides, and the total); years: the interest, principal\n"
     "and total paid in each calendar year; compare: a planned repayment by both\n"
     "methods. None of them changes anything stored.\n"
+    "\n"
+    "explain: how the interest of one line of stored loan N came about (the\n"
+    "tooltip of its \"Проценты\" cell): ROW is the payment number the grid shows\n"
+    "or the line's date DD.MM.YYYY (a separate early payment, shown as \"*\").\n"
     "\n"
     "export writes the schedule of stored loan N, the bytes of the program's CSV export;\n"
     "import stores a new loan from the first line of a parameter file and prints\n"
@@ -186,7 +191,8 @@ tCalcArgs ParseCalcArgs(const QStringList& args)
     const bool update = a.Command == QLatin1String("update");
     // The words each command takes after its name.
     const int words = a.Command == QLatin1String("compare") ? 3
-        : (a.Command == QLatin1String("export") || a.Command == QLatin1String("payoff")) ? 2
+        : (a.Command == QLatin1String("export") || a.Command == QLatin1String("payoff")
+           || a.Command == QLatin1String("explain")) ? 2
         : (a.Command == QLatin1String("import") || a.Command == QLatin1String("calendar")
            || a.Command == QLatin1String("years")) ? 1 : 0;
     const bool answer = a.Command == QLatin1String("payoff") || a.Command == QLatin1String("years")

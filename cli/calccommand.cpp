@@ -14,6 +14,7 @@
 #include "cli/calcargs.h"
 #include "cli/calcjson.h"
 #include "cli/calcnotices.h"
+#include "cli/explainrow.h"
 #include "core/errors.h"
 #include "core/progfiles.h"
 #include "core/smallfile.h"
@@ -271,6 +272,19 @@ int RunAnswer(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStr
     return 0;
 }
 
+// explain N ROW: why line ROW of stored loan N has the interest it has;
+// nothing stored changes.
+int RunExplain(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStream& err)
+{
+    const int n = CheckShowNumber(a.Words[0], "explain");
+    tCliView view;
+    tSession s(view);
+    StartAndLoad(s, n, dir, err);
+    out << ExplainRowText(s.Kredit, ExplainRowIndex(s.Kredit, n, a.Words[1]));
+    Flush(out);
+    return 0;
+}
+
 // import FILE: a new loan from the file's first line, as the program's
 // "Импорт из CSV"; prints its number.
 int RunImport(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStream& err)
@@ -365,6 +379,7 @@ int Run(const tCalcArgs& a, QTextStream& out, QTextStream& err)
     }
     if (a.Command == QLatin1String("calc")) return RunCalc(a, dir, out, err);
     if (a.Command == QLatin1String("export")) return RunExport(a, dir, err);
+    if (a.Command == QLatin1String("explain")) return RunExplain(a, dir, out, err);
     if (a.Command == QLatin1String("import")) return RunImport(a, dir, out, err);
     if (a.Command == QLatin1String("update")) return RunUpdate(a, dir, out);
     if (a.Command == QLatin1String("calendar")) return RunCalendar(a, dir, out);

@@ -93,9 +93,10 @@ public:
 
     // Interest for the period (DataStart, DataEnd] on the rounded opening
     // balance, by calendar days at each year's length, passed through the
-    // shadow account.
+    // shadow account. why, when given, receives the figures of the
+    // computation (the row's explanation).
     Currency ProcentB(tOstatokNach ostNach, bool addNeopl, TDateTime dataStart, TDateTime dataEnd,
-                      Currency stavka, Currency neopl);
+                      Currency stavka, Currency neopl, tProcentTerm* why = nullptr);
 
     // Computes schedule row i from row i - 1.
     void Raschet(int i, bool rebuild);

@@ -18,6 +18,8 @@ tScheduleLine ScheduleLine(const tKredit& k, int i)
     s.Platez = RoundHalfAway2(k.GetEzemesPlatez(i));
     s.Telo = RoundHalfAway2(k.GetOstatokOkr(i - 1)) - s.OstatokOkr;
     s.ProcentOkr = s.Platez - s.Telo;
+    s.ProcentRowOkr = k.GetProcentOkr(i);
+    s.Explain = k.GetProcentExplain(i);
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/kredit.h"
 #include "core/textforms.h"
+#include "engine/procenttext.h"
 
 #include <algorithm>
 
@@ -107,12 +108,18 @@ QVariant tScheduleModel::data(const QModelIndex& index, int role) const
     const bool shown = index.row() < fShown;
     const auto column = static_cast<tScheduleColumn>(index.column());
     if (role == Qt::DisplayRole) return shown ? Text(*line, column) : QString();
+    if (role == Qt::ToolTipRole || role == RoleId(tScheduleRole::Explain)) {
+        if (!shown || column != tScheduleColumn::Procent || line->Explain.IsEmpty()) return QVariant();
+        if (role == RoleId(tScheduleRole::Explain)) return QVariant::fromValue(line->Explain);
+        return ProcentExplainText(*line);
+    }
     switch (static_cast<tScheduleRole>(role)) {
     case tScheduleRole::Raw: return shown ? Raw(*line, column) : QVariant();
     case tScheduleRole::Kind: return line->Kind;
     case tScheduleRole::Metod: return line->Metod;
     case tScheduleRole::Test: return line->Test;
     case tScheduleRole::Num: return line->Num;
+    case tScheduleRole::Explain:
     case tScheduleRole::Count: break;
     }
     return QVariant();

@@ -17,6 +17,8 @@
 #include <QDate>
 #include <vector>
 
+Q_DECLARE_METATYPE(tProcentExplain)
+
 class tKredit;
 
 enum class tScheduleColumn { Num = 0, Data, Telo, Procent, Platez, Ostatok, Count };
@@ -32,6 +34,9 @@ enum class tScheduleRole {
     Metod,     // the row's class (RowClass)
     Test,      // test payment
     Num,       // lNum
+    // "Проценты" column: the tProcentExplain of the row's interest (its
+    // text is the cell's tooltip).
+    Explain,
     Count
 };
 inline constexpr int RoleId(tScheduleRole r) { return static_cast<int>(r); }
