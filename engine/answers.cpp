@@ -44,6 +44,14 @@ auto tEngine::WhatIf(F f)
     }
 }
 
+void tEngine::WhatIfRun(const std::function<void()>& f)
+{
+    WhatIf([&] {
+        f();
+        return 0;
+    });
+}
+
 void tEngine::CheckDosrDate(TDateTime data) const
 {
     const tKredit& k = fK;
@@ -131,16 +139,7 @@ tMethodAnswer tEngine::TryMethod(int metod, TDateTime data, Currency summa)
         a.LastData = k.GetDataWS(last);
         a.NovS = k.GetNovS();
         a.Ekonomiya = sp - k.GetNovSp();
-        // The payment the schedule settles on: the latest full scheduled
-        // payment after the repayment (the first one after it may be lowered
-        // by the repayment itself, the last one pays what is left).
-        a.NovPlatez = k.GetEzemesPlatez(last);
-        for (int i = last - 1; i >= 1; --i) {
-            if (k.PlatezMetod(i) == 0 && k.GetDataWS(i) > data) {
-                a.NovPlatez = k.GetEzemesPlatez(i);
-                break;
-            }
-        }
+        a.NovPlatez = SettledPlatez(k, data);
         for (int i = 1; i <= last; ++i)
             if (k.PlatezMetod(i) != 1) ++a.Payments;
         return a;

@@ -20,9 +20,11 @@
 #include "engine/kreditview.h"
 #include "engine/memoryguard.h"
 #include "engine/answers.h"
+#include "engine/dosrseries.h"
 #include "engine/viewswitch.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 struct tSettings;
@@ -171,7 +173,55 @@ public:
     // the debt on that date.
     tCompareAnswer CompareMethods(TDateTime data, const QString& summaText);
 
+    // Regular repayments (engine/dosrseries.cpp). VnestiSeries checks the
+    // first date and the amount as VnestiDosr does, and the last date; then
+    // enters each repayment in date order exactly as "Внести" enters one
+    // (an amount above the debt reduced to it without a question: the
+    // dialog showed the series first), all in one transaction: a refusal on
+    // any date stores nothing. Dates after the payoff are left, and told.
+    tSeriesAnswer VnestiSeries(const tDosrSeries& s);
+    // What it would do; nothing changes.
+    tSeriesAnswer SeriesWhatIf(const tDosrSeries& s);
+    // The last day a repayment may fall on: the day before the schedule's
+    // last payment (its end as it stands).
+    TDateTime DosrLastDate() const;
+    // The amount of an early repayment as typed (tInputError when it is no
+    // positive sum of rubles and kopecks).
+    static Currency ParseDosrSumma(const QString& text);
+
+    // The goal questions (engine/dosrgoal.cpp), answered by bisection on
+    // kopecks over the series' what-if; nothing changes. GoalByDate: the
+    // smallest monthly amount from `start` that pays the loan off by `by`
+    // (the term reduced). GoalPayment: the smallest single repayment on
+    // `data` after which the monthly payment is at most `platez` (the
+    // payment reduced). tInputError when no amount reaches the goal.
+    tGoalAnswer GoalByDate(TDateTime start, TDateTime by);
+    tGoalAnswer GoalPayment(TDateTime data, Currency platez);
+
 private:
+    // How a series runs: entered and stored, or in memory only (a
+    // what-if). Each repayment is added to the schedule as it stands
+    // (AddDosr) and the schedule recalculated once after the last. When no
+    // other early repayment lies on or after the series' start
+    // (SeriesMayRunFast), the recalculation after a repayment would replay
+    // the earlier ones and then this one, just as they were added: the
+    // schedule after each repayment is already the recalculated one, so a
+    // stored series logs and stores each one's summary as "Внести" would.
+    // Otherwise the one recalculation at the end replays them all in date
+    // order, the others among them, and logs one summary.
+    enum class tSeriesRun { Store, WhatIf };
+    // WhatIf for the engine's other files (the template lives in answers.cpp).
+    void WhatIfRun(const std::function<void()>& f);
+    tSeriesAnswer RunSeries(const tDosrSeries& s, tSeriesRun run);
+    void CheckSeries(const tDosrSeries& s) const;
+    // g.Series with the smallest amount for which reaches(what it does)
+    // holds, and what it does.
+    template <class F>
+    tGoalAnswer Goal(tGoalAnswer g, F reaches);
+    bool SeriesMayRunFast(const tDosrSeries& s) const;
+    // The overpayment of the schedule as it stands (the log's formula).
+    Currency NovPereplata() const;
+
     // Everything a command may change in memory, put back when it fails.
     using tStateGuard = tMemoryGuard<tKredit, tMessGraphProcent, tGraphObsch, tGraphObsch>;
     tStateGuard GuardState() { return tStateGuard(fK, GraphProcent, GraphObsch, GraphObschPogash); }
@@ -188,6 +238,10 @@ private:
     // amount above the debt is reduced to it without a question: it was
     // asked when the amount was entered.
     void Replay(std::vector<DosrEntry> entries, bool keepDopoln);
+    // Every stored row of the schedule in memory written, and the stored
+    // months after its end removed (DeleteCutRows): the recalculation's
+    // storing half.
+    void StoreSchedule();
     // The stored months after the end of the schedule a command leaves go;
     // a payoff met on the way (an entry before the recalculation, a replay
     // that later repayments end sooner) removes nothing. Stored repayments

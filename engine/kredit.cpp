@@ -12,9 +12,14 @@ void tKredit::SetPogashen(bool b)
     fPogashen = b;
     TouchAll();
     if (fView) {
-        fView->SetStatusText(b ? QStringLiteral("Кредит погашен") : QStringLiteral("Кредит в процессе погашения"));
+        fView->SetStatusText(StatusText(b));
         fView->SetDosrEnabled(!b);
     }
+}
+
+QString tKredit::StatusText(bool pogashen)
+{
+    return pogashen ? QStringLiteral("Кредит погашен") : QStringLiteral("Кредит в процессе погашения");
 }
 
 Currency tKredit::Okrugl(int digits, Currency v) const

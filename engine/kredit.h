@@ -69,6 +69,8 @@ public:
     bool GetPogashen() const { return fPogashen; }
     // Also sets the status text and the early-repayment actions.
     void SetPogashen(bool b);
+    // The status bar's word on the loan: repaid or being repaid.
+    static QString StatusText(bool pogashen);
 
     // Coefficients: each computes its field, stores and returns it.
     Currency CalcEfProcent();

@@ -109,6 +109,13 @@ void tEngine::RebuildWithDosr()
 void tEngine::RaschetFull()
 {
     RebuildWithDosr();
+    StoreSchedule();
+    // 7. Summary.
+    Summarize(true);
+}
+
+void tEngine::StoreSchedule()
+{
     tKredit& k = fK;
     // 6. Store every stored row; a row numbered 0 is only ever the issue row.
     const int storeLast = std::min(k.LastPlatez(), k.PlatezCount() - 1);
@@ -116,11 +123,7 @@ void tEngine::RaschetFull()
         if (k.GetTest(i) || (i > 0 && k.GetNum(i) == 0)) continue;
         StoreRow(i, false);
     }
-
     DeleteCutRows();
-
-    // 7. Summary.
-    Summarize(true);
 }
 
 void tEngine::DeleteCutRows()

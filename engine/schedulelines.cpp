@@ -36,3 +36,18 @@ int ScheduleLastLine(const tKredit& k)
 {
     return std::min(k.LastPlatez(), k.PlatezCount() - 1);
 }
+
+tScheduleTotals ScheduleTotals(const tKredit& k)
+{
+    tScheduleTotals t;
+    const int last = ScheduleLastLine(k);
+    for (int i = 1; i <= last; ++i) AddToTotals(t, ScheduleLine(k, i));
+    return t;
+}
+
+void AddToTotals(tScheduleTotals& t, const tScheduleLine& line)
+{
+    t.Telo += line.Telo;
+    t.ProcentOkr += line.ProcentOkr;
+    t.Platez += line.Platez;
+}

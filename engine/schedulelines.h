@@ -45,3 +45,16 @@ QString ScheduleNumText(const tScheduleLine& line);
 
 // The rows a reader shows: 1 .. LastPlatez (row 0 is the issue).
 int ScheduleLastLine(const tKredit& k);
+
+// The sums of the principal, interest and payment columns over the rows a
+// reader shows (test payments included: they are lines of the schedule
+// shown). The principal sums to the amount less the last shown balance.
+struct tScheduleTotals {
+    Currency Telo;
+    Currency ProcentOkr;
+    Currency Platez;
+};
+
+tScheduleTotals ScheduleTotals(const tKredit& k);
+// One shown line added to the sums (for a reader that holds the lines).
+void AddToTotals(tScheduleTotals& t, const tScheduleLine& line);

@@ -186,15 +186,19 @@ private slots:
                 if (QColor(image.pixel(x, y)).lightness() < 60) text = true;
         QVERIFY(text);
 
-        // A test payment is not paid: the sums leave its row out and say
-        // so. The shown balance still falls from 1 000 to 0 over every row,
-        // so the principal total and the test row's principal make 1 000.
+        // A test payment counts as paid, as it does for the rows after it
+        // (and on paper): the line says so. The shown balance still falls
+        // from 1 000 to 0, so the principal comes to 1 000 all the same,
+        // and every payment adds up to the payment total.
         fx.Engine().VnestiDosr(Day(2019, 3, 1), QStringLiteral("100"), 0, true);
-        QCOMPARE(grid->TotalsText(1), QStringLiteral("без пробных"));
+        QCOMPARE(grid->TotalsText(1), QStringLiteral("с пробными"));
         QCOMPARE(fx.Model()->index(1, 3).data(RoleId(tScheduleRole::Test)).toBool(), true);
-        const qint64 testTelo = fx.Model()->index(1, 2).data(RoleId(tScheduleRole::Raw)).toLongLong();
-        QCOMPARE(fx.Model()->Totals().Telo.Raw() + testTelo, qint64(1000) * 10000);
-        QCOMPARE(fx.Model()->Totals().TestRows, 1);
+        QCOMPARE(grid->TotalsText(2), QStringLiteral("1\u00A0000,00\u00A0₽"));
+        qint64 paid = 0;
+        for (int r = 0; r < fx.Model()->ShownCount(); ++r)
+            paid += fx.Model()->index(r, 4).data(RoleId(tScheduleRole::Raw)).toLongLong();
+        QCOMPARE(fx.Model()->Totals().Platez.Raw(), paid);
+        QCOMPARE(fx.Model()->TestRows(), 1);
         VERIFY_NO_SURPRISES(fx);
     }
 

@@ -135,10 +135,11 @@ QString TStringGridGrafic::TotalsText(int column) const
     const tScheduleTotals& t = fModel->Totals();
     switch (static_cast<tScheduleColumn>(column)) {
     case tScheduleColumn::Num: return QStringLiteral("Итого");
-    // Test payments are not paid: the sums leave them out and say so.
-    case tScheduleColumn::Data: return t.TestRows > 0 ? QStringLiteral("без пробных") : QString();
+    // The sums count test payments as paid, as the rows after them do:
+    // said where there are any.
+    case tScheduleColumn::Data: return fModel->TestRows() > 0 ? QStringLiteral("с пробными") : QString();
     case tScheduleColumn::Telo: return FormatCurrency2(t.Telo);
-    case tScheduleColumn::Procent: return FormatCurrency2(t.Procent);
+    case tScheduleColumn::Procent: return FormatCurrency2(t.ProcentOkr);
     case tScheduleColumn::Platez: return FormatCurrency2(t.Platez);
     case tScheduleColumn::Ostatok:
     case tScheduleColumn::Count: break;

@@ -13,20 +13,15 @@ void tScheduleModel::Refill(const tKredit& k)
     beginResetModel();
     fLines.clear();
     fTotals = tScheduleTotals();
+    fTestRows = 0;
     fShown = std::max(0, ScheduleLastLine(k));
     const int count = k.PlatezCount();
     fLines.reserve(count > 1 ? static_cast<size_t>(count - 1) : 0);
     for (int i = 1; i < count; ++i) {
         if (i <= fShown) {
             fLines.push_back(ScheduleLine(k, i));
-            const tScheduleLine& l = fLines.back();
-            if (l.Test) {
-                ++fTotals.TestRows;
-            } else {
-                fTotals.Telo += l.Telo;
-                fTotals.Procent += l.ProcentOkr;
-                fTotals.Platez += l.Platez;
-            }
+            AddToTotals(fTotals, fLines.back());
+            if (fLines.back().Test) ++fTestRows;
         } else {
             // Past the last shown row only the kind matters (colour, no text).
             tScheduleLine l;

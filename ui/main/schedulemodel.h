@@ -41,14 +41,6 @@ enum class tScheduleRole {
 };
 inline constexpr int RoleId(tScheduleRole r) { return static_cast<int>(r); }
 
-// The sums of the shown rows, test payments left out (they are not paid).
-struct tScheduleTotals {
-    Currency Telo;
-    Currency Procent;
-    Currency Platez;
-    int TestRows = 0;
-};
-
 class tScheduleModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -60,7 +52,11 @@ public:
 
     // The last shown line (LastPlatez), 0 before the first refill.
     int ShownCount() const { return fShown; }
+    // The sums of the shown rows, as the printed schedule has them (test
+    // payments included: the rows after them are computed with them).
     const tScheduleTotals& Totals() const { return fTotals; }
+    // How many of the shown rows are test payments.
+    int TestRows() const { return fTestRows; }
     // A money cell as wide as a loan of millions shows: what the grid is
     // sized for before any loan is on screen.
     static QString SampleMoneyText();
@@ -84,4 +80,5 @@ private:
     std::vector<tScheduleLine> fLines;   // schedule rows 1 .. PlatezCount - 1
     int fShown = 0;
     tScheduleTotals fTotals;
+    int fTestRows = 0;
 };
