@@ -18,7 +18,7 @@ int ExplainRowIndex(const tKredit& k, int numKredit, const QString& rowText)
         bool ok = false;
         const int num = m.captured(1).toInt(&ok);
         for (int i = 1; ok && i <= last; ++i)
-            if (k.PlatezMetod(i) != 1 && k.GetNum(i) == num) return i;
+            if (k.PlatezMetod(i) != RowClass::Separate && k.GetNum(i) == num) return i;
         throw tInputError(QStringLiteral("explain: в графике кредита %1 нет платежа номер %2").arg(numKredit).arg(t));
     }
     if (date.match(t).hasMatch()) {
