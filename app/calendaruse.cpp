@@ -35,7 +35,7 @@ QString UseNewCalendar(tSettingsFile& ini, tSettings& settings, tCalendar& cal, 
 {
     QString error;
     try {
-        if (settings.Calendar != name) ini.WriteString(QStringLiteral("Settings"), QStringLiteral("Calendar"), name);
+        if (settings.Calendar != name) ini.WriteText(tTextKey::Calendar, name);
     } catch (const tError& e) {
         error = e.Message();
     }

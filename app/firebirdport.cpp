@@ -1,8 +1,8 @@
 #include "app/firebirdport.h"
 
-#include "core/cp1251.h"
 #include "storage/database.h"
-#include "storage/ekran.h"
+#include "core/ekran.h"
+#include "core/kreditrules.h"
 #include "storage/kreditstore.h"
 
 void tFirebirdPort::Begin() { fDb.Begin(); }
@@ -11,7 +11,7 @@ void tFirebirdPort::Rollback() { fDb.Rollback(); }
 bool tFirebirdPort::InTransaction() const { return fDb.InTransaction(); }
 
 int tFirebirdPort::CountKredit() { return fStore.CountKredit(); }
-void tFirebirdPort::CheckKreditName(const QString& name) { ::CheckKreditName(EkranText(name)); }
+void tFirebirdPort::CheckKreditName(const QString& name) { CheckTypedKreditName(name); }
 
 void tFirebirdPort::InsertKredit(const tKreditRow& row, const QString& name)
 {

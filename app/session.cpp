@@ -5,6 +5,7 @@
 #include "app/progdir.h"
 #include "app/signalexit.h"
 #include "core/errors.h"
+#include "core/progfiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,7 +55,7 @@ void tSession::StartSteps(const QString& progDir, const tStartOptions& options)
     Kredit.SetSettings(&Settings);
     Kredit.SetCalendar(&Calendar);
 
-    IniFile = std::make_unique<tSettingsFile>(ProgDir + QStringLiteral("config.ini"));
+    IniFile = std::make_unique<tSettingsFile>(SettingsFilePath(ProgDir));
     if (options.CreateSettings) IniFile->RemoveStrayTemporaries();
     if (options.SettingsAsFiled) IniFile->Check();
     if (options.CreateSettings) {

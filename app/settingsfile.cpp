@@ -11,10 +11,11 @@
 #include <QStringDecoder>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
+const QString& kSettings = kSettingsSection;
 const QString kDatabase = QStringLiteral("Database");
 
 // config.ini as its lines. Each line keeps its exact bytes (line end
@@ -232,7 +233,7 @@ void RefuseNotRegular(const QString& path, bool writing = false)
 
 // A file that is missing or cannot be read (a folder in its place) gives no
 // keys: every read then takes its default.
-tIniText ReadText(const QString& path)
+tIniText ReadIniText(const QString& path)
 {
     if (!QFileInfo(path).isDir()) RefuseNotRegular(path);
     QFile f(path);
@@ -275,6 +276,14 @@ void ReadPosition(const tIniText& ini, const QString& section, tWinPos& pos, boo
     pos.mwvp = IntegerOf(ini, section, QStringLiteral("mwvp"), -1);
 }
 
+// The file's text with the kept writes of a batch over it.
+tIniText TextOf(const QString& path, const QList<tIniValue>& pending)
+{
+    tIniText ini = ReadIniText(path);
+    for (const tIniValue& v : pending) ini.Set(v.Section, v.Key, v.Value);
+    return ini;
+}
+
 } // namespace
 
 tSettingsFile::tSettingsFile(const QString& path)
@@ -289,28 +298,66 @@ bool tSettingsFile::Open(tProgramSettings& settings)
         return true;
     }
     // First start: the record stays as it is for this run.
-    WriteValues({{kSettings, QStringLiteral("BankOkrugl"), QStringLiteral("0")},
-                 {kSettings, QStringLiteral("UseCalendar"), QStringLiteral("1")},
-                 {kSettings, QStringLiteral("CheckUpdateOnStart"), QStringLiteral("1")}});
+    QList<tIniValue> first;
+    for (int i = 0; i < KeyCount<tSwitch>(); ++i) {
+        const tSwitchKey& k = SwitchKey(static_cast<tSwitch>(i));
+        if (k.FirstStart) first.append({kSettings, QLatin1String(k.Name), k.Default ? QStringLiteral("1") : QStringLiteral("0")});
+    }
+    WriteValues(first);
     return false;
 }
 
 void tSettingsFile::Read(tProgramSettings& settings) const
 {
-    const tIniText ini = ReadText(fPath);
-    ReadPosition(ini, QStringLiteral("MainW"), settings.MainW, true);
-    const int state = IntegerOf(ini, QStringLiteral("MainW"), QStringLiteral("State"), 1);
+    const tIniText ini = TextOf(fPath, fPending);
+    for (int i = 0; i < KeyCount<tWindowKey>(); ++i) {
+        const tWindowKeyInfo& w = WindowKey(static_cast<tWindowKey>(i));
+        ReadPosition(ini, QLatin1String(w.Section), settings.*w.Record, w.WithSize);
+    }
+    const QString mainW = QLatin1String(WindowKey(tWindowKey::MainW).Section);
+    const int state = IntegerOf(ini, mainW, QStringLiteral("State"), 1);
     settings.MainW.State = state >= 0 && state <= 255 ? static_cast<uint8_t>(state) : 1;
-    ReadPosition(ini, QStringLiteral("MainDP"), settings.MainDP, false);
-    ReadPosition(ini, QStringLiteral("MainA"), settings.MainA, false);
-    ReadPosition(ini, QStringLiteral("MainS"), settings.MainS, false);
-    ReadPosition(ini, QStringLiteral("MainG"), settings.MainG, true);
-    ReadPosition(ini, QStringLiteral("MainKS"), settings.MainKS, false);
-    settings.BankOkrugl = BoolOf(ini, kSettings, QStringLiteral("BankOkrugl"), false);
-    settings.UseCalendar = BoolOf(ini, kSettings, QStringLiteral("UseCalendar"), true);
-    settings.Calendar = ini.Value(kSettings, QStringLiteral("Calendar")).value_or(QString());
-    settings.CheckUpdateOnStart = BoolOf(ini, kSettings, QStringLiteral("CheckUpdateOnStart"), true);
-    settings.ShowGraphics = BoolOf(ini, kSettings, QStringLiteral("ShowGraphics"), false);
+    for (int i = 0; i < KeyCount<tSwitch>(); ++i) {
+        const tSwitchKey& k = SwitchKey(static_cast<tSwitch>(i));
+        settings.*k.Field = BoolOf(ini, kSettings, QLatin1String(k.Name), k.Default);
+    }
+    settings.Calendar = ini.Value(kSettings, QLatin1String(TextKeyName(tTextKey::Calendar)))
+                            .value_or(TextKeyDefault(tTextKey::Calendar));
+}
+
+
+bool tSettingsFile::ReadSwitch(tSwitch s) const
+{
+    const tSwitchKey& k = SwitchKey(s);
+    return BoolOf(TextOf(fPath, fPending), kSettings, QLatin1String(k.Name), k.Default);
+}
+
+void tSettingsFile::WriteSwitch(tSwitch s, bool on)
+{
+    WriteBool(kSettings, QLatin1String(SwitchKey(s).Name), on);
+}
+
+QString tSettingsFile::ReadText(tTextKey k) const
+{
+    return TextOf(fPath, fPending).Value(kSettings, QLatin1String(TextKeyName(k))).value_or(TextKeyDefault(k));
+}
+
+void tSettingsFile::WriteText(tTextKey k, const QString& value)
+{
+    WriteString(kSettings, QLatin1String(TextKeyName(k)), value);
+}
+
+void tSettingsFile::BeginBatch()
+{
+    ++fBatch;
+}
+
+void tSettingsFile::EndBatch()
+{
+    // A batch inside another writes with the outer one.
+    if (fBatch == 0 || --fBatch > 0) return;
+    const QList<tIniValue> values = std::exchange(fPending, {});
+    if (!values.isEmpty()) WriteValues(values);
 }
 
 void tSettingsFile::Check() const
@@ -330,17 +377,18 @@ void tSettingsFile::Check() const
         throw tError(QStringLiteral("Файл настроек \"%1\" не разобран: строка %2 «%3» не раздел, не ключ=значение "
                                     "и не комментарий (или не текст UTF-8).")
                          .arg(shown).arg(line).arg(text.left(60)));
-    for (const char* key : {"BankOkrugl", "UseCalendar", "CheckUpdateOnStart", "ShowGraphics"}) {
-        const std::optional<QString> value = ini.Value(kSettings, QLatin1String(key));
+    for (int i = 0; i < KeyCount<tSwitch>(); ++i) {
+        const QLatin1String key(SwitchKey(static_cast<tSwitch>(i)).Name);
+        const std::optional<QString> value = ini.Value(kSettings, key);
         if (value && !ParseIniInteger(*value))
             throw tError(QStringLiteral("Файл настроек \"%1\": значение «%2» ключа %3 раздела [%4] не целое число.")
-                             .arg(shown, value->left(60), QLatin1String(key), kSettings));
+                             .arg(shown, value->left(60), key, kSettings));
     }
 }
 
 tDbCredentials tSettingsFile::ReadCredentials() const
 {
-    const tIniText ini = ReadText(fPath);
+    const tIniText ini = ReadIniText(fPath);
     tDbCredentials c;
     // An empty value cannot open the database either: take the default.
     const QString user = ini.Value(kDatabase, QStringLiteral("User")).value_or(QString());
@@ -352,17 +400,17 @@ tDbCredentials tSettingsFile::ReadCredentials() const
 
 int tSettingsFile::ReadInteger(const QString& section, const QString& key, int def) const
 {
-    return IntegerOf(ReadText(fPath), section, key, def);
+    return IntegerOf(TextOf(fPath, fPending), section, key, def);
 }
 
 bool tSettingsFile::ReadBool(const QString& section, const QString& key, bool def) const
 {
-    return BoolOf(ReadText(fPath), section, key, def);
+    return BoolOf(TextOf(fPath, fPending), section, key, def);
 }
 
 QString tSettingsFile::ReadString(const QString& section, const QString& key, const QString& def) const
 {
-    return ReadText(fPath).Value(section, key).value_or(def);
+    return TextOf(fPath, fPending).Value(section, key).value_or(def);
 }
 
 void tSettingsFile::WriteInteger(const QString& section, const QString& key, int value)
@@ -382,6 +430,12 @@ void tSettingsFile::WriteString(const QString& section, const QString& key, cons
 
 void tSettingsFile::WriteValues(const QList<tIniValue>& values)
 {
+    // The encoding is checked at once, so a bad value fails where it is set.
+    for (const tIniValue& v : values) EncodeValue(v.Value);
+    if (fBatch > 0) {
+        fPending += values;
+        return;
+    }
     const QString shown = QDir::toNativeSeparators(fPath);
     RefuseNotRegular(fPath, true);
     // Read afresh: the file is never rewritten from a stale or empty copy.
@@ -420,10 +474,12 @@ void tSettingsFile::RemoveStrayTemporaries() const
     }
 }
 
-void tSettingsFile::WritePosition(const QString& section, const tWinPos& pos, bool withSize)
+void tSettingsFile::WritePosition(tWindowKey window, const tWinPos& pos)
 {
+    const tWindowKeyInfo& w = WindowKey(window);
+    const QString section = QLatin1String(w.Section);
     QList<tIniValue> values;
-    if (withSize) {
+    if (w.WithSize) {
         values.append({section, QStringLiteral("mww"), QString::number(pos.mww)});
         values.append({section, QStringLiteral("mwh"), QString::number(pos.mwh)});
     }
@@ -434,7 +490,7 @@ void tSettingsFile::WritePosition(const QString& section, const tWinPos& pos, bo
 
 void tSettingsFile::WriteMainWindow(const tWinPos& pos)
 {
-    const QString s = QStringLiteral("MainW");
+    const QString s = QLatin1String(WindowKey(tWindowKey::MainW).Section);
     WriteValues({{s, QStringLiteral("mwh"), QString::number(pos.mwh)},
                  {s, QStringLiteral("mww"), QString::number(pos.mww)},
                  {s, QStringLiteral("mwhp"), QString::number(pos.mwhp)},

@@ -7,6 +7,7 @@
 // device in its place is not read at all (tError): it is not a settings
 // file. A write that fails (a full disk) leaves the old file whole.
 
+#include "app/settingskeys.h"
 #include "app/windowsettings.h"
 #include "storage/database.h"
 
@@ -43,6 +44,21 @@ public:
     // password when missing). Never logged or shown.
     tDbCredentials ReadCredentials() const;
 
+    // The keys of the table (app/settingskeys.h), with their defaults.
+    bool ReadSwitch(tSwitch s) const;
+    void WriteSwitch(tSwitch s, bool on);
+    QString ReadText(tTextKey k) const;
+    void WriteText(tTextKey k, const QString& value);
+
+    // Writes made between BeginBatch and EndBatch are kept and go to the
+    // file in one rewrite at EndBatch (the shutdown: every window saves
+    // itself, the file is written once). Reads in between see them.
+    // Batches nest: the outermost EndBatch writes. EndBatch throws tError
+    // when the file cannot be written; the kept writes are dropped either
+    // way.
+    void BeginBatch();
+    void EndBatch();
+
     int ReadInteger(const QString& section, const QString& key, int def) const;
     bool ReadBool(const QString& section, const QString& key, bool def) const;
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
@@ -58,7 +74,7 @@ public:
 
     // The saving rule of the windows: "mwhp" then "mwvp" (with size: "mww",
     // "mwh", "mwhp", "mwvp").
-    void WritePosition(const QString& section, const tWinPos& pos, bool withSize);
+    void WritePosition(tWindowKey window, const tWinPos& pos);
     // The main window at shutdown: "mwh", "mww", "mwhp", "mwvp", "State".
     void WriteMainWindow(const tWinPos& pos);
 
@@ -66,4 +82,6 @@ public:
 
 private:
     QString fPath;
+    int fBatch = 0;   // open batches
+    QList<tIniValue> fPending;
 };

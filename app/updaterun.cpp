@@ -6,12 +6,12 @@
 
 QString DefaultSiteText()
 {
-    return QStringLiteral(VELMORA_SITE_URL);
+    return TextKeyDefault(tTextKey::SiteUrl);
 }
 
 QUrl ConfiguredSite(const tSettingsFile& ini, QString& why)
 {
-    const QString text = ini.ReadString(QStringLiteral("Settings"), QStringLiteral("SiteUrl"), DefaultSiteText());
+    const QString text = ini.ReadText(tTextKey::SiteUrl);
     if (text.trimmed().isEmpty()) {
         why = QStringLiteral("источник обновлений не настроен: адрес сайта не задан");
         return QUrl();

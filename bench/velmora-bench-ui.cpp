@@ -6,8 +6,8 @@
 //   ui_raschet months=N ms=T
 //   ui_refill months=N ms=T   the grid's part of it: snapshot, layout, selection
 //   ui_charts months=N ms=T   the charts window fed as by "Расчет" with one
-//                             repayment (codes 200, 10, 30, 22, 20, 23, 21)
-//                             and repainted once
+//                             repayment (cleared, both pies, the term, both
+//                             series, the marker) and repainted once
 //   ui_select_stored months=N ms=T   picking a stored loan of N months (with
 //                             two repayments) in the list, to its grid
 //                             painted, while another loan is on screen

@@ -4,6 +4,7 @@
 
 #include "core/cp1251.h"
 #include "core/errors.h"
+#include "core/progfiles.h"
 #include "core/settings.h"
 #include "core/smallfile.h"
 
@@ -120,7 +121,7 @@ void LoadCalendarFile(const QString& path, tCalendar& cal)
 void LoadCalendar(const tSettings& settings, const QString& progDir, tCalendar& cal)
 {
     if (settings.Calendar.isEmpty()) return;
-    const QString path = progDir + QStringLiteral("Data/Calend/") + settings.Calendar;
+    const QString path = CalendarPath(progDir, settings.Calendar);
     if (!QFileInfo(path).isFile()) return;
     LoadCalendarFile(path, cal);
 }

@@ -1,12 +1,12 @@
 #include "cli/calcargs.h"
 
-#include "core/cp1251.h"
 #include "core/errors.h"
+#include "core/platezitem.h"
 #include "engine/kredit.h"
 #include "engine/kreditrange.h"
 #include "exchange/calendarinstall.h"
 #include "core/textforms.h"
-#include "storage/ekran.h"
+#include "core/kreditrules.h"
 
 #include <QRegularExpression>
 
@@ -148,8 +148,8 @@ std::vector<tDosrArg> CheckDosr(const QStringList& texts, TDateTime data, int sr
         d.Summa = Amount(option, parts[1], 12, true);
         if (d.Summa.Raw() <= 0)
             Bad(QStringLiteral("%1: Сумма досрочного платежа должна быть больше нуля").arg(option));
-        if (parts[2] == QLatin1String("platez")) d.Metod = 0;
-        else if (parts[2] == QLatin1String("srok")) d.Metod = 1;
+        if (parts[2] == QLatin1String("platez")) d.Metod = DosrMetod::Platez;
+        else if (parts[2] == QLatin1String("srok")) d.Metod = DosrMetod::Srok;
         else Bad(QStringLiteral("%1: метод досрочного платежа должен быть platez или srok, а не %2")
                      .arg(option, Quoted(parts[2])));
         d.Test = parts.size() == 4;
@@ -329,7 +329,7 @@ tCalcInput CheckCalcInput(const tCalcArgs& a)
         Bad(QStringLiteral("--data, --srok: график платежей выходит за 31.12.9999: уменьшите срок или дату оформления"));
     in.Name = a.Name;
     try {
-        CheckKreditName(EkranText(a.Name));
+        CheckTypedKreditName(a.Name);
     } catch (const tError& e) {
         Bad(QStringLiteral("--name: ") + e.Message());
     }

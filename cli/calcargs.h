@@ -18,7 +18,7 @@ struct tDosrArg {
     QString Text;     // the option's value as given
     TDateTime Data;
     Currency Summa;
-    int Metod = 0;    // 0 platez, 1 srok
+    int Metod = 0;    // DosrMetod
     bool Test = false;
 };
 

@@ -10,13 +10,14 @@
 
 #include "app/progdir.h"
 #include "app/session.h"
-#include "app/answertext.h"
-#include "app/seriestext.h"
+#include "exchange/answertext.h"
+#include "exchange/seriestext.h"
 #include "cli/calcargs.h"
 #include "cli/calcjson.h"
 #include "cli/calcnotices.h"
 #include "cli/explainrow.h"
 #include "core/errors.h"
+#include "core/progfiles.h"
 #include "core/smallfile.h"
 #include "core/textforms.h"
 #include "app/calendaruse.h"
@@ -141,12 +142,12 @@ void SaveOptions(const tCalcArgs& a, const tCalcInput& in, const tSettings& file
     if (a.Calendar) {
         InstallCalendarBytes(s.ProgDir, in.CalendarName, in.CalendarBytes);
         if (filed.Calendar != in.CalendarName)
-            s.IniFile->WriteString(QStringLiteral("Settings"), QStringLiteral("Calendar"), in.CalendarName);
+            s.IniFile->WriteText(tTextKey::Calendar, in.CalendarName);
     }
     if (s.Settings.UseCalendar != filed.UseCalendar)
-        s.IniFile->WriteBool(QStringLiteral("Settings"), QStringLiteral("UseCalendar"), s.Settings.UseCalendar);
+        s.IniFile->WriteSwitch(tSwitch::UseCalendar, s.Settings.UseCalendar);
     if (s.Settings.BankOkrugl != filed.BankOkrugl)
-        s.IniFile->WriteBool(QStringLiteral("Settings"), QStringLiteral("BankOkrugl"), s.Settings.BankOkrugl);
+        s.IniFile->WriteSwitch(tSwitch::BankOkrugl, s.Settings.BankOkrugl);
 }
 
 int RunCalc(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStream& err)
@@ -219,7 +220,7 @@ int RunRead(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
     const bool show = a.Command == QLatin1String("show");
     const int n = show ? CheckShowNumber(a.ShowText) : 0;
     // Reading creates nothing: a folder without a database has no loans.
-    if (!QFileInfo::exists(dir + QStringLiteral("Data/DB/dw.FDB"))) {
+    if (!QFileInfo::exists(DatabasePath(dir))) {
         if (show) Bad(QStringLiteral("Кредит %1 не найден").arg(n));
         return 0;
     }
@@ -242,7 +243,7 @@ int RunRead(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
 // memory holds its recalculation. Returns the loan's inputs (its name).
 tKreditInput StartAndLoad(tSession& s, int n, const QString& dir, QTextStream& err)
 {
-    if (!QFileInfo::exists(dir + QStringLiteral("Data/DB/dw.FDB"))) Bad(QStringLiteral("Кредит %1 не найден").arg(n));
+    if (!QFileInfo::exists(DatabasePath(dir))) Bad(QStringLiteral("Кредит %1 не найден").arg(n));
     s.Start(dir, ToolStart(err, false));
     AnnounceRebuild(s, err);
     UseShippedInMemory(s);
@@ -376,7 +377,7 @@ int RunUpdate(const tCalcArgs& a, const QString& dir, QTextStream& out)
         if (site.isEmpty()) Bad(QStringLiteral("--site: ") + why);
     }
     QDir().mkpath(dir);
-    tSettingsFile ini(dir + QStringLiteral("config.ini"));
+    tSettingsFile ini(SettingsFilePath(dir));
     tProgramSettings settings;
     ReadToolSettings(ini, settings);
     if (!a.Site) {
@@ -402,7 +403,7 @@ int RunUpdate(const tCalcArgs& a, const QString& dir, QTextStream& out)
 
 int RunCalendar(const tCalcArgs& a, const QString& dir, QTextStream& out)
 {
-    tSettingsFile ini(dir + QStringLiteral("config.ini"));
+    tSettingsFile ini(SettingsFilePath(dir));
     tProgramSettings settings;
     ReadToolSettings(ini, settings);
     tCalendar fresh;

@@ -1,5 +1,7 @@
 #include "cli/calcjson.h"
 
+#include "exchange/jsonwriter.h"
+
 #include "engine/kredit.h"
 #include "engine/psk.h"
 #include "engine/schedulelines.h"
@@ -10,28 +12,6 @@
 
 namespace {
 
-QString JsonString(const QString& s)
-{
-    QString out = QStringLiteral("\"");
-    for (QChar c : s) {
-        switch (c.unicode()) {
-        case '"': out += QStringLiteral("\\\""); break;
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        default:
-            if (c.unicode() < 0x20) out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else out += c;
-        }
-    }
-    return out + QLatin1Char('"');
-}
-
-QString Money(Currency v) { return JsonString(FormatFixed(v, 4)); }
-QString Date(TDateTime d) { return JsonString(FormatDate(d)); }
-QString Bool(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
-QString Num(double d) { return QString::number(d, 'g', 17); }
 // The ПСК of the schedule as it stands, a number with three decimals.
 QString Psk(const tKredit& k)
 {
@@ -44,23 +24,23 @@ QString Psk(const tKredit& k)
 QString CalcJson(const tKredit& k, tKreditStore& store, const QStringList& log, const std::vector<tDosrNotice>& notices,
                  const tCalendarNotice& calendar)
 {
-    QStringList loan;
-    loan << QStringLiteral("\"numKredit\": %1").arg(k.fNumKredit)
-         << QStringLiteral("\"summa\": %1").arg(k.GetSumma())
-         << QStringLiteral("\"srok\": %1").arg(k.GetSrok())
-         << QStringLiteral("\"tekSrok\": %1").arg(k.GetTekSrok())
-         << QStringLiteral("\"data\": ") + Date(k.GetData())
-         << QStringLiteral("\"godStavka\": ") + Money(k.GetGodStavka())
-         << QStringLiteral("\"efProcent\": ") + Money(k.GetEfProcent())
-         << QStringLiteral("\"psk\": ") + Psk(k)
-         << QStringLiteral("\"p\": ") + Num(k.GetP())
-         << QStringLiteral("\"a\": ") + Num(k.GetA())
-         << QStringLiteral("\"sa\": ") + Money(k.GetSa())
-         << QStringLiteral("\"s\": ") + Money(k.GetS())
-         << QStringLiteral("\"sp\": ") + Money(k.GetSp())
-         << QStringLiteral("\"novS\": ") + Money(k.GetNovS())
-         << QStringLiteral("\"novSp\": ") + Money(k.GetNovSp())
-         << QStringLiteral("\"pogashen\": ") + Bool(k.GetPogashen());
+    tJsonObject loan;
+    loan.Add("numKredit", k.fNumKredit)
+        .Add("summa", k.GetSumma())
+        .Add("srok", k.GetSrok())
+        .Add("tekSrok", k.GetTekSrok())
+        .Date("data", k.GetData())
+        .Money("godStavka", k.GetGodStavka())
+        .Money("efProcent", k.GetEfProcent())
+        .Add("psk", Psk(k))
+        .Add("p", JsonNumber(k.GetP()))
+        .Add("a", JsonNumber(k.GetA()))
+        .Money("sa", k.GetSa())
+        .Money("s", k.GetS())
+        .Money("sp", k.GetSp())
+        .Money("novS", k.GetNovS())
+        .Money("novSp", k.GetNovSp())
+        .Bool("pogashen", k.GetPogashen());
     QStringList rows;
     const int last = ScheduleLastLine(k);
     for (int i = 0; i <= last; ++i) {
@@ -68,44 +48,50 @@ QString CalcJson(const tKredit& k, tKreditStore& store, const QStringList& log, 
         // those who check the arithmetic (a person reads the schedule
         // lines, which add up in whole kopecks: engine/schedulelines.h).
         const tScheduleLine line = ScheduleLine(k, i);
-        QStringList r;
-        r << QStringLiteral("\"num\": %1").arg(line.Num)
-          << QStringLiteral("\"dosroch\": %1").arg(line.Kind)
-          << QStringLiteral("\"metod\": %1").arg(line.Metod)
-          << QStringLiteral("\"test\": ") + Bool(line.Test)
-          << QStringLiteral("\"dataWS\": ") + Date(line.DataWS)
-          << QStringLiteral("\"dataNS\": ") + Date(k.GetDataNS(i))
-          << QStringLiteral("\"ostatok\": ") + Money(k.GetOstatok(i))
-          << QStringLiteral("\"ostatokOkr\": ") + Money(k.GetOstatokOkr(i))
-          << QStringLiteral("\"ostatokKonec\": ") + Money(k.GetOstatokKonec(i))
-          << QStringLiteral("\"procent\": ") + Money(k.GetProcent(i))
-          << QStringLiteral("\"procentOkr\": ") + Money(k.GetProcentOkr(i))
-          << QStringLiteral("\"teloKr\": ") + Money(k.TeloKr(i))
-          << QStringLiteral("\"ezemesPlatez\": ") + Money(k.GetEzemesPlatez(i))
-          << QStringLiteral("\"ezemesPlatezDo\": ") + Money(k.GetEzemesPlatezDo(i))
-          << QStringLiteral("\"nachislProc\": ") + Money(k.GetNachislProc(i))
-          << QStringLiteral("\"neoplProc\": ") + Money(k.GetNeoplProc(i))
-          << QStringLiteral("\"dopoln\": ") + JsonString(k.GetDopoln(i));
-        rows << QStringLiteral("{") + r.join(QStringLiteral(", ")) + QStringLiteral("}");
+        tJsonObject r;
+        r.Add("num", line.Num)
+            .Add("dosroch", line.Kind)
+            .Add("metod", line.Metod)
+            .Bool("test", line.Test)
+            .Date("dataWS", line.DataWS)
+            .Date("dataNS", k.GetDataNS(i))
+            .Money("ostatok", k.GetOstatok(i))
+            .Money("ostatokOkr", k.GetOstatokOkr(i))
+            .Money("ostatokKonec", k.GetOstatokKonec(i))
+            .Money("procent", k.GetProcent(i))
+            .Money("procentOkr", k.GetProcentOkr(i))
+            .Money("teloKr", k.TeloKr(i))
+            .Money("ezemesPlatez", k.GetEzemesPlatez(i))
+            .Money("ezemesPlatezDo", k.GetEzemesPlatezDo(i))
+            .Money("nachislProc", k.GetNachislProc(i))
+            .Money("neoplProc", k.GetNeoplProc(i))
+            .Text("dopoln", k.GetDopoln(i));
+        rows << r.Json();
     }
     QStringList shadow;
     for (const tTenevoyRow& t : store.ReadTenevoy(k.fNumKredit))
-        shadow << QStringLiteral("{\"data\": ") + Date(t.lData) + QStringLiteral(", \"ostatok\": ") + Money(t.lOstatok)
-                      + QStringLiteral("}");
+        shadow << tJsonObject().Date("data", t.lData).Money("ostatok", t.lOstatok).Json();
     QStringList logs;
     for (const QString& l : log) logs << JsonString(l);
     QStringList notes;
     for (const tDosrNotice& n : notices)
-        notes << QStringLiteral("{\"kind\": ") + JsonString(n.Dropped ? QStringLiteral("dropped") : QStringLiteral("reduced"))
-                     + QStringLiteral(", \"data\": ") + Date(n.Data) + QStringLiteral(", \"zadano\": ") + Money(n.Zadano)
-                     + QStringLiteral(", \"vneseno\": ") + Money(n.Vneseno) + QStringLiteral(", \"text\": ")
-                     + JsonString(n.Text) + QStringLiteral("}");
+        notes << tJsonObject()
+                     .Text("kind", n.Dropped ? QStringLiteral("dropped") : QStringLiteral("reduced"))
+                     .Date("data", n.Data)
+                     .Money("zadano", n.Zadano)
+                     .Money("vneseno", n.Vneseno)
+                     .Text("text", n.Text)
+                     .Json();
     if (!calendar.Text.isEmpty())
-        notes << QStringLiteral("{\"kind\": \"calendar\", \"god\": %1, \"text\": ").arg(calendar.LastYear)
-                     + JsonString(calendar.Text) + QStringLiteral("}");
-    return QStringLiteral("{\"loan\": {") + loan.join(QStringLiteral(", ")) + QStringLiteral("},\n \"rows\": [\n  ")
-        + rows.join(QStringLiteral(",\n  ")) + QStringLiteral("],\n \"shadow\": [") + shadow.join(QStringLiteral(", "))
-        + QStringLiteral("],\n \"log\": [") + logs.join(QStringLiteral(", ")) + QStringLiteral("],\n \"notices\": [")
-        + notes.join(QStringLiteral(", ")) + QStringLiteral("]}\n");
+        notes << tJsonObject().Text("kind", QStringLiteral("calendar")).Add("god", calendar.LastYear).Text("text", calendar.Text).Json();
+    // One line for the loan, one for each row, one for each list.
+    const QString line = QStringLiteral(",\n ");
+    return tJsonObject()
+               .Add("loan", loan)
+               .Add("rows", JsonArray(rows, QStringLiteral(",\n  "), QStringLiteral("[\n  ")))
+               .Add("shadow", JsonArray(shadow))
+               .Add("log", JsonArray(logs))
+               .Add("notices", JsonArray(notes))
+               .Json(line)
+        + QLatin1Char('\n');
 }
-

@@ -18,7 +18,7 @@ int ExplainRowIndex(const tKredit& k, int numKredit, const QString& rowText)
         bool ok = false;
         const int num = m.captured(1).toInt(&ok);
         for (int i = 1; ok && i <= last; ++i)
-            if (k.PlatezMetod(i) != 1 && k.GetNum(i) == num) return i;
+            if (k.PlatezMetod(i) != RowClass::Separate && k.GetNum(i) == num) return i;
         throw tInputError(QStringLiteral("explain: в графике кредита %1 нет платежа номер %2").arg(numKredit).arg(t));
     }
     if (date.match(t).hasMatch()) {
@@ -38,7 +38,7 @@ int ExplainRowIndex(const tKredit& k, int numKredit, const QString& rowText)
 QString ExplainRowText(const tKredit& k, int i)
 {
     const tScheduleLine line = ScheduleLine(k, i);
-    QString head = line.Metod == 1 ? QStringLiteral("Досрочный платеж")
+    QString head = line.Metod == RowClass::Separate ? QStringLiteral("Досрочный платеж")
                                    : QStringLiteral("Платеж %1").arg(ScheduleNumText(line));
     head += QStringLiteral(" от %1, проценты %2").arg(FormatDate(line.DataWS), FormatCurrency2(line.ProcentOkr));
     if (line.Test) head += QStringLiteral(" (пробный)");

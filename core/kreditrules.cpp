@@ -1,5 +1,7 @@
 #include "core/kreditrules.h"
 
+#include "core/cp1251.h"
+#include "core/ekran.h"
 #include "core/errors.h"
 
 void CheckKreditSumma(int64_t summa)
@@ -20,4 +22,9 @@ void CheckKreditStavka(Currency stavka)
         throw tInputError(QStringLiteral("Процентная ставка должна быть от 0 до 999,99"));
     if (stavka.Raw() % 100 != 0)
         throw tInputError(QStringLiteral("Процентная ставка может иметь не более двух знаков после запятой"));
+}
+
+void CheckTypedKreditName(const QString& name)
+{
+    CheckKreditName(EkranText(name));
 }

@@ -9,8 +9,30 @@
 #include <QString>
 #include <cstdint>
 
-// Row kinds (lDosroch): 0 scheduled; 1, 5 separate early row; 2, 6 scheduled
-// row carrying early repayments; 5 and 6 reduce the payment, 1 and 2 the term.
+// Row kinds (lDosroch): 5 and 6 reduce the payment, 1 and 2 the term.
+namespace RowKind {
+inline constexpr uint8_t Scheduled = 0;
+inline constexpr uint8_t SeparateSrok = 1;     // an early repayment on a row of its own
+inline constexpr uint8_t MergedSrok = 2;       // a scheduled row carrying early repayments
+inline constexpr uint8_t SeparatePlatez = 5;
+inline constexpr uint8_t MergedPlatez = 6;
+} // namespace RowKind
+
+// The classes the kinds fold into (PlatezMetod), whatever the method.
+namespace RowClass {
+inline constexpr int Scheduled = 0;
+inline constexpr int Separate = 1;   // kinds 1 and 5
+inline constexpr int Merged = 2;     // kinds 2 and 6
+inline constexpr int None = 128;     // no such row
+} // namespace RowClass
+
+// How an early repayment is applied: the dialog's two choices, the tool's
+// "platez" and "srok".
+namespace DosrMetod {
+inline constexpr int Platez = 0;     // the monthly payment falls
+inline constexpr int Srok = 1;       // the term shortens
+} // namespace DosrMetod
+
 struct tPlatezItem {
     uint16_t lNum = 0;
     uint8_t lDosroch = 0;

@@ -214,29 +214,29 @@ void tKredit::SetUmenshPlatez(int i, bool flag)
 {
     uint8_t& kind = fPlatez[i].lDosroch;
     if (flag) {
-        if (kind == 1) kind = 5;
-        else if (kind == 2) kind = 6;
+        if (kind == RowKind::SeparateSrok) kind = RowKind::SeparatePlatez;
+        else if (kind == RowKind::MergedSrok) kind = RowKind::MergedPlatez;
     } else {
-        if (kind == 5) kind = 1;
-        else if (kind == 6) kind = 2;
+        if (kind == RowKind::SeparatePlatez) kind = RowKind::SeparateSrok;
+        else if (kind == RowKind::MergedPlatez) kind = RowKind::MergedSrok;
     }
     TouchAll();
 }
 
 int tKredit::PlatezMetod(int i) const
 {
-    if (i < 0 || i >= PlatezCount()) return 128;
+    if (i < 0 || i >= PlatezCount()) return RowClass::None;
     return KindToMetod(fPlatez[i].lDosroch);
 }
 
 int tKredit::KindToMetod(int k)
 {
     switch (k) {
-    case 1:
-    case 5: return 1;
-    case 2:
-    case 6: return 2;
-    default: return 0;
+    case RowKind::SeparateSrok:
+    case RowKind::SeparatePlatez: return RowClass::Separate;
+    case RowKind::MergedSrok:
+    case RowKind::MergedPlatez: return RowClass::Merged;
+    default: return RowClass::Scheduled;
     }
 }
 

@@ -26,8 +26,8 @@ tScheduleLine ScheduleLine(const tKredit& k, int i)
 QString ScheduleNumText(const tScheduleLine& line)
 {
     switch (line.Metod) {
-    case 1: return QStringLiteral("*");
-    case 2: return QString::number(line.Num) + QStringLiteral(" *");
+    case RowClass::Separate: return QStringLiteral("*");
+    case RowClass::Merged: return QString::number(line.Num) + QStringLiteral(" *");
     default: return QString::number(line.Num);
     }
 }
@@ -41,11 +41,13 @@ tScheduleTotals ScheduleTotals(const tKredit& k)
 {
     tScheduleTotals t;
     const int last = ScheduleLastLine(k);
-    for (int i = 1; i <= last; ++i) {
-        const tScheduleLine line = ScheduleLine(k, i);
-        t.Telo += line.Telo;
-        t.ProcentOkr += line.ProcentOkr;
-        t.Platez += line.Platez;
-    }
+    for (int i = 1; i <= last; ++i) AddToTotals(t, ScheduleLine(k, i));
     return t;
+}
+
+void AddToTotals(tScheduleTotals& t, const tScheduleLine& line)
+{
+    t.Telo += line.Telo;
+    t.ProcentOkr += line.ProcentOkr;
+    t.Platez += line.Platez;
 }

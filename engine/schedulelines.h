@@ -56,3 +56,5 @@ struct tScheduleTotals {
 };
 
 tScheduleTotals ScheduleTotals(const tKredit& k);
+// One shown line added to the sums (for a reader that holds the lines).
+void AddToTotals(tScheduleTotals& t, const tScheduleLine& line);

@@ -37,16 +37,11 @@ tCalendar CheckedCalendarBytes(const QString& name, const QByteArray& data)
 
 } // namespace
 
-QString CalendarPath(const QString& progDir, const QString& name)
-{
-    return progDir + QStringLiteral("Data/Calend/") + name;
-}
-
 tCalendar InstallCalendarBytes(const QString& progDir, const QString& name, const QByteArray& data)
 {
     CheckName(name);
     const tCalendar cal = CheckedCalendarBytes(name, data);
-    const QString folder = progDir + QStringLiteral("Data/Calend");
+    const QString folder = CalendarDir(progDir);
     QDir().mkpath(folder);
     const QString target = CalendarPath(progDir, name);
     // The name pattern already keeps the file inside the folder; the folder

@@ -7,14 +7,12 @@
 // whole, so a failure leaves every file as it was.
 
 #include "calendar/calendar.h"
+#include "core/progfiles.h"
 
 #include <QByteArray>
 #include <QString>
 
 constexpr qint64 kCalendarCap = 1024 * 1024;
-
-// The calendar's path: progDir + "Data/Calend/" + name.
-QString CalendarPath(const QString& progDir, const QString& name);
 
 // Checks name and data and writes progDir/Data/Calend/name; returns the
 // calendar the data hold. Throws tInputError for a bad name or content,

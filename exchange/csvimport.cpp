@@ -7,7 +7,6 @@
 #include "core/smallfile.h"
 #include "core/textforms.h"
 #include "engine/kreditrange.h"
-#include "storage/ekran.h"
 
 #include <QDir>
 #include <QFile>
@@ -235,7 +234,7 @@ tCsvParams ParseCsvParams(const QByteArray& data, bool whole)
         // Only a name read in code page 1251 can be text of another one.
         const QString problem = decoded.Cp1251 ? Cp1251Problem(f[0]) : QString();
         if (!problem.isEmpty()) throw tInputError(problem);
-        CheckKreditName(EkranText(f[0]));
+        CheckTypedKreditName(f[0]);
         return 0;
     });
     p.Summa = f[1];

@@ -1,5 +1,6 @@
 #include "storage/database.h"
 
+#include "core/progfiles.h"
 #include "storage/dberror.h"
 #include "storage/firebird.h"
 #include "storage/schema.h"
@@ -147,11 +148,9 @@ void tDatabase::Open(const QString& progDir)
     fBackupPath.clear();
     const QString root = WithTrailingSlash(progDir);
     // A failure here shows up later as a file that cannot be created.
-    for (const char* sub : {"Data", "Data/Calend", "Data/DB"}) {
-        const QString dir = root + QLatin1String(sub);
+    for (const QString& dir : {DataDir(root), CalendarDir(root), DatabaseDir(root)})
         if (!QFileInfo(dir).isDir()) QDir().mkdir(dir);
-    }
-    fPath = root + QStringLiteral("Data/DB/dw.FDB");
+    fPath = DatabasePath(root);
     Lock();
     try {
         if (!QSqlDatabase::isDriverAvailable(kDriver)) NoDriver();

@@ -1,8 +1,8 @@
 #include "tests/memoryport.h"
 
-#include "core/cp1251.h"
 #include "core/errors.h"
-#include "storage/ekran.h"
+#include "core/ekran.h"
+#include "core/kreditrules.h"
 #include "core/textforms.h"
 
 #include <algorithm>
@@ -50,7 +50,7 @@ void tMemoryPort::Rollback()
 // The same rule as the database's: the escaped name in code page 1251.
 void tMemoryPort::CheckKreditName(const QString& name)
 {
-    ::CheckKreditName(EkranText(name));
+    CheckTypedKreditName(name);
 }
 
 void tMemoryPort::InsertKredit(const tKreditRow& row, const QString& name)

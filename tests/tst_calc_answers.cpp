@@ -47,11 +47,11 @@ private slots:
         const tCalcRun r = RunVelmoraCalc({QStringLiteral("payoff"), QStringLiteral("1"), QStringLiteral("15.02.2019"),
                                            QStringLiteral("--dir"), dir.path(), QStringLiteral("--json")});
         QCOMPARE(r.Status, 0);
-        QCOMPARE(Json(r)[QStringLiteral("summa")].toString(), QStringLiteral("922.30"));
+        QCOMPARE(Json(r)[QStringLiteral("summa")].toString(), QStringLiteral("922.3000"));
         // 15.02.2019 is a payment date: its 90,02 is due besides, 1 012,32 in
         // all, in both forms.
-        QCOMPARE(Json(r)[QStringLiteral("platez")].toString(), QStringLiteral("90.02"));
-        QCOMPARE(Json(r)[QStringLiteral("itogo")].toString(), QStringLiteral("1012.32"));
+        QCOMPARE(Json(r)[QStringLiteral("platez")].toString(), QStringLiteral("90.0200"));
+        QCOMPARE(Json(r)[QStringLiteral("itogo")].toString(), QStringLiteral("1012.3200"));
         const tCalcRun text = RunVelmoraCalc({QStringLiteral("payoff"), QStringLiteral("1"), QStringLiteral("15.02.2019"),
                                               QStringLiteral("--dir"), dir.path()});
         QVERIFY2(text.Out.startsWith(QStringLiteral("15.02.2019. К оплате в этот день: 1\u00A0012,32\u00A0₽, из них "
@@ -61,7 +61,7 @@ private slots:
         // tst_answers): nothing else is due.
         const tCalcRun after = RunVelmoraCalc({QStringLiteral("payoff"), QStringLiteral("1"), QStringLiteral("16.02.2019"),
                                                QStringLiteral("--dir"), dir.path(), QStringLiteral("--json")});
-        QCOMPARE(Json(after)[QStringLiteral("platez")].toString(), QStringLiteral("0.00"));
+        QCOMPARE(Json(after)[QStringLiteral("platez")].toString(), QStringLiteral("0.0000"));
         QCOMPARE(Json(after)[QStringLiteral("itogo")].toString(), Json(after)[QStringLiteral("summa")].toString());
         const tCalcRun afterText = RunVelmoraCalc({QStringLiteral("payoff"), QStringLiteral("1"),
                                                    QStringLiteral("16.02.2019"), QStringLiteral("--dir"), dir.path()});
@@ -93,10 +93,10 @@ private slots:
         QCOMPARE(years.size(), 3);
         const QJsonObject y2020 = years[1].toObject();
         QCOMPARE(y2020[QStringLiteral("year")].toInt(), 2020);
-        QCOMPARE(y2020[QStringLiteral("telo")].toString(), QStringLiteral("88.59"));
-        QCOMPARE(y2020[QStringLiteral("procent")].toString(), QStringLiteral("1.09"));
-        QCOMPARE(y2020[QStringLiteral("platez")].toString(), QStringLiteral("89.68"));
-        QCOMPARE(years[2].toObject()[QStringLiteral("telo")].toString(), QStringLiteral("1000.00"));
+        QCOMPARE(y2020[QStringLiteral("telo")].toString(), QStringLiteral("88.5900"));
+        QCOMPARE(y2020[QStringLiteral("procent")].toString(), QStringLiteral("1.0900"));
+        QCOMPARE(y2020[QStringLiteral("platez")].toString(), QStringLiteral("89.6800"));
+        QCOMPARE(years[2].toObject()[QStringLiteral("telo")].toString(), QStringLiteral("1000.0000"));
     }
 
     // Both columns are what --dosr by that method stores, and the loan's
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(r.Status, 0);
         QCOMPARE(Show(dir.path()), before);
         const QJsonObject c = Json(r);
-        QCOMPARE(c[QStringLiteral("platez")].toObject()[QStringLiteral("novPlatez")].toString(), QStringLiteral("8260.60"));
+        QCOMPARE(c[QStringLiteral("platez")].toObject()[QStringLiteral("novPlatez")].toString(), QStringLiteral("8260.6000"));
         for (const char* metod : {"platez", "srok"}) {
             QTemporaryDir done;
             const tCalcRun d = RunVelmoraCalc(Loan(done.path(), "100000", {QStringLiteral("--dosr"),
@@ -120,8 +120,8 @@ private slots:
             QCOMPARE(d.Status, 0);
             const QJsonObject loan = Json(d)[QStringLiteral("loan")].toObject();
             const QJsonObject column = c[QLatin1String(metod)].toObject();
-            // Money in the answer has two decimals; the loan's has four.
-            QCOMPARE(column[QStringLiteral("novS")].toString() + QStringLiteral("00"), loan[QStringLiteral("novS")].toString());
+            // Money has one form in every answer: four decimals.
+            QCOMPARE(column[QStringLiteral("novS")].toString(), loan[QStringLiteral("novS")].toString());
             const QJsonArray rows = Json(d)[QStringLiteral("rows")].toArray();
             QCOMPARE(column[QStringLiteral("lastData")].toString(), rows.last().toObject()[QStringLiteral("dataWS")].toString());
         }

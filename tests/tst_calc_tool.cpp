@@ -120,6 +120,42 @@ class TestCalcTool : public QObject {
     Q_OBJECT
 
 private slots:
+    // Scripts read calc --json: every field, its name, its place and its
+    // form stay as they are, byte for byte. The worked loan with a
+    // repayment of its own row, a test payment merged into a payment date
+    // and a repayment larger than the debt (reduced, with its notice).
+    // Checked by hand: row 1's interest 1 000 × 0,145 × 31 / 365 =
+    // 12,3150685 → "12.3151", rounded 12,32, principal 90,02 − 12,32 =
+    // 77,70, balance 922,30; the row of 01.03.2019 accrues 922,30 × 0,145 ×
+    // 14 / 365 = 5,1295 and its 100,00 pays 94,87 of principal, leaving
+    // 827,43; the full cost 12 × 90,0225… = 1 080,27. Money is text with four
+    // decimals, "p" and "a" numbers with 17 digits, "psk" three decimals.
+    void calc_json_keeps_every_byte()
+    {
+        QTemporaryDir dir;
+        const tCalcRun r = RunVelmoraCalc(
+            {QStringLiteral("calc"), QStringLiteral("--summa"), QStringLiteral("1000"), QStringLiteral("--stavka"),
+             QStringLiteral("14,5"), QStringLiteral("--srok"), QStringLiteral("12"), QStringLiteral("--data"),
+             QStringLiteral("15.01.2019"), QStringLiteral("--weekends"), QStringLiteral("--dir"), dir.path(),
+             QStringLiteral("--json"), QStringLiteral("--dosr"), QStringLiteral("01.03.2019:100:platez"),
+             QStringLiteral("--dosr"), QStringLiteral("15.05.2019:50:srok:test"), QStringLiteral("--dosr"),
+             QStringLiteral("17.06.2019:5000:srok"), QStringLiteral("--name"), QStringLiteral("Тест \"кавычки\"")});
+        QCOMPARE(r.Status, 0);
+        const QByteArray expected = FileBytes(FixtureFile(QStringLiteral("calc-json-worked-loan.json")));
+        const QByteArray out = r.Out.toUtf8();
+        if (out != expected) {
+            // The first line that differs, whole.
+            const QList<QByteArray> a = out.split('\n');
+            const QList<QByteArray> b = expected.split('\n');
+            for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) QCOMPARE(a[i], b[i]);
+            QCOMPARE(a.size(), b.size());
+        }
+        QCOMPARE(out, expected);
+        const QJsonObject loan = QJsonDocument::fromJson(out).object()[QStringLiteral("loan")].toObject();
+        QCOMPARE(loan[QStringLiteral("sa")].toString(), QStringLiteral("90.0200"));
+        QCOMPARE(loan[QStringLiteral("s")].toString(), QStringLiteral("1080.2700"));
+    }
+
     void calc_prints_the_log_and_the_schedule()
     {
         QTemporaryDir dir;

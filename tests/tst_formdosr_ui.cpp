@@ -6,8 +6,8 @@
 #include "engine/engine.h"
 #include "ui/common/datefield.h"
 #include "ui/dosr/formdosr.h"
+#include "ui/common/gridstyle.h"
 #include "ui/dosr/formgoal.h"
-#include "ui/main/gridstyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -459,7 +459,7 @@ private slots:
             QVERIFY(!d->isVisible());
         });
         QCOMPARE(fx.Text(2, 0), QStringLiteral("*"));
-        QCOMPARE(fx.Model()->index(1, 4).data(RawRole).toLongLong(), raw);
+        QCOMPARE(fx.Model()->index(1, 4).data(RoleId(tScheduleRole::Raw)).toLongLong(), raw);
         QCOMPARE(fx.StoredDosr(1), 1);
         VERIFY_NO_SURPRISES(fx);
     }
@@ -485,7 +485,7 @@ private slots:
         QCOMPARE(fx.Model()->ShownCount(), 13);
         // A second "Внести" would have merged into the same line: 200.
         QCOMPARE(fx.Text(2, 0), QStringLiteral("*"));
-        QCOMPARE(fx.Model()->index(1, 4).data(RawRole).toLongLong(), 1000000);
+        QCOMPARE(fx.Model()->index(1, 4).data(RoleId(tScheduleRole::Raw)).toLongLong(), 1000000);
         VERIFY_NO_SURPRISES(fx);
     }
 
@@ -501,10 +501,10 @@ private slots:
         });
         QCOMPARE(fx.StoredDosr(1), 0);
         const QModelIndex cell = fx.Model()->index(1, 3);
-        QVERIFY(cell.data(TestRole).toBool());
+        QVERIFY(cell.data(RoleId(tScheduleRole::Test)).toBool());
         // Method 1 shortens the term: kind 1.
-        QCOMPARE(cell.data(KindRole).toInt(), 1);
-        QVERIFY(CellStyle(false, true, false, 1, cell.data(TestRole).toBool()).Italic);
+        QCOMPARE(cell.data(RoleId(tScheduleRole::Kind)).toInt(), 1);
+        QVERIFY(CellStyle(false, true, false, 1, cell.data(RoleId(tScheduleRole::Test)).toBool()).Italic);
         VERIFY_NO_SURPRISES(fx);
     }
 

@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -172,8 +173,8 @@ private slots:
                                    Rub("90,02"), Rub("922,30")};
         for (int c = 0; c < 6; ++c) QCOMPARE(fx.Text(1, c), line1[c]);
         // Raw values for readers that compute: 1/10000 counts.
-        QCOMPARE(fx.Model()->index(0, 4).data(RawRole).toLongLong(), 900200);
-        QCOMPARE(fx.Model()->index(0, 1).data(RawRole).toDate(), QDate(2019, 2, 15));
+        QCOMPARE(fx.Model()->index(0, 4).data(RoleId(tScheduleRole::Raw)).toLongLong(), 900200);
+        QCOMPARE(fx.Model()->index(0, 1).data(RoleId(tScheduleRole::Raw)).toDate(), QDate(2019, 2, 15));
         QVERIFY(fx.Text(12, 4) != Rub("90,02"));
         QCOMPARE(fx.Text(13, 1), QString());
         QCOMPARE(fx.LogLines(),
@@ -445,16 +446,20 @@ private slots:
         fx.Start();
         fx.WorkedLoan();
         TStringGridGrafic* grid = fx.Main->Grid();
-        // A grid 472 pixels high holds 472 / 15 - 3 = 28 lines: the header
-        // and 27 model rows, of which rows 13 to 27 are empty filler.
+        // A grid 472 pixels high: the model holds the 12 rows whatever the
+        // size; below them the grid paints the totals line (3 pixels apart)
+        // and empty lines down to its bottom edge, 12 × 15 + 3 + 15 = 198
+        // pixels below the viewport's top.
+        QSignalSpy resets(fx.Model(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(fx.Model(), &QAbstractItemModel::rowsInserted);
         fx.Main->resize(577, fx.Main->height() + 472 - grid->height());
         QCOMPARE(grid->height(), 472);
-        QCOMPARE(fx.Model()->rowCount(), 27);
+        QCOMPARE(fx.Model()->rowCount(), 12);
         QCOMPARE(fx.Text(12, 0), QStringLiteral("12"));
-        for (int line = 13; line <= 27; ++line) {
-            QCOMPARE(fx.Text(line, 1), QString());
-            QVERIFY(!fx.Model()->index(line - 1, 1).data(HasRowRole).toBool());
-        }
+        QCOMPARE(grid->EmptyLineRect(0, 1).top(), 198);
+        const int viewH = 472 - 2 * grid->frameWidth() - 15;
+        QCOMPARE(grid->EmptyLinesShown(), (viewH - 198 + 14) / 15);
+        QVERIFY(grid->EmptyLineRect(grid->EmptyLinesShown() - 1, 1).top() < viewH);
         // 567 pixels wide, no scroll bar: six columns of 567 / 6 - 1 = 93.
         QCOMPARE(grid->width(), 567);
         for (int c = 0; c < 6; ++c) QCOMPARE(grid->columnWidth(c), 93);
@@ -482,15 +487,20 @@ private slots:
         QWidget* summ = fx.Get<QWidget>("EditSumm");
         QWidget* labelSumm = fx.Get<QWidget>("LabelSumm");
         QCOMPARE(labelSumm->y(), summ->y() + (summ->height() - labelSumm->height()) / 2);
-        // Taller: the buttons move down, the grid grows and gains lines.
+        // Taller: the buttons move down, the grid grows and shows more empty
+        // lines; the model stays as it was.
         const int rowsBefore = fx.Model()->rowCount();
+        const int emptyBefore = grid->EmptyLinesShown();
         fx.Main->resize(800, fx.Main->height() + 150);
         QWidget* raschet = fx.Get<QWidget>("ButtonRaschet");
         const int H = fx.Main->centralWidget()->height() + fx.Main->statusBar()->height();
         QCOMPARE(raschet->y(), H - raschet->height() - fx.Main->statusBar()->height() - 5);
         QCOMPARE(add->y(), raschet->y());
         QCOMPARE(grid->y() + grid->height(), raschet->y() - 5);
-        QCOMPARE(fx.Model()->rowCount(), rowsBefore + 10);
+        QCOMPARE(grid->EmptyLinesShown(), emptyBefore + 10);
+        QCOMPARE(fx.Model()->rowCount(), rowsBefore);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(inserted.count(), 0);
         VERIFY_NO_SURPRISES(fx);
     }
 

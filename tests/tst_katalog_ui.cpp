@@ -6,7 +6,7 @@
 #include "uitestsupport.h"
 
 #include "core/textforms.h"
-#include "storage/ekran.h"
+#include "core/ekran.h"
 #include "storage/kreditstore.h"
 #include "testsupport.h"
 #include "ui/graph/formgraph.h"

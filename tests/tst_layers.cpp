@@ -1,5 +1,6 @@
 // The layers, from the bottom: core <- calendar <- storage <- engine <-
-// exchange <- app <- ui, with cli/, bench/ and the program entry on top.
+// exchange <- app <- ui, with cli/ and bench/ on top; the window program's
+// entry is ui's own.
 // A file may include its own layer and those below it, never one above.
 
 #include <QDirIterator>
@@ -11,10 +12,10 @@ namespace {
 
 const QStringList kLayers = {"core", "calendar", "storage", "engine", "exchange", "app", "ui"};
 
-// The layer of a file by its folder; the entry points sit above every layer.
+// The layer of a file by its folder; the programs' folders (cli/, bench/)
+// sit above every layer.
 int LayerOf(const QString& relPath)
 {
-    if (relPath == QLatin1String("app/main.cpp")) return int(kLayers.size());
     const QString top = relPath.section(QLatin1Char('/'), 0, 0);
     const int i = int(kLayers.indexOf(top));
     return i >= 0 ? i : int(kLayers.size());

@@ -90,7 +90,7 @@ private slots:
         for (int r = 0; r < shown; ++r) {
             QStringList cells;
             for (int c = 0; c < model->columnCount(); ++c) cells << model->index(r, c).data().toString();
-            if (model->index(r, 0).data(TestRole).toBool()) {
+            if (model->index(r, 0).data(RoleId(tScheduleRole::Test)).toBool()) {
                 cells[0] += QStringLiteral(" тест");
                 ++tests;
             }

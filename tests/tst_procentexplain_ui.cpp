@@ -17,16 +17,21 @@ const QString kRow2 = QStringLiteral(
     "из теневого счета +0,0050 (было 0,0049, округление до копеек +0,0010, стало 0,0009)\n"
     "к оплате процентов 10,26\u00A0₽ (10,2640 до копеек)");
 
-// What the grid shows when the pointer rests on line `line`, column `column`.
-QString ToolTipAt(TStringGridGrafic* grid, int line, int column)
+// What the grid shows when the pointer rests at pos in its viewport.
+QString ToolTipAtPoint(TStringGridGrafic* grid, const QPoint& pos)
 {
     // A tooltip fades out after a moment: wait until the last one is gone.
     QToolTip::hideText();
     if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return QStringLiteral("tooltip stays");
-    const QPoint pos = grid->visualRect(grid->model()->index(line - 1, column)).center();
     QHelpEvent ev(QEvent::ToolTip, pos, grid->viewport()->mapToGlobal(pos));
     QApplication::sendEvent(grid->viewport(), &ev);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// ... on line `line`, column `column`.
+QString ToolTipAt(TStringGridGrafic* grid, int line, int column)
+{
+    return ToolTipAtPoint(grid, grid->visualRect(grid->model()->index(line - 1, column)).center());
 }
 
 } // namespace
@@ -47,14 +52,14 @@ private slots:
         QCOMPARE(fx.Text(2, procent), QStringLiteral("10,26\u00A0₽"));
         QCOMPARE(ToolTipAt(grid, 2, procent), kRow2);
         // The raw record behind it, for readers that compute.
-        const QVariant raw = fx.Model()->index(1, procent).data(ExplainRole);
+        const QVariant raw = fx.Model()->index(1, procent).data(RoleId(tScheduleRole::Explain));
         QVERIFY(raw.canConvert<tProcentExplain>());
         QCOMPARE(raw.value<tProcentExplain>().Procent, C("10.264"));
         // Only the interest has an explanation; filler lines have none.
         QCOMPARE(ToolTipAt(grid, 2, static_cast<int>(tScheduleColumn::Platez)), QString());
         QVERIFY(fx.Model()->index(1, static_cast<int>(tScheduleColumn::Telo)).data(Qt::ToolTipRole).isNull());
-        QVERIFY(fx.Model()->rowCount() > 12);
-        QVERIFY(fx.Model()->index(12, procent).data(Qt::ToolTipRole).isNull());
+        QCOMPARE(ToolTipAtPoint(grid, grid->EmptyLineRect(0, procent).center()), QString());
+        QCOMPARE(ToolTipAtPoint(grid, grid->TotalsRect(procent).center()), QString());
         VERIFY_NO_SURPRISES(fx);
     }
 

@@ -4,7 +4,7 @@
 #include "app/session.h"
 #include "core/errors.h"
 #include "core/textforms.h"
-#include "storage/ekran.h"
+#include "core/ekran.h"
 #include "tests/memoryloan.h"
 #include "tests/testsupport.h"
 

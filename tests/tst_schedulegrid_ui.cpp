@@ -4,13 +4,15 @@
 #include "uitestsupport.h"
 
 #include "engine/engine.h"
+#include "engine/kredit.h"
 #include "ui/graph/formgraph.h"
-#include "ui/main/gridstyle.h"
+#include "ui/common/gridstyle.h"
 
 #include <QAbstractItemModelTester>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 
 namespace {
 
@@ -112,7 +114,111 @@ private slots:
         QCOMPARE(colour(1, 3), QColor(0x9A, 0xCB, 0x79));   // selected, kind 0
         QCOMPARE(colour(3, 3), QColor(0xB8, 0xD3, 0xAA));   // kind 0
         QCOMPARE(colour(2, 3), QColor(0xCA, 0xDD, 0xE1));   // separate, reduces the payment: kind 5
-        QCOMPARE(colour(20, 3), QColor(0xE0, 0xE1, 0xB5));  // filler
+        // The lines below the schedule, which the grid paints itself.
+        auto empty = [&](int k, int column) {
+            const QRect r = grid->EmptyLineRect(k, column);
+            return QColor(image.pixel(r.left() + 2, r.bottom() - 1));
+        };
+        QCOMPARE(empty(5, 3), QColor(0xE0, 0xE1, 0xB5));   // filler
+        QCOMPARE(empty(5, 0), QColor(0x90, 0xCB, 0x6F));   // column 0 on every line
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // A schedule that a payoff left with rows after its last paying one
+    // (they pay nothing): rows 3 to 5 are there but not shown. They carry no
+    // text, and each keeps its own kind's colour from the style table.
+    void rows_after_the_last_shown_keep_their_kinds_colour()
+    {
+        tKredit k;
+        k.SetSrok(5);
+        k.SetTekSrok(5);
+        k.SetPlatezCount(6);
+        k.SetEzemesPlatez(1, Currency::FromUnits(90));
+        k.SetEzemesPlatez(2, Currency::FromUnits(90));
+        k.SetDosroch(3, 5);
+        k.SetDosroch(4, 2);
+        k.SetPogashen(true);
+        QCOMPARE(k.LastPlatez(), 2);
+
+        TStringGridGrafic grid;
+        grid.resize(600, 200);
+        grid.Model()->Refill(k);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCOMPARE(grid.Model()->rowCount(), 5);
+        QCOMPARE(grid.Model()->ShownCount(), 2);
+        const QImage image = grid.viewport()->grab().toImage();
+        auto colour = [&](int line, int column) {
+            const QRect r = grid.visualRect(grid.model()->index(line - 1, column));
+            return QColor(image.pixel(r.left() + 2, r.bottom() - 1));
+        };
+        QCOMPARE(colour(3, 3), QColor(0xCA, 0xDD, 0xE1));   // kind 5
+        QCOMPARE(colour(4, 3), QColor(0xCF, 0xB0, 0xA9));   // kind 2
+        QCOMPARE(colour(5, 3), QColor(0xB8, 0xD3, 0xAA));   // kind 0
+        for (int line = 3; line <= 5; ++line)
+            for (int c = 0; c < kScheduleColumns; ++c)
+                QCOMPARE(grid.model()->index(line - 1, c).data().toString(), QString());
+    }
+
+    // The worked loan pays 90,02 eleven times and 89,68 last: 1 079,90 in
+    // all, of which 1 000,00 is the amount and 79,90 interest. The totals
+    // line sits below the last row, apart from it, in the header's colour.
+    void the_totals_line_sums_the_shown_rows_below_the_last()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        TStringGridGrafic* grid = fx.Main->Grid();
+        const QStringList totals = {QStringLiteral("Итого"), QString(), QStringLiteral("1\u00A0000,00\u00A0₽"),
+                                    QStringLiteral("79,90\u00A0₽"), QStringLiteral("1\u00A0079,90\u00A0₽"), QString()};
+        for (int c = 0; c < 6; ++c) QCOMPARE(grid->TotalsText(c), totals[c]);
+        // Not a row of the model: the grid paints it.
+        QCOMPARE(fx.Model()->rowCount(), 12);
+        const QRect last = grid->visualRect(fx.Model()->index(11, 3));
+        const QRect line = grid->TotalsRect(3);
+        QCOMPARE(line.top(), last.bottom() + 1 + 1 + kTotalsGap);
+        const QImage image = grid->viewport()->grab().toImage();
+        QCOMPARE(QColor(image.pixel(line.left() + 2, line.bottom() - 1)), QColor(0x90, 0xCB, 0x6F));
+        // The totals are bold black text: dark pixels inside the cell.
+        bool text = false;
+        for (int x = line.left(); x <= line.right(); ++x)
+            for (int y = line.top(); y <= line.bottom(); ++y)
+                if (QColor(image.pixel(x, y)).lightness() < 60) text = true;
+        QVERIFY(text);
+
+        // A test payment counts as paid, as it does for the rows after it
+        // (and on paper): the line says so. The shown balance still falls
+        // from 1 000 to 0, so the principal comes to 1 000 all the same,
+        // and every payment adds up to the payment total.
+        fx.Engine().VnestiDosr(Day(2019, 3, 1), QStringLiteral("100"), 0, true);
+        QCOMPARE(grid->TotalsText(1), QStringLiteral("с пробными"));
+        QCOMPARE(fx.Model()->index(1, 3).data(RoleId(tScheduleRole::Test)).toBool(), true);
+        QCOMPARE(grid->TotalsText(2), QStringLiteral("1\u00A0000,00\u00A0₽"));
+        qint64 paid = 0;
+        for (int r = 0; r < fx.Model()->ShownCount(); ++r)
+            paid += fx.Model()->index(r, 4).data(RoleId(tScheduleRole::Raw)).toLongLong();
+        QCOMPARE(fx.Model()->Totals().Platez.Raw(), paid);
+        QCOMPARE(fx.Model()->TestRows(), 1);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // A schedule longer than the grid scrolls on past its last row until
+    // the totals line shows whole at the bottom.
+    void a_long_schedule_scrolls_to_its_totals()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.Raschet(QStringLiteral("100000"), QStringLiteral("12"), QStringLiteral("120"), QDate(2019, 1, 15));
+        TStringGridGrafic* grid = fx.Main->Grid();
+        QTRY_VERIFY(grid->verticalScrollBar()->isVisible());
+        QVERIFY(grid->TotalsRect(2).top() > grid->viewport()->height());
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+        const QRect totals = grid->TotalsRect(2);
+        QVERIFY(totals.top() >= 0);
+        QVERIFY(totals.bottom() < grid->viewport()->height());
+        QCOMPARE(grid->indexAt(QPoint(totals.center().x(), totals.top() - kTotalsGap - 2)).row(), 119);
+        // 100 000 is what the principal comes to.
+        QCOMPARE(grid->TotalsText(2), QStringLiteral("100\u00A0000,00\u00A0₽"));
         VERIFY_NO_SURPRISES(fx);
     }
 
@@ -153,9 +259,9 @@ private slots:
         QCOMPARE(fx.Text(2, 0), QStringLiteral("*"));
         QCOMPARE(fx.Text(2, 1), QStringLiteral("01.03.2019"));
         QCOMPARE(fx.Text(4, 0), QStringLiteral("3 *"));
-        QVERIFY(fx.Model()->index(3, 2).data(TestRole).toBool());
+        QVERIFY(fx.Model()->index(3, 2).data(RoleId(tScheduleRole::Test)).toBool());
         // The test line is drawn in italics.
-        QVERIFY(CellStyle(false, true, false, fx.Model()->index(3, 2).data(KindRole).toInt(), true).Italic);
+        QVERIFY(CellStyle(false, true, false, fx.Model()->index(3, 2).data(RoleId(tScheduleRole::Kind)).toInt(), true).Italic);
         TStringGridGrafic* grid = fx.Main->Grid();
         const int sent = fx.Main->FormGraph()->MarkerCount();
         grid->setCurrentIndex(grid->model()->index(1, 1));
@@ -244,7 +350,7 @@ private slots:
         ContextMenu(grid, grid->viewport(), CellCentre(grid, 5, 3), QContextMenuEvent::Mouse);
         fx.Action("NConvertToPost")->trigger();
         QCOMPARE(fx.StoredDosr(1), 3);
-        QVERIFY(!fx.Model()->index(4, 2).data(TestRole).toBool());
+        QVERIFY(!fx.Model()->index(4, 2).data(RoleId(tScheduleRole::Test)).toBool());
         // The repayment entered on a payment date can be taken back, after
         // a question that names its amount and date: Cancel keeps it.
         ContextMenu(grid, grid->viewport(), CellCentre(grid, 7, 3), QContextMenuEvent::Mouse);

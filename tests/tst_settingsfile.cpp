@@ -74,6 +74,7 @@ private slots:
     void a_fifo_in_its_place_is_refused_without_waiting_data();
     void a_fifo_in_its_place_is_refused_without_waiting();
     void a_failed_write_keeps_every_setting();
+    void a_batch_writes_once_at_its_end();
     void stray_temporary_files_of_a_killed_write_are_removed();
     void credentials_default_and_read();
     void check_refuses_what_a_reader_would_have_to_guess_data();
@@ -301,8 +302,8 @@ void tst_SettingsFile::windows_save_their_keys_in_their_order()
     pos.mwvp = 20;
     pos.State = 2;
     ini.WriteMainWindow(pos);
-    ini.WritePosition(QStringLiteral("MainG"), pos, true);
-    ini.WritePosition(QStringLiteral("MainKS"), pos, false);
+    ini.WritePosition(tWindowKey::MainG, pos);
+    ini.WritePosition(tWindowKey::MainKS, pos);
     QCOMPARE(ReadAll(fPath), QByteArray("[MainW]\nmwh=480\nmww=640\nmwhp=10\nmwvp=20\nState=2\n"
                                         "\n[MainG]\nmww=640\nmwh=480\nmwhp=10\nmwvp=20\n"
                                         "\n[MainKS]\nmwhp=10\nmwvp=20\n"));
@@ -410,6 +411,46 @@ void tst_SettingsFile::a_failed_write_keeps_every_setting()
              qPrintable(error));
     QCOMPARE(ReadAll(fPath), content);
     QCOMPARE(QDir(fDir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("config.ini")});
+}
+
+// The shutdown's saves: the file stays as it was until the outermost batch
+// ends, reads see the kept values meanwhile, and then one rewrite holds
+// them all (keys in the order written, each section's keys together).
+void tst_SettingsFile::a_batch_writes_once_at_its_end()
+{
+    const QByteArray before = "[Settings]\nBankOkrugl=1\n";
+    WriteAll(fPath, before);
+    tSettingsFile ini(fPath);
+    ini.BeginBatch();
+    ini.WriteSwitch(tSwitch::ShowGraphics, false);
+    ini.WritePosition(tWindowKey::MainDP, tWinPos{0, 0, 40, 50, 0});
+    ini.BeginBatch();   // the settings window's own batch, inside
+    ini.WriteSwitch(tSwitch::BankOkrugl, false);
+    ini.WriteText(tTextKey::SiteUrl, QStringLiteral("https://example.org"));
+    ini.EndBatch();
+    QCOMPARE(ReadAll(fPath), before);
+    QCOMPARE(ini.ReadSwitch(tSwitch::BankOkrugl), false);
+    QCOMPARE(ini.ReadText(tTextKey::SiteUrl), QStringLiteral("https://example.org"));
+    ini.WriteMainWindow(tWinPos{800, 600, 10, 20, 1});
+    QCOMPARE(ReadAll(fPath), before);
+    ini.EndBatch();
+    QCOMPARE(ReadAll(fPath), QByteArray("[Settings]\nBankOkrugl=0\nShowGraphics=0\nSiteUrl=https://example.org\n\n"
+                                        "[MainDP]\nmwhp=40\nmwvp=50\n\n"
+                                        "[MainW]\nmwh=600\nmww=800\nmwhp=10\nmwvp=20\nState=1\n"));
+
+    // A batch that cannot be written says so once and keeps nothing back:
+    // the file is as it was, and the next write stands alone.
+    const QByteArray after = ReadAll(fPath);
+    ini.BeginBatch();
+    ini.WriteSwitch(tSwitch::UseCalendar, false);
+    FailWholeFileWritesAfter(0);
+    QVERIFY_THROWS_EXCEPTION(tError, ini.EndBatch());
+    FailWholeFileWritesAfter(-1);
+    QCOMPARE(ReadAll(fPath), after);
+    ini.WriteSwitch(tSwitch::CheckUpdateOnStart, false);
+    QCOMPARE(ini.ReadSwitch(tSwitch::UseCalendar), true);
+    QVERIFY(ReadAll(fPath).endsWith("[MainW]\nmwh=600\nmww=800\nmwhp=10\nmwvp=20\nState=1\n"));
+    QVERIFY(ReadAll(fPath).contains("CheckUpdateOnStart=0\n"));
 }
 
 void tst_SettingsFile::stray_temporary_files_of_a_killed_write_are_removed()

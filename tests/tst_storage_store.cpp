@@ -10,7 +10,7 @@
 #include "core/errors.h"
 #include "core/textforms.h"
 #include "storage/database.h"
-#include "storage/ekran.h"
+#include "core/ekran.h"
 #include "storage/kreditstore.h"
 
 #include <memory>

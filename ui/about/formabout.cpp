@@ -45,16 +45,16 @@ QString TFormAbout::DefaultSiteUrl()
 {
     // The one site of the program, which the update check asks too; a build
     // without one leaves the link inert until config.ini names it.
-    return DefaultSiteText();
+    return TextKeyDefault(tTextKey::SiteUrl);
 }
 
 QString TFormAbout::DefaultEMail()
 {
-    return QStringLiteral("tarvisk@tarvisk.example");
+    return TextKeyDefault(tTextKey::EMail);
 }
 
 TFormAbout::TFormAbout(QWidget* parent, tSession* session)
-    : TPlacedDialog(parent, session, &tProgramSettings::MainA, QStringLiteral("MainA"), QSize(kWidth, 120)),
+    : TPlacedDialog(parent, session, tWindowKey::MainA, QSize(kWidth, 120)),
       fSession(session)
 {
     setObjectName(QStringLiteral("FormAbout"));
@@ -86,8 +86,8 @@ void TFormAbout::LoadLinks()
     fEMail = DefaultEMail();
     if (fSession && fSession->SettingsReady()) {
         Guarded(this, [this] {
-            fSiteUrl = fSession->IniFile->ReadString(QStringLiteral("Settings"), QStringLiteral("SiteUrl"), fSiteUrl);
-            fEMail = fSession->IniFile->ReadString(QStringLiteral("Settings"), QStringLiteral("EMail"), fEMail);
+            fSiteUrl = fSession->IniFile->ReadText(tTextKey::SiteUrl);
+            fEMail = fSession->IniFile->ReadText(tTextKey::EMail);
         });
     }
     SetLink(fLabelSiteUrl, fSiteUrl, Links::WebUrl(fSiteUrl, ProgramsPage()).isValid());

@@ -4,9 +4,8 @@
 
 #include <QShowEvent>
 
-TPlacedDialog::TPlacedDialog(QWidget* parent, tSession* session, tWinPos tProgramSettings::*record, const QString& section,
-                             QSize designed)
-    : QDialog(parent), fPlace(this, session, record, section, false), fDesigned(designed)
+TPlacedDialog::TPlacedDialog(QWidget* parent, tSession* session, tWindowKey window, QSize designed)
+    : QDialog(parent), fPlace(this, session, window), fDesigned(designed)
 {
     setFixedSize(designed);
     fPlace.Place(designed);

@@ -13,8 +13,7 @@ class TPlacedDialog : public QDialog {
     Q_OBJECT
 
 public:
-    TPlacedDialog(QWidget* parent, tSession* session, tWinPos tProgramSettings::*record, const QString& section,
-                  QSize designed);
+    TPlacedDialog(QWidget* parent, tSession* session, tWindowKey window, QSize designed);
 
     // The close handler: the saving rule. Throws tError when the settings
     // file cannot be written.

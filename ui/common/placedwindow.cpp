@@ -100,9 +100,8 @@ private:
     QRect fPlaced;
 };
 
-tPlacedWindow::tPlacedWindow(QWidget* window, tSession* session, tWinPos tProgramSettings::*record, QString section,
-                             bool withSize, bool watch)
-    : fWindow(window), fSession(session), fRecord(record), fSection(std::move(section)), fWithSize(withSize)
+tPlacedWindow::tPlacedWindow(QWidget* window, tSession* session, tWindowKey key, bool watch)
+    : fWindow(window), fSession(session), fKey(key), fWithSize(WindowKey(key).WithSize)
 {
     if (watch) fWatch = std::make_unique<tPlacementWatch>(window, this);
 }
@@ -125,7 +124,7 @@ void tPlacedWindow::SaveIfMoved()
 tWinPos& tPlacedWindow::Record()
 {
     if (!fSession) return fNone;
-    return fSession->Settings.*fRecord;
+    return fSession->Settings.*WindowKey(fKey).Record;
 }
 
 void tPlacedWindow::Place(QSize designed)
@@ -148,5 +147,5 @@ void tPlacedWindow::Save()
     }
     r.mwhp = fWindow->x();
     r.mwvp = fWindow->y();
-    fSession->IniFile->WritePosition(fSection, r, fWithSize);
+    fSession->IniFile->WritePosition(fKey, r);
 }

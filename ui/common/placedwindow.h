@@ -5,7 +5,7 @@
 // that failed before opening it) the window is centred and nothing is
 // written.
 
-#include "app/windowsettings.h"
+#include "app/settingskeys.h"
 
 #include <QMargins>
 #include <QRect>
@@ -26,11 +26,10 @@ constexpr int kPlacementSaveDelayMs = 500;
 
 class tPlacedWindow {
 public:
-    // record: the window's entry of the settings record; withSize: the
-    // window keeps its size too (charts window); watch: a move or a resize
-    // of the shown window is saved kPlacementSaveDelayMs later.
-    tPlacedWindow(QWidget* window, tSession* session, tWinPos tProgramSettings::*record, QString section, bool withSize,
-                  bool watch = true);
+    // key: the window's entry of the settings record and its section (the
+    // charts window keeps its size too); watch: a move or a resize of the
+    // shown window is saved kPlacementSaveDelayMs later.
+    tPlacedWindow(QWidget* window, tSession* session, tWindowKey key, bool watch = true);
     ~tPlacedWindow();
     tPlacedWindow(const tPlacedWindow&) = delete;
     tPlacedWindow& operator=(const tPlacedWindow&) = delete;
@@ -52,8 +51,7 @@ public:
 private:
     QWidget* fWindow;
     tSession* fSession;
-    tWinPos tProgramSettings::*fRecord;
-    QString fSection;
+    tWindowKey fKey;
     bool fWithSize;
     tWinPos fNone;
     std::unique_ptr<tPlacementWatch> fWatch;

@@ -1,9 +1,10 @@
 #include "ui/dosr/formdosr.h"
 
-#include "app/answertext.h"
-#include "app/seriestext.h"
+#include "exchange/answertext.h"
+#include "exchange/seriestext.h"
 #include "app/session.h"
 #include "core/textforms.h"
+#include "core/platezitem.h"
 #include "engine/answers.h"
 #include "ui/common/boxes.h"
 #include "ui/common/datefield.h"
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+
+#include <utility>
 
 namespace {
 
@@ -38,7 +41,7 @@ QString PayoffDayHtml(const QString& itogo, const QString& platez, const QString
 } // namespace
 
 TFormDosr::TFormDosr(QWidget* parent, tSession* session)
-    : TPlacedDialog(parent, session, &tProgramSettings::MainDP, QStringLiteral("MainDP"), QSize(180, 241)),
+    : TPlacedDialog(parent, session, tWindowKey::MainDP, QSize(180, 241)),
       fSession(session)
 {
     setObjectName(QStringLiteral("FormDosr"));
@@ -78,13 +81,15 @@ TFormDosr::TFormDosr(QWidget* parent, tSession* session)
 
     fRadioGroupMetod->setGeometry(kLeft, below, kWidth, 61);
     fMetod = new QButtonGroup(this);
-    const char* const items[] = {"Уменьш. ежемес. платежа", "Уменьш. срока кредита"};
-    for (int i = 0; i < 2; ++i) {
-        auto* b = new QRadioButton(QString::fromUtf8(items[i]), fRadioGroupMetod);
-        b->setObjectName(QStringLiteral("RadioMetod%1").arg(i));
-        fMetod->addButton(b, i);
+    // Each button's id is its method, as the engine takes it.
+    const std::pair<int, const char*> items[] = {{DosrMetod::Platez, "Уменьш. ежемес. платежа"},
+                                                 {DosrMetod::Srok, "Уменьш. срока кредита"}};
+    for (const auto& [metod, text] : items) {
+        auto* b = new QRadioButton(QString::fromUtf8(text), fRadioGroupMetod);
+        b->setObjectName(QStringLiteral("RadioMetod%1").arg(metod));
+        fMetod->addButton(b, metod);
     }
-    fMetod->button(0)->setChecked(true);
+    fMetod->button(DosrMetod::Platez)->setChecked(true);
 
     fCheckBoxTestPlatez = new QCheckBox(QStringLiteral("Тестовый платеж"), this);
     fCheckBoxTestPlatez->setObjectName(QStringLiteral("CheckBoxTestPlatez"));

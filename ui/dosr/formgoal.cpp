@@ -1,6 +1,6 @@
 #include "ui/dosr/formgoal.h"
 
-#include "app/seriestext.h"
+#include "exchange/seriestext.h"
 #include "core/textforms.h"
 #include "engine/engine.h"
 #include "ui/common/boxes.h"

@@ -37,7 +37,7 @@ double MaxAtLeastZero(const std::vector<double>& v)
 
 TFormGraph::TFormGraph(QWidget* parent, tSession* session)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      fPlace(this, session, &tProgramSettings::MainG, QStringLiteral("MainG"), true), fSession(session)
+      fPlace(this, session, tWindowKey::MainG), fSession(session)
 {
     setObjectName(QStringLiteral("FormGraph"));
     setWindowTitle(QStringLiteral("Графики"));
@@ -183,7 +183,7 @@ void TFormGraph::FormClose()
     if (Closed) Closed();
     fPlace.Save();
     if (fSession && fSession->SettingsReady())
-        fSession->IniFile->WriteBool(QStringLiteral("Settings"), QStringLiteral("ShowGraphics"), false);
+        fSession->IniFile->WriteSwitch(tSwitch::ShowGraphics, false);
 }
 
 void TFormGraph::closeEvent(QCloseEvent* event)

@@ -24,14 +24,14 @@ public:
     TFormGraph(QWidget* parent, tSession* session);
     ~TFormGraph() override;
 
-    // The charts calls, one per code of the charts message.
-    void GraphClear();                                  // 200
-    void GraphObsch(const tGraphObsch& v);              // 10
-    void GraphObschPogash(const tGraphObsch& v);        // 30
-    void GraphSrok(int srok);                           // 22
-    void GraphProcentFull(const tMessGraphProcent& g);  // 20
-    void GraphProcentDosr(const tMessGraphProcent& g);  // 23
-    void GraphMarker(int num);                          // 21
+    // What the engine and the grid tell the charts.
+    void GraphClear();                                  // a new calculation begins: all empty
+    void GraphObsch(const tGraphObsch& v);              // the full cost's pie
+    void GraphObschPogash(const tGraphObsch& v);        // the pie after the repayments
+    void GraphSrok(int srok);                           // the term: the axes' length
+    void GraphProcentFull(const tMessGraphProcent& g);  // the whole schedule's series
+    void GraphProcentDosr(const tMessGraphProcent& g);  // the series after a repayment
+    void GraphMarker(int num);                          // the selected payment's marker
 
     // The close handler: placement and size saved, "ShowGraphics" = 0 and
     // the main window's menu mark taken away (through Closed).

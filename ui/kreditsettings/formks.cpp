@@ -3,7 +3,7 @@
 #include "app/session.h"
 #include "ui/common/boxes.h"
 #include "ui/common/guard.h"
-#include "ui/main/gridstyle.h"
+#include "ui/common/gridstyle.h"
 
 #include <QListWidget>
 #include <QPainter>
@@ -46,7 +46,7 @@ public:
 } // namespace
 
 TFormKS::TFormKS(QWidget* parent, tSession* session)
-    : TPlacedDialog(parent, session, &tProgramSettings::MainKS, QStringLiteral("MainKS"), QSize(428, 296)),
+    : TPlacedDialog(parent, session, tWindowKey::MainKS, QSize(428, 296)),
       fSession(session)
 {
     setObjectName(QStringLiteral("FormKS"));

@@ -21,7 +21,7 @@ class TFormKS : public TPlacedDialog {
 public:
     TFormKS(QWidget* parent, tSession* session);
 
-    // The list built again from the catalogue (FormShow's steps 2 to 5):
+    // The list built again from the catalogue (items, selection, buttons):
     // on every show, after a deletion, and when the catalogue changed under
     // the window (a rebuild). The first item is selected on a show; after a
     // deletion nothing is, until the user selects. Throws tError.

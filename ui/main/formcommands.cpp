@@ -149,7 +149,7 @@ void TFormMain::RefillGrid()
     MyResize();
     const int row = model->CurrentRow(fToday());
     if (row >= 0) {
-        const QModelIndex index = model->index(row, static_cast<int>(tScheduleColumn::Data));
+        const QModelIndex index = model->index(row, ColumnIndex(tScheduleColumn::Data));
         fGrid->setCurrentIndex(index);
         fGrid->scrollTo(index);
     }
@@ -162,7 +162,7 @@ void TFormMain::RefillGrid()
 void TFormMain::StringGridGraficSelectCell(int row)
 {
     const tScheduleLine* line = fGrid->Model()->Line(row);
-    if (line && line->Metod != 1) GraphMarker(line->Num);
+    if (line && line->Metod != RowClass::Separate) GraphMarker(line->Num);
 }
 
 void TFormMain::StringGridGraficPopup(int row, const QPoint& globalPos)
@@ -172,7 +172,7 @@ void TFormMain::StringGridGraficPopup(int row, const QPoint& globalPos)
     const tScheduleLine* line = fGrid->Model()->Line(row);
     // Separate early rows, and merged rows so that a repayment entered on a
     // payment date can be taken back.
-    if (!line || (line->Metod != 1 && line->Metod != 2)) return;
+    if (!line || (line->Metod != RowClass::Separate && line->Metod != RowClass::Merged)) return;
     fPopupRow = row;
     fNDeletePlatez->setEnabled(true);
     fNConvertToPost->setEnabled(line->Test);
@@ -187,7 +187,7 @@ int TFormMain::PopupTarget(bool forConvert) const
     const int i = fPopupRow + 1;
     if (i >= k.PlatezCount() || i > ScheduleLastLine(k)) return -1;
     const tScheduleLine line = ScheduleLine(k, i);
-    if (line.Metod != 1 && line.Metod != 2) return -1;
+    if (line.Metod != RowClass::Separate && line.Metod != RowClass::Merged) return -1;
     if (forConvert && !line.Test) return -1;
     return i;
 }
@@ -204,7 +204,7 @@ void TFormMain::NDeletePlatezClick()
         // never stored and goes without a question.
         const tKredit& k = fSession->Engine->Kredit();
         if (!k.GetTest(i)) {
-            const Currency summa = k.PlatezMetod(i) == 2 ? tEngine::ReadDopoln(k.GetDopoln(i)) : k.GetEzemesPlatez(i);
+            const Currency summa = k.PlatezMetod(i) == RowClass::Merged ? tEngine::ReadDopoln(k.GetDopoln(i)) : k.GetEzemesPlatez(i);
             const QString question = QStringLiteral("Удалить досрочный платеж %1 от %2?")
                                          .arg(FormatCurrency2(summa), FormatDate(k.GetDataWS(i)));
             if (!Boxes::AskDestructive(this, question, QStringLiteral("Удалить"))) return;
@@ -356,7 +356,7 @@ void TFormMain::NShowGraphicsClick(bool checked)
             fFormGraph->close();
         }
         fNShowGraphics->setChecked(checked);
-        fSession->IniFile->WriteBool(QStringLiteral("Settings"), QStringLiteral("ShowGraphics"), checked);
+        fSession->IniFile->WriteSwitch(tSwitch::ShowGraphics, checked);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "app/calendaruse.h"
 #include "app/session.h"
 #include "core/errors.h"
+#include "core/progfiles.h"
 #include "engine/engine.h"
 #include "exchange/calendarinstall.h"
 #include "core/smallfile.h"
@@ -42,13 +43,13 @@ bool MayWrite(QWidget* parent, const QString& path)
 
 QString TFormMain::CsvFolder() const
 {
-    return fSession->ProgDir + QStringLiteral("Data/");
+    return DataDir(fSession->ProgDir);
 }
 
 QString TFormMain::ChooseFile(bool save, const QString& folder, const QString& proposed)
 {
     if (fChooseFile) return fChooseFile(save, folder, proposed);
-    const bool calendar = !save && folder.endsWith(QStringLiteral("Calend/"));
+    const bool calendar = !save && folder == CalendarDir(fSession->ProgDir);
     const bool pdf = save && proposed.endsWith(QStringLiteral(".pdf"));
     QFileDialog d(this, QString(), folder,
                   pdf ? QStringLiteral("PDF (*.pdf)")
@@ -184,7 +185,7 @@ void TFormMain::NLoadCalendarClick()
     if (!busy.Owner()) return;
     Guarded(this, [this] {
         if (!fSession->SettingsReady()) throw tError(fStartError);
-        const QString path = ChooseFile(false, fSession->ProgDir + QStringLiteral("Data/Calend/"), QString());
+        const QString path = ChooseFile(false, CalendarDir(fSession->ProgDir), QString());
         if (path.isEmpty()) return;
         tCalendar fresh;
         const QString name = InstallCalendarFile(fSession->ProgDir, path, fresh);

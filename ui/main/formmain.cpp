@@ -274,7 +274,7 @@ void TFormMain::MyResize()
         FitLabel(l);
     const int editH = fEditSumm->sizeHint().height();
 
-    // 1. Selector line.
+    // Selector line.
     fLabelSelKredit->move(5, fLabelSelKredit->y());
     const int comboLeft = fLabelSelKredit->x() + fLabelSelKredit->width() + 10;
     fCheckBoxCopyKredit->resize(fCheckBoxCopyKredit->sizeHint());
@@ -284,14 +284,14 @@ void TFormMain::MyResize()
     CentreOn(fLabelSelKredit, fComboBoxSelKredit);
     CentreOn(fCheckBoxCopyKredit, fComboBoxSelKredit);
 
-    // 2. Name.
+    // Name.
     fLabelKreditName->move(fLabelSelKredit->x(), fLabelKreditName->y());
     const int nameLeft = fLabelKreditName->x() + fLabelKreditName->width() + 10;
     fEditKreditName->setGeometry(nameLeft, fComboBoxSelKredit->geometry().bottom() + 1 + 5, std::max(0, W - nameLeft - 5),
                                  editH);
     CentreOn(fLabelKreditName, fEditKreditName);
 
-    // 3, 4. Amount and rate share their left edge; the wider label of the
+    // Amount and rate share their left edge; the wider label of the
     // two decides it, so that neither overlaps its field in a wider font.
     fLabelSumm->move(fLabelKreditName->x(), fLabelSumm->y());
     fLabelGodStavka->move(fLabelSumm->x(), fLabelGodStavka->y());
@@ -301,18 +301,18 @@ void TFormMain::MyResize()
     fEditGodStavka->setGeometry(fieldLeft, fEditSumm->y() + editH + 5, kEditSummWidth, editH);
     CentreOn(fLabelGodStavka, fEditGodStavka);
 
-    // 5, 6. Date and term, anchored to the right edge.
+    // Date and term, anchored to the right edge.
     const int dateW = std::max(kDateWidth, fEditDataOform->sizeHint().width());
     fEditDataOform->setGeometry(W - dateW - 5, fEditSumm->y(), dateW, editH);
     fEditSrok->setGeometry(fEditDataOform->x(), fEditGodStavka->y(), dateW, editH);
     fLabelDataOform->move(fEditDataOform->x() - fLabelDataOform->width() - 5, fLabelSumm->y());
     fLabelSrok->move(fLabelDataOform->x(), fLabelGodStavka->y());
 
-    // 7. Log.
+    // Log.
     const int logLeft = fLabelSumm->x();
     fLogOut->setGeometry(logLeft, fEditGodStavka->y() + editH + 5, std::max(0, W - logLeft - 5), kLogHeight);
 
-    // 10, 11. Buttons at the bottom.
+    // Buttons at the bottom.
     const int bh = fButtonRaschet->sizeHint().height();
     const int buttonTop = H - bh - sb - 5;
     const int raschetW = std::max(kButtonRaschetWidth, fButtonRaschet->sizeHint().width());
@@ -320,16 +320,12 @@ void TFormMain::MyResize()
     const int dosrW = std::max(kButtonAddDosrWidth, fButtonAddDosr->sizeHint().width());
     fButtonAddDosr->setGeometry(W - dosrW - 5, buttonTop, dosrW, bh);
 
-    // 8, 12. Grid between the log and the buttons.
+    // Grid between the log and the buttons.
     const int gridTop = fLogOut->y() + kLogHeight + 5;
     const int gridH = std::max(0, buttonTop - gridTop - 5);
     fGrid->setGeometry(logLeft, gridTop, fLogOut->width(), gridH);
 
-    // 14. Lines down to the bottom of the grid.
-    tScheduleModel* model = fGrid->Model();
-    model->SetLineCount(std::max(model->ShownCount() + 1, gridH / kGridLineHeight - 1 - 2));
-
-    // 9. Columns, narrower by the scroll bar when one shows.
+    // Columns, narrower by the scroll bar when one shows.
     const int s = fGrid->NeedsScrollBar(gridH) ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, fGrid) : 0;
     const int colW = std::max(0, (fGrid->width() - s) / kScheduleColumns - 1);
     for (int col = 0; col < kScheduleColumns; ++col) fGrid->setColumnWidth(col, colW);
@@ -455,7 +451,7 @@ void TFormMain::ShowBusyNotice()
 
 void TFormMain::FormShow()
 {
-    tPlacedWindow place(this, fSession.get(), &tProgramSettings::MainW, QStringLiteral("MainW"), true, false);
+    tPlacedWindow place(this, fSession.get(), tWindowKey::MainW, false);
     place.Place(DesignedSize());
     if (fSession->Settings.MainW.State == 2) showMaximized();
     else show();
@@ -553,17 +549,22 @@ void TFormMain::FormClose()
         const QString error = ErrorOf(f);
         if (!error.isEmpty() && !errors.contains(error)) errors << error;
     };
-    // 1. The other windows, each saving itself, hidden or not.
+    // Every window's save goes into one rewrite of the settings file, at
+    // the end.
+    const bool batch = fSession->SettingsReady();
+    if (batch) fSession->IniFile->BeginBatch();
+    // The other windows, each saving itself, hidden or not.
     if (fFormGraph) step([this] { fFormGraph->FormClose(); fFormGraph->hide(); });
     if (fFormDosr) step([this] { fFormDosr->FormClose(); fFormDosr->hide(); });
     if (fFormKS) step([this] { fFormKS->FormClose(); fFormKS->hide(); });
     if (fFormNastr) step([this] { fFormNastr->FormClose(); fFormNastr->hide(); });
     if (fFormAbout) step([this] { fFormAbout->FormClose(); fFormAbout->hide(); });
     if (fFormHelp) fFormHelp->hide();
-    // 2, 3. The loan's engine and the database.
+    // The loan's engine and the database.
     step([this] { fSession->Stop(); });
-    // 4, 5. The main window's placement.
+    // The main window's placement, then the one write.
     step([this] { SaveMainPlacement(); });
+    if (batch) step([this] { fSession->IniFile->EndBatch(); });
     if (!errors.isEmpty()) Boxes::Error(this, errors.join(QStringLiteral("\n\n")));
 }
 

@@ -191,7 +191,7 @@ private:
     QString ChooseFile(bool save, const QString& folder, const QString& proposed);
     // "Проценты по годам…": the years of the loan on screen, with their CSV.
     void NYearsClick();
-    // Start-up step 13: the check when "CheckUpdateOnStart" is on, started
+    // The update check at start-up when "CheckUpdateOnStart" is on, started
     // once the window is shown and run in the background; silent unless a
     // newer version is announced.
     void StartupUpdateCheck();
@@ -200,7 +200,7 @@ private:
     void Announce(const tVerResult& r, const QUrl& site);
     // The folder the CSV dialogs open in.
     QString CsvFolder() const;
-    // Shutdown steps 4 and 5: "MainW" from the window as it stands.
+    // The shutdown's own placement: "MainW" from the window as it stands.
     void SaveMainPlacement();
     // The window rested after a move or resize: its placement is written
     // when the user changed it.

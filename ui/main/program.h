@@ -1,5 +1,5 @@
 #pragma once
-// The window program from start to end, as app/main.cpp runs it: start-up
+// The window program from start to end, as its entry (main.cpp) runs it: start-up
 // on the program folder, the window, the event loop, the shutdown.
 
 #include <QString>

@@ -3,6 +3,10 @@
 // included; column 0 is drawn in the header's style; whole lines are
 // selected. The pop-up is decided from the line under the pointer, or from
 // the current line when the keyboard's menu key opened it.
+//
+// Below the last row the grid paints, itself and not from model rows: the
+// totals line of the shown rows (set off from them by a rule), then empty
+// lines down to its bottom edge.
 
 #include <QFontMetrics>
 #include <QStyledItemDelegate>
@@ -11,6 +15,8 @@
 class tScheduleModel;
 
 inline constexpr int kGridLineHeight = 15;
+// The rule between the last row and the totals line.
+inline constexpr int kTotalsGap = 3;
 
 // A cell's text in width pixels: a text wider than its cell loses its end,
 // marked "…", never its beginning (a sum cut at the left would read as a
@@ -38,6 +44,16 @@ public:
     // whole (a sum of millions before any loan is shown).
     int WidestCell() const;
 
+    // In the viewport's coordinates: the totals line's cell in column
+    // (empty while no row is shown), and the k-th empty line's cell (k from
+    // 0) below the rows and the totals.
+    QRect TotalsRect(int column) const;
+    QRect EmptyLineRect(int k, int column) const;
+    // How many empty lines show, the last one perhaps in part.
+    int EmptyLinesShown() const;
+    // The totals line's texts, as painted.
+    QString TotalsText(int column) const;
+
 signals:
     // A pop-up was asked for on model row `row` (-1: none) at globalPos.
     void PopupWanted(int row, const QPoint& globalPos);
@@ -46,7 +62,15 @@ signals:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void updateGeometries() override;
 
 private:
+    // The height the totals take below the rows (0 while none is shown).
+    int TotalsHeight() const;
+    // Where the rows end and the totals begin, in viewport coordinates.
+    int RowsBottom() const;
+    void PaintCell(QPainter& p, const QRect& cell, const QString& text, bool fixed, bool totals) const;
+
     tScheduleModel* fModel;
 };

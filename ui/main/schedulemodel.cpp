@@ -12,12 +12,16 @@ void tScheduleModel::Refill(const tKredit& k)
 {
     beginResetModel();
     fLines.clear();
+    fTotals = tScheduleTotals();
+    fTestRows = 0;
     fShown = std::max(0, ScheduleLastLine(k));
     const int count = k.PlatezCount();
     fLines.reserve(count > 1 ? static_cast<size_t>(count - 1) : 0);
     for (int i = 1; i < count; ++i) {
         if (i <= fShown) {
             fLines.push_back(ScheduleLine(k, i));
+            AddToTotals(fTotals, fLines.back());
+            if (fLines.back().Test) ++fTestRows;
         } else {
             // Past the last shown row only the kind matters (colour, no text).
             tScheduleLine l;
@@ -30,25 +34,6 @@ void tScheduleModel::Refill(const tKredit& k)
         }
     }
     endResetModel();
-}
-
-void tScheduleModel::SetLineCount(int lines)
-{
-    const int pad = std::max(0, lines - 1);
-    if (pad == fPadRows) return;
-    const int before = rowCount();
-    const int after = std::max(fShown, pad);
-    if (after > before) {
-        beginInsertRows(QModelIndex(), before, after - 1);
-        fPadRows = pad;
-        endInsertRows();
-    } else if (after < before) {
-        beginRemoveRows(QModelIndex(), after, before - 1);
-        fPadRows = pad;
-        endRemoveRows();
-    } else {
-        fPadRows = pad;
-    }
 }
 
 const tScheduleLine* tScheduleModel::Line(int r) const
@@ -74,7 +59,7 @@ QString tScheduleModel::SampleMoneyText()
 int tScheduleModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid()) return 0;
-    return std::max(fShown, fPadRows);
+    return static_cast<int>(fLines.size());
 }
 
 int tScheduleModel::columnCount(const QModelIndex& parent) const
@@ -82,61 +67,71 @@ int tScheduleModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : kScheduleColumns;
 }
 
-QString tScheduleModel::Text(const tScheduleLine& line, int column) const
+QString tScheduleModel::Text(const tScheduleLine& line, tScheduleColumn column) const
 {
-    switch (static_cast<tScheduleColumn>(column)) {
+    switch (column) {
     case tScheduleColumn::Num: return ScheduleNumText(line);
     case tScheduleColumn::Data: return FormatDate(line.DataWS);
     case tScheduleColumn::Telo: return FormatCurrency2(line.Telo);
     case tScheduleColumn::Procent: return FormatCurrency2(line.ProcentOkr);
     case tScheduleColumn::Platez: return FormatCurrency2(line.Platez);
     case tScheduleColumn::Ostatok: return FormatCurrency2(line.OstatokOkr);
+    case tScheduleColumn::Count: break;
     }
     return QString();
 }
 
-QVariant tScheduleModel::data(const QModelIndex& index, int role) const
+QVariant tScheduleModel::Raw(const tScheduleLine& line, tScheduleColumn column) const
 {
-    if (!index.isValid() || index.row() >= rowCount() || index.column() >= kScheduleColumns) return QVariant();
-    const tScheduleLine* line = Line(index.row());
-    if (role == HasRowRole) return line != nullptr;
-    if (!line) return QVariant();
-    const bool shown = index.row() < fShown;
-    switch (role) {
-    case Qt::DisplayRole:
-        return shown ? Text(*line, index.column()) : QString();
-    case KindRole: return line->Kind;
-    case MetodRole: return line->Metod;
-    case TestRole: return line->Test;
-    case NumRole: return line->Num;
-    case Qt::ToolTipRole:
-    case ExplainRole:
-        if (!shown || index.column() != static_cast<int>(tScheduleColumn::Procent) || line->Explain.IsEmpty())
-            return QVariant();
-        if (role == ExplainRole) return QVariant::fromValue(line->Explain);
-        return ProcentExplainText(*line);
-    case RawRole:
-        if (!shown) return QVariant();
-        switch (static_cast<tScheduleColumn>(index.column())) {
-        case tScheduleColumn::Num: return line->Num;
-        case tScheduleColumn::Data: return ToQDate(line->DataWS);
-        case tScheduleColumn::Telo: return qint64(line->Telo.Raw());
-        case tScheduleColumn::Procent: return qint64(line->ProcentOkr.Raw());
-        case tScheduleColumn::Platez: return qint64(line->Platez.Raw());
-        case tScheduleColumn::Ostatok: return qint64(line->OstatokOkr.Raw());
-        }
-        break;
-    default: break;
+    switch (column) {
+    case tScheduleColumn::Num: return line.Num;
+    case tScheduleColumn::Data: return ToQDate(line.DataWS);
+    case tScheduleColumn::Telo: return qint64(line.Telo.Raw());
+    case tScheduleColumn::Procent: return qint64(line.ProcentOkr.Raw());
+    case tScheduleColumn::Platez: return qint64(line.Platez.Raw());
+    case tScheduleColumn::Ostatok: return qint64(line.OstatokOkr.Raw());
+    case tScheduleColumn::Count: break;
     }
     return QVariant();
 }
 
-QVariant tScheduleModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant tScheduleModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.column() < 0 || index.column() >= kScheduleColumns) return QVariant();
+    const tScheduleLine* line = Line(index.row());
+    if (!line) return QVariant();
+    const bool shown = index.row() < fShown;
+    const auto column = static_cast<tScheduleColumn>(index.column());
+    if (role == Qt::DisplayRole) return shown ? Text(*line, column) : QString();
+    if (role == Qt::ToolTipRole || role == RoleId(tScheduleRole::Explain)) {
+        if (!shown || column != tScheduleColumn::Procent || line->Explain.IsEmpty()) return QVariant();
+        if (role == RoleId(tScheduleRole::Explain)) return QVariant::fromValue(line->Explain);
+        return ProcentExplainText(*line);
+    }
+    switch (static_cast<tScheduleRole>(role)) {
+    case tScheduleRole::Raw: return shown ? Raw(*line, column) : QVariant();
+    case tScheduleRole::Kind: return line->Kind;
+    case tScheduleRole::Metod: return line->Metod;
+    case tScheduleRole::Test: return line->Test;
+    case tScheduleRole::Num: return line->Num;
+    case tScheduleRole::Explain:
+    case tScheduleRole::Count: break;
+    }
+    return QVariant();
+}
+
+QString tScheduleModel::HeaderText(tScheduleColumn c)
 {
     static const char* const kHeaders[kScheduleColumns] = {
         "Номер платежа", "Дата", "Тело кредита", "Проценты", "К оплате", "Остаток"};
+    const int i = ColumnIndex(c);
+    return i >= 0 && i < kScheduleColumns ? QString::fromUtf8(kHeaders[i]) : QString();
+}
+
+QVariant tScheduleModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kScheduleColumns)
-        return QString::fromUtf8(kHeaders[section]);
+        return HeaderText(static_cast<tScheduleColumn>(section));
     return QVariant();
 }
 
@@ -144,6 +139,6 @@ Qt::ItemFlags tScheduleModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid()) return Qt::NoItemFlags;
     // Column 0 is a fixed column: it neither selects nor opens the pop-up.
-    if (index.column() == static_cast<int>(tScheduleColumn::Num)) return Qt::NoItemFlags;
+    if (index.column() == ColumnIndex(tScheduleColumn::Num)) return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }

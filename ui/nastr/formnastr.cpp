@@ -21,12 +21,6 @@ const QSize kDesigned(379, 116);
 constexpr int kButtonHeight = 25;
 constexpr int kButtonWidth = 100;
 
-const QString& Section()
-{
-    static const QString s = QStringLiteral("Settings");
-    return s;
-}
-
 QCheckBox* NewBox(const char* name, const QString& caption, bool checked, QWidget* parent)
 {
     auto* b = new QCheckBox(caption, parent);
@@ -63,7 +57,7 @@ QString TFormNastr::SiteNote(const QString& text)
 }
 
 TFormNastr::TFormNastr(QWidget* parent, tSession* session)
-    : TPlacedDialog(parent, session, &tProgramSettings::MainS, QStringLiteral("MainS"), kDesigned), fSession(session)
+    : TPlacedDialog(parent, session, tWindowKey::MainS, kDesigned), fSession(session)
 {
     setObjectName(QStringLiteral("FormNastr"));
     setWindowTitle(QStringLiteral("Настройки"));
@@ -172,10 +166,10 @@ void TFormNastr::LoadBoxes()
 {
     if (!fSession || !fSession->SettingsReady()) return;
     const tSettingsFile& ini = *fSession->IniFile;
-    fCheckBoxBankOkrug->setChecked(ini.ReadBool(Section(), QStringLiteral("BankOkrugl"), false));
-    fCheckBoxUseCalendar->setChecked(ini.ReadBool(Section(), QStringLiteral("UseCalendar"), true));
-    fCheckBoxCheckUpdateOnStart->setChecked(ini.ReadBool(Section(), QStringLiteral("CheckUpdateOnStart"), true));
-    fLoadedSite = ini.ReadString(Section(), QStringLiteral("SiteUrl"), DefaultSiteText());
+    fCheckBoxBankOkrug->setChecked(ini.ReadSwitch(tSwitch::BankOkrugl));
+    fCheckBoxUseCalendar->setChecked(ini.ReadSwitch(tSwitch::UseCalendar));
+    fCheckBoxCheckUpdateOnStart->setChecked(ini.ReadSwitch(tSwitch::CheckUpdateOnStart));
+    fLoadedSite = ini.ReadText(tTextKey::SiteUrl);
     fEditSiteUrl->setText(fLoadedSite);
     UpdateNotes();
     const QString years = CalendarYearsText(fSession->Calendar);
@@ -196,14 +190,16 @@ void TFormNastr::SaveBoxes()
 {
     if (!fSession || !fSession->SettingsReady()) return;
     tSettingsFile& ini = *fSession->IniFile;
-    ini.WriteBool(Section(), QStringLiteral("BankOkrugl"), fCheckBoxBankOkrug->isChecked());
-    ini.WriteBool(Section(), QStringLiteral("UseCalendar"), fCheckBoxUseCalendar->isChecked());
-    ini.WriteBool(Section(), QStringLiteral("CheckUpdateOnStart"), fCheckBoxCheckUpdateOnStart->isChecked());
+    // The three switches and the address in one rewrite of the file.
+    ini.BeginBatch();
+    ini.WriteSwitch(tSwitch::BankOkrugl, fCheckBoxBankOkrug->isChecked());
+    ini.WriteSwitch(tSwitch::UseCalendar, fCheckBoxUseCalendar->isChecked());
+    ini.WriteSwitch(tSwitch::CheckUpdateOnStart, fCheckBoxCheckUpdateOnStart->isChecked());
     const QString site = fEditSiteUrl->text().trimmed();
-    if (site != fLoadedSite.trimmed()) {
-        ini.WriteString(Section(), QStringLiteral("SiteUrl"), site);
-        fLoadedSite = site;
-    }
+    const bool newSite = site != fLoadedSite.trimmed();
+    if (newSite) ini.WriteText(tTextKey::SiteUrl, site);
+    ini.EndBatch();
+    if (newSite) fLoadedSite = site;
 }
 
 void TFormNastr::ButtonSaveClick()

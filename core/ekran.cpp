@@ -1,4 +1,4 @@
-#include "storage/ekran.h"
+#include "core/ekran.h"
 
 #include <array>
 #include <utility>

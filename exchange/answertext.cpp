@@ -1,14 +1,13 @@
-#include "app/answertext.h"
+#include "exchange/answertext.h"
 
 #include "core/textforms.h"
+#include "exchange/jsonwriter.h"
 
 #include <QStringList>
 
 namespace {
 
 QString Money(Currency v) { return FormatCurrency2(v); }
-QString JMoney(Currency v) { return QLatin1Char('"') + FormatFixed(v, 2) + QLatin1Char('"'); }
-QString JDate(TDateTime d) { return QLatin1Char('"') + FormatDate(d) + QLatin1Char('"'); }
 
 QString MethodText(const QString& title, const tMethodAnswer& m)
 {
@@ -18,10 +17,14 @@ QString MethodText(const QString& title, const tMethodAnswer& m)
         + Money(m.NovS) + QStringLiteral("\n  экономия: ") + Money(m.Ekonomiya) + QLatin1Char('\n');
 }
 
-QString MethodJson(const tMethodAnswer& m)
+tJsonObject MethodJson(const tMethodAnswer& m)
 {
-    return QStringLiteral("{\"novPlatez\": %1, \"lastData\": %2, \"payments\": %3, \"novS\": %4, \"ekonomiya\": %5}")
-        .arg(JMoney(m.NovPlatez), JDate(m.LastData)).arg(m.Payments).arg(JMoney(m.NovS), JMoney(m.Ekonomiya));
+    return tJsonObject()
+        .Money("novPlatez", m.NovPlatez)
+        .Date("lastData", m.LastData)
+        .Add("payments", m.Payments)
+        .Money("novS", m.NovS)
+        .Money("ekonomiya", m.Ekonomiya);
 }
 
 } // namespace
@@ -43,10 +46,15 @@ QString PayoffText(const tPayoffAnswer& a)
 
 QString PayoffJson(const tPayoffAnswer& a)
 {
-    return QStringLiteral("{\"data\": %1, \"summa\": %2, \"ostatok\": %3, \"procent\": %4, \"platez\": %5, "
-                          "\"itogo\": %6}\n")
-        .arg(JDate(a.Data), JMoney(a.Summa), JMoney(a.Ostatok), JMoney(a.Procent), JMoney(a.Platez),
-             JMoney(a.Itogo()));
+    return tJsonObject()
+               .Date("data", a.Data)
+               .Money("summa", a.Summa)
+               .Money("ostatok", a.Ostatok)
+               .Money("procent", a.Procent)
+               .Money("platez", a.Platez)
+               .Money("itogo", a.Itogo())
+               .Json()
+        + QLatin1Char('\n');
 }
 
 QString YearsText(const std::vector<tYearLine>& years)
@@ -71,11 +79,15 @@ QString YearsJson(const std::vector<tYearLine>& years)
 {
     QStringList rows;
     for (const tYearLine& y : years)
-        rows << QStringLiteral("{\"year\": %1, \"procent\": %2, \"telo\": %3, \"platez\": %4, \"testRows\": %5}")
-                    .arg(y.Year == 0 ? QStringLiteral("\"total\"") : QString::number(y.Year), JMoney(y.Procent),
-                         JMoney(y.Telo), JMoney(y.Platez))
-                    .arg(y.TestRows);
-    return QStringLiteral("{\"years\": [\n  ") + rows.join(QStringLiteral(",\n  ")) + QStringLiteral("]}\n");
+        rows << tJsonObject()
+                    .Add("year", y.Year == 0 ? JsonString(QStringLiteral("total")) : QString::number(y.Year))
+                    .Money("procent", y.Procent)
+                    .Money("telo", y.Telo)
+                    .Money("platez", y.Platez)
+                    .Add("testRows", y.TestRows)
+                    .Json();
+    return tJsonObject().Add("years", JsonArray(rows, QStringLiteral(",\n  "), QStringLiteral("[\n  "))).Json()
+        + QLatin1Char('\n');
 }
 
 QString CompareText(const tCompareAnswer& c)
@@ -87,6 +99,11 @@ QString CompareText(const tCompareAnswer& c)
 
 QString CompareJson(const tCompareAnswer& c)
 {
-    return QStringLiteral("{\"data\": %1, \"summa\": %2, \"platez\": %3, \"srok\": %4}\n")
-        .arg(JDate(c.Data), JMoney(c.Summa), MethodJson(c.Platez), MethodJson(c.Srok));
+    return tJsonObject()
+               .Date("data", c.Data)
+               .Money("summa", c.Summa)
+               .Add("platez", MethodJson(c.Platez))
+               .Add("srok", MethodJson(c.Srok))
+               .Json()
+        + QLatin1Char('\n');
 }

@@ -1,22 +1,16 @@
-#include "app/seriestext.h"
+#include "exchange/seriestext.h"
 
+#include "core/platezitem.h"
 #include "core/textforms.h"
+#include "exchange/jsonwriter.h"
 
 namespace {
 
 QString Money(Currency v) { return FormatCurrency2(v); }
-QString JMoney(Currency v) { return QLatin1Char('"') + FormatFixed(v, 2) + QLatin1Char('"'); }
-QString JDate(TDateTime d) { return QLatin1Char('"') + FormatDate(d) + QLatin1Char('"'); }
-QString JText(const QString& s)
-{
-    QString out = s;
-    out.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    return QLatin1Char('"') + out + QLatin1Char('"');
-}
 
 QString MetodText(int metod)
 {
-    return metod == 0 ? QStringLiteral("уменьшение платежа") : QStringLiteral("уменьшение срока");
+    return metod == DosrMetod::Platez ? QStringLiteral("уменьшение платежа") : QStringLiteral("уменьшение срока");
 }
 
 QString PovtorWord(tPovtor p)
@@ -64,18 +58,32 @@ QString SeriesText(const tDosrSeries& s, const tSeriesAnswer& a)
     return out;
 }
 
+namespace {
+
+tJsonObject SeriesObject(const tDosrSeries& s, const tSeriesAnswer& a)
+{
+    return tJsonObject()
+        .Text("povtor", PovtorWord(s.Povtor))
+        .Date("start", s.Start)
+        .Money("summa", s.Summa)
+        .Text("metod", s.Metod == DosrMetod::Platez ? QStringLiteral("platez") : QStringLiteral("srok"))
+        .Bool("test", s.Test)
+        .Add("planned", a.Planned)
+        .Add("count", a.Count)
+        .Date("lastData", a.LastData)
+        .Bool("pogashen", a.Pogashen)
+        .Date("konec", a.Konec)
+        .Money("novPlatez", a.NovPlatez)
+        .Money("ekonomiya", a.Ekonomiya)
+        .Money("ekonomiyaSerii", a.EkonomiyaSerii)
+        .Text("notice", a.Notice);
+}
+
+} // namespace
+
 QString SeriesJson(const tDosrSeries& s, const tSeriesAnswer& a)
 {
-    return QStringLiteral("{\"povtor\": %1, \"start\": %2, \"summa\": %3, \"metod\": %4, \"test\": %5, "
-                          "\"planned\": %6, \"count\": %7, \"lastData\": %8, \"pogashen\": %9, ")
-               .arg(JText(PovtorWord(s.Povtor)), JDate(s.Start), JMoney(s.Summa),
-                    JText(s.Metod == 0 ? QStringLiteral("platez") : QStringLiteral("srok")),
-                    s.Test ? QStringLiteral("true") : QStringLiteral("false"))
-               .arg(a.Planned)
-               .arg(a.Count)
-               .arg(JDate(a.LastData), a.Pogashen ? QStringLiteral("true") : QStringLiteral("false"))
-        + QStringLiteral("\"konec\": %1, \"novPlatez\": %2, \"ekonomiya\": %3, \"ekonomiyaSerii\": %4, \"notice\": %5}")
-              .arg(JDate(a.Konec), JMoney(a.NovPlatez), JMoney(a.Ekonomiya), JMoney(a.EkonomiyaSerii), JText(a.Notice));
+    return SeriesObject(s, a).Json();
 }
 
 QString GoalByDateText(const tGoalAnswer& g, TDateTime by)
@@ -100,6 +108,8 @@ QString GoalPaymentText(const tGoalAnswer& g, Currency platez)
 
 QString GoalJson(const tGoalAnswer& g)
 {
-    if (g.Nothing) return QStringLiteral("{\"nothing\": true}\n");
-    return QStringLiteral("{\"nothing\": false, \"series\": ") + SeriesJson(g.Series, g.Result) + QStringLiteral("}\n");
+    tJsonObject o;
+    o.Bool("nothing", g.Nothing);
+    if (!g.Nothing) o.Add("series", SeriesObject(g.Series, g.Result));
+    return o.Json() + QLatin1Char('\n');
 }

@@ -1,4 +1,6 @@
-#include "ui/main/gridstyle.h"
+#include "ui/common/gridstyle.h"
+
+#include "core/platezitem.h"
 
 #include <algorithm>
 
@@ -11,11 +13,11 @@ struct tKindColours {
 };
 
 constexpr tKindColours kKinds[] = {
-    {0, 0x9ACB79, 0xB8D3AA},
-    {1, 0xD0A6A7, 0xE1CECA},
-    {2, 0xBE8586, 0xCFB0A9},
-    {5, 0xA6D0CF, 0xCADDE1},
-    {6, 0x85BEBD, 0xA9C8CF},
+    {RowKind::Scheduled, 0x9ACB79, 0xB8D3AA},
+    {RowKind::SeparateSrok, 0xD0A6A7, 0xE1CECA},
+    {RowKind::MergedSrok, 0xBE8586, 0xCFB0A9},
+    {RowKind::SeparatePlatez, 0xA6D0CF, 0xCADDE1},
+    {RowKind::MergedPlatez, 0x85BEBD, 0xA9C8CF},
 };
 
 constexpr uint32_t kFillerColour = 0xE0E1B5;
