@@ -1,6 +1,6 @@
 #include "tests/enginedump.h"
 
-#include "app/answertext.h"
+#include "exchange/answertext.h"
 #include "app/calendaruse.h"
 #include "app/session.h"
 #include "core/errors.h"
