@@ -61,12 +61,30 @@ tPayoffAnswer tEngine::DosrDebt(int prev, TDateTime data)
     return a;
 }
 
-void tEngine::AddDosr(int metod, uint16_t num, Currency summa, TDateTime data, bool zapis, bool test)
+tDosrOutcome tEngine::AddDosr(int metod, uint16_t num, Currency summa, TDateTime data, bool zapis, bool test)
+{
+    return ApplyDosr(metod, num, summa, data, zapis, test, tAboveDebt::Reduce);
+}
+
+QString tEngine::AboveDebtQuestion(TDateTime data, Currency summa)
+{
+    // The debt is at least the balance after the payment before the date:
+    // an amount up to it asks nothing, and needs no what-if.
+    const int next = LocateDosr(data);
+    if (next < 1 || summa <= fK.GetOstatokOkr(next - 1)) return QString();
+    const Currency debt = PayoffOn(data).Summa;
+    if (summa <= debt || debt.Raw() <= 0) return QString();
+    return QStringLiteral("Вы пытаетесь погасить сумму более оставшейся. Уменьшить до ") + FormatGrouped2(debt)
+        + QStringLiteral("?");
+}
+
+tDosrOutcome tEngine::ApplyDosr(int metod, uint16_t num, Currency summa, TDateTime data, bool zapis, bool test,
+                                tAboveDebt aboveDebt)
 {
     tKredit& k = fK;
-    // 1. Locate.
+    // Where the repayment goes.
     const int next = LocateDosr(data);
-    if (next < 0) return;
+    if (next < 0) return tDosrOutcome::Refused(RepaidMessage());
     const int prev = next - 1;
     const bool merged = k.GetDataWS(prev) == data;
     // A row has one test flag: a test amount and a stored one never share a
@@ -77,22 +95,23 @@ void tEngine::AddDosr(int metod, uint16_t num, Currency summa, TDateTime data, b
                                : QStringLiteral("На эту дату уже внесен пробный платеж. "
                                                 "Удалите его или сделайте постоянным, затем внесите платеж."));
 
-    // 2-4. The debt on the date, raised to a whole kopeck.
+    // The debt on the date, raised to a whole kopeck.
     const Currency debt = DosrDebt(prev, data).Summa;
-    if (debt.Raw() <= 0) return;
+    if (debt.Raw() <= 0) return tDosrOutcome::Refused(RepaidMessage());
+    tDosrOutcome outcome{tDosrOutcome::tKind::Applied, summa, QString(), {}};
     if (summa > debt) {
         // A replayed amount was asked about when it was entered: what paid
         // the loan off then pays it off now.
-        if (!fReplaying
-            && !fView.AskOkCancel(QStringLiteral("Вы пытаетесь погасить сумму более оставшейся. Уменьшить до ")
-                                  + FormatGrouped2(debt) + QStringLiteral("?")))
-            return;
+        if (!fReplaying && aboveDebt == tAboveDebt::Decline)
+            return tDosrOutcome::Refused(QStringLiteral("Досрочный платеж не внесен: сумма больше оставшегося долга ")
+                                         + FormatCurrency2(debt));
         summa = debt;
+        outcome = {tDosrOutcome::tKind::Reduced, debt, QString(), {}};
     }
 
     int first = 0;
     if (merged) {
-        // 5. Into row f = prev.
+        // Into the payment's row f = prev.
         const int f = prev;
         if (k.PlatezMetod(f) == 1) {
             k.SetDosroch(f, 1);
@@ -119,7 +138,7 @@ void tEngine::AddDosr(int metod, uint16_t num, Currency summa, TDateTime data, b
         k.SetUmenshPlatez(f, metod == 0);
         first = f;
     } else {
-        // 6. A row of its own, after every row not later than the date. A
+        // A row of its own, after every row not later than the date. A
         // replayed merged repayment lands here when a separate one dated
         // between its payment's nominal and working-day dates came first:
         // it must not keep that month's number, which names the month's row.
@@ -151,11 +170,11 @@ void tEngine::AddDosr(int metod, uint16_t num, Currency summa, TDateTime data, b
         first = r;
     }
 
-    // 7. Recompute the rows from the first changed one.
+    // The rows from the first changed one computed again.
     for (int i = first; i <= k.LastPlatez() && i < k.PlatezCount() && !k.GetPogashen(); ++i)
         Raschet(i, false);
 
-    // 8. Store.
+    // Stored.
     if (zapis && !test) {
         const int last = std::min(k.LastPlatez(), k.PlatezCount() - 1);
         for (int i = first; i <= last; ++i) {
@@ -173,8 +192,8 @@ void tEngine::AddDosr(int metod, uint16_t num, Currency summa, TDateTime data, b
         }
     }
 
-    // 9. Charts.
     fView.GraphProcentDosr(GraphProcent);
+    return outcome;
 }
 
 void tEngine::StoreRow(int i, bool insert)

@@ -1,6 +1,5 @@
 #include "engine/kredit.h"
 
-#include "engine/kreditview.h"
 #include "core/settings.h"
 #include "engine/kreditport.h"
 
@@ -11,10 +10,11 @@ void tKredit::SetPogashen(bool b)
 {
     fPogashen = b;
     TouchAll();
-    if (fView) {
-        fView->SetStatusText(b ? QStringLiteral("Кредит погашен") : QStringLiteral("Кредит в процессе погашения"));
-        fView->SetDosrEnabled(!b);
-    }
+}
+
+QString tKredit::StatusText() const
+{
+    return fPogashen ? QStringLiteral("Кредит погашен") : QStringLiteral("Кредит в процессе погашения");
 }
 
 Currency tKredit::Okrugl(int digits, Currency v) const

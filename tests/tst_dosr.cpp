@@ -29,7 +29,6 @@ struct tLoan {
         in.GodStavka = QString::fromLatin1(stavka);
         in.Srok = QString::fromLatin1(srok);
         in.Data = D(data);
-        in.SelIndex = 0;
         s.Engine->ButtonRaschet(in);
     }
     tEngine& e() { return *s.Engine; }
@@ -556,7 +555,7 @@ private slots:
         tKreditInput in;
         const QStringList shown = CsvExportLines(l.k());
         l.e().SelectKredit(1, in);
-        l.e().ButtonRaschet(in);
+        l.e().ButtonRaschet(in, 1);
         QCOMPARE(CsvExportLines(l.k()).size(), shown.size());
         QCOMPARE(int(l.k().GetDosroch(9)), 6);
     }
@@ -649,7 +648,6 @@ private slots:
         in.GodStavka = QStringLiteral("14.5");
         in.Srok = QStringLiteral("12");
         in.Data = D("15.01.2019");
-        in.SelIndex = 0;
         e.ButtonRaschet(in);
         e.VnestiDosr(D("01.03.2019"), QStringLiteral("1000"), 0, false);
         QVERIFY_THROWS_EXCEPTION(tInputError, e.VnestiDosr(D("01.03.2019"), QStringLiteral("500"), 1, true));
@@ -666,7 +664,7 @@ private slots:
         const QStringList shown = CsvExportLines(k);
         tKreditInput again;
         e.SelectKredit(1, again);
-        e.ButtonRaschet(again);
+        e.ButtonRaschet(again, 1);
         QCOMPARE(CsvExportLines(k), shown);
         QVERIFY(k.GetPogashen());
     }
@@ -680,20 +678,17 @@ private slots:
         // Recalculating the stored loan replays both.
         tKreditInput in;
         l.e().SelectKredit(1, in);
-        l.e().ButtonRaschet(in);
+        l.e().ButtonRaschet(in, 1);
         QCOMPARE(CsvExportLines(l.k()), rows);
         QVERIFY(l.LogLine(QStringLiteral(">> Ежемесячный платеж пересчитан: ")).isEmpty());   // the last one reduces the term
         // A copy asks once; OK copies them, Cancel does not.
-        in.Copy = true;
         l.view.Answers = {true};
-        QCOMPARE(l.e().ButtonRaschet(in).Number, 2);
+        QCOMPARE(l.e().ButtonRaschet(in, 1, true).Number, 2);
         QCOMPARE(l.view.Questions.size(), 1);
         QCOMPARE(CsvExportLines(l.k()), rows);
-        in.SelIndex = 1;
         l.e().SelectKredit(1, in);
-        in.Copy = true;
         l.view.Answers = {false};
-        QCOMPARE(l.e().ButtonRaschet(in).Number, 3);
+        QCOMPARE(l.e().ButtonRaschet(in, 1, true).Number, 3);
         QCOMPARE(l.k().PlatezCount(), 13);
         QCOMPARE(l.k().CountDosrDo(13), 0);
     }
@@ -730,7 +725,7 @@ private slots:
         const QString economy = l.LogLine(QStringLiteral("Экономия: "));
         tKreditInput in;
         l.e().SelectKredit(1, in);
-        l.e().ButtonRaschet(in);
+        l.e().ButtonRaschet(in, 1);
         QCOMPARE(CsvExportLines(l.k()), shown);
         QCOMPARE(l.LogLine(QStringLiteral("Экономия: ")), economy);
         {
@@ -787,7 +782,6 @@ private slots:
         in.GodStavka = QStringLiteral("14,5");
         in.Srok = QStringLiteral("12");
         in.Data = D("15.01.2019");
-        in.SelIndex = 0;
         s.Engine->ButtonRaschet(in);
         s.Engine->VnestiDosr(D("10.03.2019"), QStringLiteral("1000"), 1, false);
         const QStringList shown = CsvExportLines(s.Kredit);
@@ -834,7 +828,6 @@ private slots:
         in.GodStavka = QStringLiteral("14,5");
         in.Srok = QStringLiteral("12");
         in.Data = D("15.01.2019");
-        in.SelIndex = 0;
         e.ButtonRaschet(in);
         const std::vector<double> platez = e.GraphProcent.Platez;
 
@@ -843,7 +836,6 @@ private slots:
         other.GodStavka = QStringLiteral("10");
         other.Srok = QStringLiteral("24");
         other.Data = D("01.02.2019");
-        other.SelIndex = 0;
         view.Fail = true;
         QVERIFY_THROWS_EXCEPTION(tError, e.ButtonRaschet(other));
         view.Fail = false;
@@ -869,14 +861,13 @@ private slots:
             QVERIFY(s.Store->ReadAllPlatez(2).empty());
         }
         // The next new loan is number 2 and inherits nothing.
-        other.SelIndex = 0;
         QCOMPARE(e.ButtonRaschet(other).Number, 2);
         QCOMPARE(s.Kredit.CountDosrDo(s.Kredit.PlatezCount()), 0);
         QCOMPARE(dosrOf(2), QStringList());
         // Loan 1 loaded again shows its repayment.
         tKreditInput again;
         e.SelectKredit(1, again);
-        e.ButtonRaschet(again);
+        e.ButtonRaschet(again, 1);
         QCOMPARE(CsvExportLines(s.Kredit), shown);
     }
 

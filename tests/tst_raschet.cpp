@@ -33,9 +33,7 @@ struct tLoanFixture {
         in.Srok = srok;
         in.Data = D(data);
         in.Name = name;
-        in.SelIndex = selIndex;
-        in.Copy = copy;
-        return e().ButtonRaschet(in);
+        return e().ButtonRaschet(in, selIndex, copy);
     }
 };
 
