@@ -281,7 +281,7 @@ private slots:
             f.store().UpdatePlatezOstatok(1, 5, Currency());
         }
         in.Name = QStringLiteral("Ипотека");
-        const tRaschetResult r = f.e().ButtonRaschet(in);
+        const tRaschetResult r = f.e().ButtonRaschet(in, 1);
         QVERIFY(!r.Stored);
         tPortScope scope(*f.s.Store);
         QCOMPARE(f.store().CountKredit(), 2);
