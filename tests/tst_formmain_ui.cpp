@@ -330,6 +330,27 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
+    // A hurried user clicks somewhere in the date and types all of it.
+    void a_click_into_the_date_then_eight_digits_give_that_date()
+    {
+        tUiFixture fx;
+        fx.Start();
+        auto* date = fx.Get<TDateField>("EditDataOform");
+        fx.Get<QLineEdit>("EditSumm")->setFocus(Qt::TabFocusReason);
+        QCOMPARE(date->text(), QStringLiteral("20.01.2019"));
+        const QPoint middle(date->width() / 3, date->height() / 2);
+        QTest::mouseClick(date, Qt::LeftButton, {}, middle);
+        QVERIFY(date->hasFocus());
+        QTest::keyClicks(date, QStringLiteral("15032021"));
+        QCOMPARE(date->Date(), QDate(2021, 3, 15));
+        // A second click places the cursor: one digit corrected in place.
+        const int dayEnd = date->cursorPositionAt(QPoint(1, middle.y()));
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(1, middle.y()));
+        QVERIFY(!date->hasSelectedText());
+        QCOMPARE(date->cursorPosition(), dayEnd);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
     void the_repayment_commands_follow_the_schedule_on_screen()
     {
         tUiFixture fx;

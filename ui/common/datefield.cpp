@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QFocusEvent>
+#include <QMouseEvent>
 #include <QStyle>
 
 namespace {
@@ -42,10 +43,21 @@ void TDateField::focusInEvent(QFocusEvent* event)
     QLineEdit::focusInEvent(event);
     // A masked line keeps its cursor where it was and types over the old
     // date digit by digit: a date typed in part would keep the rest of the
-    // old one. Selected, the old date goes at the first key. A click places
-    // the cursor where the user wants to correct a digit.
+    // old one. Selected, the old date goes at the first key. The click that
+    // enters the field selects it too (eight digits typed after it are the
+    // date, wherever the click landed); a second click places the cursor
+    // where the user wants to correct a digit.
     const Qt::FocusReason r = event->reason();
-    if (r != Qt::MouseFocusReason && r != Qt::PopupFocusReason) selectAll();
+    if (r == Qt::MouseFocusReason) fSelectOnRelease = true;
+    else if (r != Qt::PopupFocusReason) selectAll();
+}
+
+void TDateField::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    // A drag that selected part of the date keeps its selection.
+    if (fSelectOnRelease && !hasSelectedText()) selectAll();
+    fSelectOnRelease = false;
 }
 
 QDate TDateField::Date() const

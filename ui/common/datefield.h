@@ -37,9 +37,12 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QDate fFirst;
     QDate fLast;
     QCalendarWidget* fCalendar = nullptr;
+    // The click that brought the focus in has not been released yet.
+    bool fSelectOnRelease = false;
 };
