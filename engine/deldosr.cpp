@@ -131,7 +131,7 @@ tDosrOutcome tEngine::VnestiDosr(TDateTime data, const QString& summaText, int m
                                  const std::function<bool(const QString&)>& ask)
 {
     const Currency summa = ReadRepayment(data, summaText);
-    const QString question = AboveDebtQuestion(data, summa);
+    const QString question = AboveDebtQuestion(data, summa, test);
     const bool reduce = question.isEmpty() || (ask ? ask(question) : fView.Target().AskOkCancel(question));
     return AddRepayment(data, summa, metod, test, reduce ? tAboveDebt::Reduce : tAboveDebt::Decline);
 }

@@ -66,12 +66,27 @@ tDosrOutcome tEngine::AddDosr(int metod, uint16_t num, Currency summa, TDateTime
     return ApplyDosr(metod, num, summa, data, zapis, test, tAboveDebt::Reduce);
 }
 
-QString tEngine::AboveDebtQuestion(TDateTime data, Currency summa)
+void tEngine::CheckSharedRow(int prev, TDateTime data, bool test) const
 {
+    const tKredit& k = fK;
+    // A row has one test flag: a test amount and a stored one never share a
+    // row, or the stored one would become a test (or the test one stored).
+    if (k.GetDataWS(prev) == data && k.PlatezMetod(prev) != 0 && k.GetTest(prev) != test)
+        throw tInputError(test ? QStringLiteral("На эту дату уже внесен досрочный платеж. "
+                                                "Пробный платеж внесите на другую дату.")
+                               : QStringLiteral("На эту дату уже внесен пробный платеж. "
+                                                "Удалите его или сделайте постоянным, затем внесите платеж."));
+}
+
+QString tEngine::AboveDebtQuestion(TDateTime data, Currency summa, bool test)
+{
+    const int next = LocateDosr(data);
+    if (next < 1) return QString();
+    // Refused before anything is asked.
+    CheckSharedRow(next - 1, data, test);
     // The debt is at least the balance after the payment before the date:
     // an amount up to it asks nothing, and needs no what-if.
-    const int next = LocateDosr(data);
-    if (next < 1 || summa <= fK.GetOstatokOkr(next - 1)) return QString();
+    if (summa <= fK.GetOstatokOkr(next - 1)) return QString();
     const Currency debt = PayoffOn(data).Summa;
     if (summa <= debt || debt.Raw() <= 0) return QString();
     return QStringLiteral("Вы пытаетесь погасить сумму более оставшейся. Уменьшить до ") + FormatGrouped2(debt)
@@ -87,13 +102,7 @@ tDosrOutcome tEngine::ApplyDosr(int metod, uint16_t num, Currency summa, TDateTi
     if (next < 0) return tDosrOutcome::Refused(RepaidMessage());
     const int prev = next - 1;
     const bool merged = k.GetDataWS(prev) == data;
-    // A row has one test flag: a test amount and a stored one never share a
-    // row, or the stored one would become a test (or the test one stored).
-    if (merged && k.PlatezMetod(prev) != 0 && k.GetTest(prev) != test)
-        throw tInputError(test ? QStringLiteral("На эту дату уже внесен досрочный платеж. "
-                                                "Пробный платеж внесите на другую дату.")
-                               : QStringLiteral("На эту дату уже внесен пробный платеж. "
-                                                "Удалите его или сделайте постоянным, затем внесите платеж."));
+    CheckSharedRow(prev, data, test);
 
     // The debt on the date, raised to a whole kopeck.
     const Currency debt = DosrDebt(prev, data).Summa;

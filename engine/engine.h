@@ -178,8 +178,10 @@ public:
     tDosrOutcome AddRepayment(TDateTime data, Currency summa, int metod, bool test,
                               tAboveDebt aboveDebt = tAboveDebt::Reduce);
     // The question before a repayment of `summa` on `data`, or empty when
-    // the amount does not exceed the debt (nothing to ask).
-    QString AboveDebtQuestion(TDateTime data, Currency summa);
+    // the amount does not exceed the debt (nothing to ask). tInputError
+    // when the repayment would be refused anyway (a test amount on a stored
+    // one's row or the reverse).
+    QString AboveDebtQuestion(TDateTime data, Currency summa, bool test = false);
     // The dialog's checks of a date and a typed amount: the amount, or
     // tInputError with the dialog's warning (a date outside the term or
     // one the loan no longer reaches, an amount that is empty or not a
@@ -298,6 +300,8 @@ private:
     void CheckDosrRange(TDateTime data) const;
     void CheckDosrDate(TDateTime data) const;
     QString RepaidMessage() const;
+    // A test amount and a stored one never share row prev (tInputError).
+    void CheckSharedRow(int prev, TDateTime data, bool test) const;
     // The amount of a repayment as the dialog reads it.
     static Currency ReadDosrSumma(const QString& text);
     tDosrOutcome ApplyDosr(int metod, uint16_t num, Currency summa, TDateTime data, bool zapis, bool test,
