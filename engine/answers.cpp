@@ -170,3 +170,17 @@ tCompareAnswer tEngine::CompareMethods(TDateTime data, const QString& summaText)
     c.Srok = TryMethod(1, data, summa);
     return c;
 }
+
+QString tEngine::ConvertQuestion(int i)
+{
+    if (!IsDosrRow(i) || !fK.GetTest(i)) return QString();
+    // The debt on the payment's date once the test payment is taken back,
+    // as the conversion finds it.
+    return WhatIf([&] {
+        const DosrEntry e = TakeBackTest(i);
+        const int next = LocateDosr(e.Data);
+        if (next < 1) return QString();
+        const Currency debt = DosrDebt(next - 1, e.Data).Summa;
+        return debt.Raw() > 0 && e.Summa > debt ? AboveDebtText(debt) : QString();
+    });
+}

@@ -54,11 +54,9 @@ void tEngine::DeletePlatez(int i)
     command.Commit();
 }
 
-void tEngine::ConvertToPost(int i)
+DosrEntry tEngine::TakeBackTest(int i)
 {
     tKredit& k = fK;
-    if (!IsDosrRow(i) || !k.GetTest(i)) return;
-    tCommand command(*this);
     // The repayment as the replay reads it: a merged row's amount is what
     // its "{DOP/" text lists, not the row's whole payment.
     const DosrEntry e = ReplayEntry(k.GetPlatez(i));
@@ -71,7 +69,17 @@ void tEngine::ConvertToPost(int i)
     // with it; without the rest its own date would lie past the end and
     // the payment would be lost instead of stored.
     if (k.GetPogashen()) RebuildWithDosr();
-    AddDosr(e.Metod, NextDosrNum(), e.Summa, e.Data, true, false);
+    return e;
+}
+
+void tEngine::ConvertToPost(int i, const std::function<bool(const QString&)>& ask)
+{
+    if (!IsDosrRow(i) || !fK.GetTest(i)) return;
+    const QString question = ConvertQuestion(i);
+    const bool reduce = question.isEmpty() || (ask ? ask(question) : fView.Target().AskOkCancel(question));
+    tCommand command(*this);
+    const DosrEntry e = TakeBackTest(i);
+    ApplyDosr(e.Metod, NextDosrNum(), e.Summa, e.Data, true, false, reduce ? tAboveDebt::Reduce : tAboveDebt::Decline);
     RaschetFull();
     TellSchedule();
     command.Commit();

@@ -89,6 +89,11 @@ QString tEngine::AboveDebtQuestion(TDateTime data, Currency summa, bool test)
     if (summa <= fK.GetOstatokOkr(next - 1)) return QString();
     const Currency debt = PayoffOn(data).Summa;
     if (summa <= debt || debt.Raw() <= 0) return QString();
+    return AboveDebtText(debt);
+}
+
+QString tEngine::AboveDebtText(Currency debt)
+{
     return QStringLiteral("Вы пытаетесь погасить сумму более оставшейся. Уменьшить до ") + FormatGrouped2(debt)
         + QStringLiteral("?");
 }

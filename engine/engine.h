@@ -193,9 +193,12 @@ public:
                             const std::function<bool(const QString&)>& ask = {});
     // The grid's pop-up commands, each one command. Removal acts on an
     // early row (separate or merged) only, conversion on an early test row
-    // only; on any other row they change nothing.
+    // only; on any other row they change nothing. A test amount above the
+    // debt it meets once taken back is reduced to it or left out, as `ask`
+    // (the view when empty) answers ConvertQuestion, asked first.
     void DeletePlatez(int i);
-    void ConvertToPost(int i);
+    void ConvertToPost(int i, const std::function<bool(const QString&)>& ask = {});
+    QString ConvertQuestion(int i);
 
     // The steps the commands are made of, for the tests of each step: apply
     // one repayment to the schedule in memory (storing the rows with zapis),
@@ -300,6 +303,10 @@ private:
     void CheckDosrRange(TDateTime data) const;
     void CheckDosrDate(TDateTime data) const;
     QString RepaidMessage() const;
+    static QString AboveDebtText(Currency debt);
+    // The conversion's first half: test row i taken back (the schedule
+    // rebuilt when it had paid the loan off); the repayment it was.
+    DosrEntry TakeBackTest(int i);
     // A test amount and a stored one never share row prev (tInputError).
     void CheckSharedRow(int prev, TDateTime data, bool test) const;
     // The amount of a repayment as the dialog reads it.

@@ -194,7 +194,8 @@ void TFormMain::NConvertToPostClick()
     Guarded(this, [this] {
         const int i = PopupTarget(true);
         fPopupRow = -1;
-        if (i > 0) fSession->Engine->ConvertToPost(i);
+        if (i > 0)
+            fSession->Engine->ConvertToPost(i, [this](const QString& q) { return Boxes::AskOkCancel(this, q); });
     });
 }
 
