@@ -246,6 +246,38 @@ private slots:
         }
     }
 
+    // What each repayment became, as the command answers it: the tool's
+    // notices read these instead of the schedule.
+    void a_repayment_tells_what_became_of_it()
+    {
+        tLoan l;
+        // The debt on 10.05.2019 with nothing repaid before it.
+        const Currency debt = l.e().PayoffOn(D("10.05.2019")).Summa;
+        // 1000 on 10.03.2019: entered as given.
+        tDosrOutcome o = l.e().AddRepayment(D("10.03.2019"), C("1000"), 1, false);
+        QVERIFY(o.Kind == tDosrOutcome::tKind::Applied);
+        QCOMPARE(o.Summa, C("1000"));
+        QVERIFY(o.Unreached.empty());
+        // 100 on 10.06.2019, then a million on 10.05.2019 that pays the loan
+        // off a month sooner: the June one is no longer reached.
+        l.e().AddRepayment(D("10.06.2019"), C("100"), 0, false);
+        const Currency debtNow = l.e().PayoffOn(D("10.05.2019")).Summa;
+        QVERIFY(debtNow < debt);   // the March thousand lowered it
+        o = l.e().AddRepayment(D("10.05.2019"), C("1000000"), 1, false);
+        QVERIFY(o.Kind == tDosrOutcome::tKind::Reduced);
+        QCOMPARE(o.Summa, debtNow);
+        QCOMPARE(o.Unreached, std::vector<TDateTime>{D("10.06.2019")});
+        QVERIFY(l.k().GetPogashen());
+        // After the payoff: refused, naming the loan's end; nothing changes.
+        const QStringList rows = CsvExportLines(l.k());
+        o = l.e().AddRepayment(D("20.07.2019"), C("100"), 1, false);
+        QVERIFY(o.Kind == tDosrOutcome::tKind::Refused);
+        QVERIFY2(o.Message.startsWith(QStringLiteral("Кредит погашен 10.05.2019")), qPrintable(o.Message));
+        QCOMPARE(CsvExportLines(l.k()), rows);
+        // A date outside the term is bad input, not an outcome.
+        QVERIFY_THROWS_EXCEPTION(tInputError, l.e().AddRepayment(D("15.01.2020"), C("100"), 1, false));
+    }
+
     void payoff_by_an_early_repayment()
     {
         tLoan l;
