@@ -1,10 +1,12 @@
 #pragma once
-// tEngine: the loan logic of the main window. It computes and stores the
-// loan in tKredit: interest by days (ProcentB), one schedule row at a time
-// (Raschet), the new-loan command ("Расчет"), early repayments (AddDosr),
-// the full recalculation (RaschetFull) and the removal and conversion of
-// early repayments (DelDosr). The windows call it; it reaches them only
-// through IKreditView, and its stored loans only through IKreditPort.
+// tEngine: the loan logic. It computes and stores the loan in tKredit:
+// interest by days (ProcentB), one schedule row at a time (Raschet), and the
+// commands on it: a new loan or a stored one computed (NewKredit,
+// RecalcKredit), a stored loan opened read-only (OpenKredit), an early
+// repayment entered (AddRepayment), removed or made a stored one
+// (DeletePlatez, ConvertToPost), a loan deleted (DeleteKredit). The windows,
+// velmora-calc and the import call these; the engine reaches the windows
+// only through IKreditView, and its stored loans only through IKreditPort.
 //
 // Every command takes data and returns what it did. It runs in one database
 // transaction and tells the view only after its commit (tViewRecorder):
@@ -209,9 +211,6 @@ public:
     void RaschetFull();
     int BlijNeDosr(int i) const;
 
-    // No payment of the schedule is left after `data` (the loan is repaid
-    // or its term shortened by then): a repayment on it is refused.
-    bool AfterLastPlatez(TDateTime data) const { return LocateDosr(data) < 0; }
     // The first and last date the dialog accepts.
     TDateTime DosrMinDate() const;
     TDateTime DosrMaxDate() const;
