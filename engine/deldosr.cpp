@@ -72,11 +72,11 @@ DosrEntry tEngine::TakeBackTest(int i)
     return e;
 }
 
-void tEngine::ConvertToPost(int i, const std::function<bool(const QString&)>& ask)
+void tEngine::ConvertToPost(int i, const tAsk& ask)
 {
     if (!IsDosrRow(i) || !fK.GetTest(i)) return;
     const QString question = ConvertQuestion(i);
-    const bool reduce = question.isEmpty() || (ask ? ask(question) : fView.Target().AskOkCancel(question));
+    const bool reduce = question.isEmpty() || Ask(question, ask);
     tCommand command(*this);
     const DosrEntry e = TakeBackTest(i);
     ApplyDosr(e.Metod, NextDosrNum(), e.Summa, e.Data, true, false, reduce ? tAboveDebt::Reduce : tAboveDebt::Decline);
@@ -95,12 +95,22 @@ TDateTime tEngine::DosrMaxDate() const
     return IncDay(IncMonth(fK.GetData(), fK.GetSrok()), -1);
 }
 
+void tEngine::CheckDosrSumma(Currency summa)
+{
+    if (summa.Raw() <= 0)
+        throw tInputError(QStringLiteral("Сумма досрочного платежа должна быть больше нуля"));
+}
+
 Currency tEngine::ReadDosrSumma(const QString& text)
 {
     const Currency summa = ParseField(QStringLiteral("Сумма досрочного платежа"), text, ParseSumma2);
-    if (summa.Raw() <= 0)
-        throw tInputError(QStringLiteral("Сумма досрочного платежа должна быть больше нуля"));
+    CheckDosrSumma(summa);
     return summa;
+}
+
+bool tEngine::Ask(const QString& question, const tAsk& ask)
+{
+    return ask ? ask(question) : fView.Target().AskOkCancel(question);
 }
 
 tDosrOutcome tEngine::AddRepayment(TDateTime data, Currency summa, int metod, bool test, tAboveDebt aboveDebt)
@@ -110,8 +120,7 @@ tDosrOutcome tEngine::AddRepayment(TDateTime data, Currency summa, int metod, bo
     // issue row) to the day before the schedule's last payment: later the
     // repayment would have no payment after it and change nothing.
     CheckDosrRange(data);
-    if (summa.Raw() <= 0)
-        throw tInputError(QStringLiteral("Сумма досрочного платежа должна быть больше нуля"));
+    CheckDosrSumma(summa);
     if (LocateDosr(data) < 0) return tDosrOutcome::Refused(RepaidMessage());
 
     tCommand command(*this);
@@ -136,10 +145,10 @@ Currency tEngine::ReadRepayment(TDateTime data, const QString& summaText) const
 }
 
 tDosrOutcome tEngine::VnestiDosr(TDateTime data, const QString& summaText, int metod, bool test,
-                                 const std::function<bool(const QString&)>& ask)
+                                 const tAsk& ask)
 {
     const Currency summa = ReadRepayment(data, summaText);
     const QString question = AboveDebtQuestion(data, summa, test);
-    const bool reduce = question.isEmpty() || (ask ? ask(question) : fView.Target().AskOkCancel(question));
+    const bool reduce = question.isEmpty() || Ask(question, ask);
     return AddRepayment(data, summa, metod, test, reduce ? tAboveDebt::Reduce : tAboveDebt::Decline);
 }

@@ -84,6 +84,10 @@ struct tDosrOutcome {
 // the debt, or leave it out.
 enum class tAboveDebt { Reduce, Decline };
 
+// How a command adapter asks its OK/Cancel question before the command: true
+// for OK. Empty: through the engine's view.
+using tAsk = std::function<bool(const QString&)>;
+
 // One early repayment as the replay applies it (tEngine::ReplayEntry).
 struct DosrEntry {
     Currency Summa;
@@ -150,7 +154,7 @@ public:
     // Whether a copy takes the loan's repayments is asked first, by `ask`
     // (through the view when empty).
     tRaschetResult ButtonRaschet(const tKreditInput& input, int selected = 0, bool copy = false,
-                                 const std::function<bool(const QString&)>& ask = {});
+                                 const tAsk& ask = {});
     // The catalogue selection: loads loan `index` into the inputs and writes
     // the six coefficient lines (index 0: the defaults of a new loan).
     void SelectKredit(int index, tKreditInput& input);
@@ -192,14 +196,14 @@ public:
     // The dialog's "Внести": ReadRepayment, the question asked by `ask`
     // (through the view when empty), then AddRepayment.
     tDosrOutcome VnestiDosr(TDateTime data, const QString& summaText, int metod, bool test,
-                            const std::function<bool(const QString&)>& ask = {});
+                            const tAsk& ask = {});
     // The grid's pop-up commands, each one command. Removal acts on an
     // early row (separate or merged) only, conversion on an early test row
     // only; on any other row they change nothing. A test amount above the
     // debt it meets once taken back is reduced to it or left out, as `ask`
     // (the view when empty) answers ConvertQuestion, asked first.
     void DeletePlatez(int i);
-    void ConvertToPost(int i, const std::function<bool(const QString&)>& ask = {});
+    void ConvertToPost(int i, const tAsk& ask = {});
     QString ConvertQuestion(int i);
 
     // The steps the commands are made of, for the tests of each step: apply
@@ -303,6 +307,10 @@ private:
     void CheckDosrDate(TDateTime data) const;
     QString RepaidMessage() const;
     static QString AboveDebtText(Currency debt);
+    // The question put through ask, or through the view when ask is empty.
+    bool Ask(const QString& question, const tAsk& ask);
+    // A repayment's amount must be positive (tInputError).
+    static void CheckDosrSumma(Currency summa);
     // The conversion's first half: test row i taken back (the schedule
     // rebuilt when it had paid the loan off); the repayment it was.
     DosrEntry TakeBackTest(int i);

@@ -90,13 +90,13 @@ bool tEngine::CopyHasDosr(int n)
 }
 
 tRaschetResult tEngine::ButtonRaschet(const tKreditInput& input, int selected, bool copy,
-                                      const std::function<bool(const QString&)>& ask)
+                                      const tAsk& ask)
 {
     const tKreditParams params = ReadParams(input);
     if (selected > 0 && !copy) return RecalcKredit(selected, params, input.Name);
     const int source = std::max(selected, 0);
     const QString question = QStringLiteral("Добавить в копию добавленные предварительные платежи?");
-    const bool copyDosr = CopyHasDosr(source) && (ask ? ask(question) : fView.Target().AskOkCancel(question));
+    const bool copyDosr = CopyHasDosr(source) && Ask(question, ask);
     return NewKredit(params, input.Name, source, copyDosr);
 }
 
