@@ -16,23 +16,41 @@ const char* const kCalcUsage =
     "usage:\n"
     "  velmora-calc calc --summa N --stavka R --srok M --data DD.MM.YYYY [--name TEXT]\n"
     "                    [--dir DIR] [--calendar FILE | --weekends] [--bank-rounding | --no-bank-rounding]\n"
-    "                    [--dosr DD.MM.YYYY:AMOUNT:platez|srok[:test]]... [--json]\n"
+    "                    [--dosr DD.MM.YYYY:AMOUNT:platez|srok[:test]]...\n"
+    "                    [--dosr-every month|quarter|year:DD.MM.YYYY:AMOUNT:platez|srok[:DD.MM.YYYY][:test]]...\n"
+    "                    [--json]\n"
     "  velmora-calc list [--dir DIR]\n"
     "  velmora-calc show N [--dir DIR] [--json]\n"
     "  velmora-calc export N FILE [--dir DIR]\n"
+    "  velmora-calc pdf N FILE [--dir DIR]\n"
     "  velmora-calc import FILE [--dir DIR]\n"
     "  velmora-calc update [--site URL] [--dir DIR]\n"
     "  velmora-calc calendar FILE [--dir DIR]\n"
     "  velmora-calc payoff N DD.MM.YYYY [--dir DIR] [--json]\n"
     "  velmora-calc years N [--dir DIR] [--json]\n"
     "  velmora-calc compare N DD.MM.YYYY AMOUNT [--dir DIR] [--json]\n"
+    "  velmora-calc explain N ROW [--dir DIR]\n"
+    "  velmora-calc goal N --by DD.MM.YYYY | --payment AMOUNT [--date DD.MM.YYYY] [--dir DIR] [--json]\n"
+    "\n"
+    "--dosr-every enters a repayment on the date and again every month, quarter or year\n"
+    "up to the second date (by default the schedule's end), each as --dosr does, after\n"
+    "the --dosr ones; the series stops when the loan is paid off and says so.\n"
+    "goal: --by, the monthly amount from --date that pays loan N off by the date (the\n"
+    "term reduced); --payment, the single repayment on --date after which the monthly\n"
+    "payment is at most AMOUNT. --date defaults to the first payment's date.\n"
     "\n"
     "payoff: the sum that closes stored loan N on the date (on a payment date the\n"
     "payment due that day besides, and the total); years: the interest, principal\n"
     "and total paid in each calendar year; compare: a planned repayment by both\n"
-    "methods. None of them changes anything stored.\n"
+    "methods. None of them, nor goal, changes anything stored.\n"
+    "\n"
+    "explain: how the interest of one line of stored loan N came about (the\n"
+    "tooltip of its \"Проценты\" cell): ROW is the payment number the grid shows\n"
+    "or the line's date DD.MM.YYYY (a separate early payment, shown as \"*\").\n"
     "\n"
     "export writes the schedule of stored loan N, the bytes of the program's CSV export;\n"
+    "pdf writes it as an A4 PDF file with the loan's parameters and summary, as the\n"
+    "program's File menu does;\n"
     "import stores a new loan from the first line of a parameter file and prints\n"
     "its number; update runs the update check and downloads a newer production\n"
     "calendar; calendar installs a production calendar file.\n"
@@ -151,6 +169,47 @@ std::vector<tDosrArg> CheckDosr(const QStringList& texts, TDateTime data, int sr
     return out;
 }
 
+std::vector<tDosrEveryArg> CheckDosrEvery(const QStringList& texts, TDateTime data, int srok)
+{
+    std::vector<tDosrEveryArg> out;
+    const TDateTime closing = IncMonth(data, srok);
+    for (const QString& text : texts) {
+        const QString option = QStringLiteral("--dosr-every ") + text;
+        QStringList parts = text.split(QLatin1Char(':'));
+        tDosrEveryArg e;
+        e.Text = text;
+        tDosrSeries& s = e.Series;
+        if (parts.size() >= 5 && parts.last() == QLatin1String("test")) {
+            s.Test = true;
+            parts.removeLast();
+        }
+        if (parts.size() < 4 || parts.size() > 5)
+            Bad(QStringLiteral("%1: нужен вид month|quarter|year:ДД.ММ.ГГГГ:СУММА:platez|srok[:ДД.ММ.ГГГГ][:test]").arg(option));
+        if (parts[0] == QLatin1String("month")) s.Povtor = tPovtor::Mesyac;
+        else if (parts[0] == QLatin1String("quarter")) s.Povtor = tPovtor::Kvartal;
+        else if (parts[0] == QLatin1String("year")) s.Povtor = tPovtor::God;
+        else Bad(QStringLiteral("%1: повтор должен быть month, quarter или year, а не %2").arg(option, Quoted(parts[0])));
+        s.Start = Date(option, parts[1]);
+        if (s.Start <= data) Bad(option + QStringLiteral(": Дата погашения раньше даты открытия кредита"));
+        if (s.Start >= closing) Bad(option + QStringLiteral(": Дата погашения позже даты закрытия кредита"));
+        s.Summa = Amount(option, parts[2], 12, true);
+        if (s.Summa.Raw() <= 0)
+            Bad(QStringLiteral("%1: Сумма досрочного платежа должна быть больше нуля").arg(option));
+        if (parts[3] == QLatin1String("platez")) s.Metod = 0;
+        else if (parts[3] == QLatin1String("srok")) s.Metod = 1;
+        else Bad(QStringLiteral("%1: метод досрочного платежа должен быть platez или srok, а не %2")
+                     .arg(option, Quoted(parts[3])));
+        if (parts.size() == 5) {
+            s.Until = Date(option, parts[4]);
+            e.HaveUntil = true;
+            if (s.Until < s.Start) Bad(option + QStringLiteral(": Дата «до» раньше даты первого досрочного платежа"));
+            if (s.Until >= closing) Bad(option + QStringLiteral(": Дата «до» позже даты закрытия кредита"));
+        }
+        out.push_back(e);
+    }
+    return out;
+}
+
 void CheckMoneyRange(const tCalcInput& in)
 {
     if (!KreditFitsMoneyRange(static_cast<uint32_t>(in.Summa.toLongLong()), ParseStavka(in.Stavka),
@@ -186,11 +245,13 @@ tCalcArgs ParseCalcArgs(const QStringList& args)
     const bool update = a.Command == QLatin1String("update");
     // The words each command takes after its name.
     const int words = a.Command == QLatin1String("compare") ? 3
-        : (a.Command == QLatin1String("export") || a.Command == QLatin1String("payoff")) ? 2
+        : (a.Command == QLatin1String("export") || a.Command == QLatin1String("pdf")
+           || a.Command == QLatin1String("payoff") || a.Command == QLatin1String("explain")) ? 2
         : (a.Command == QLatin1String("import") || a.Command == QLatin1String("calendar")
-           || a.Command == QLatin1String("years")) ? 1 : 0;
+           || a.Command == QLatin1String("years") || a.Command == QLatin1String("goal")) ? 1 : 0;
+    const bool goal = a.Command == QLatin1String("goal");
     const bool answer = a.Command == QLatin1String("payoff") || a.Command == QLatin1String("years")
-        || a.Command == QLatin1String("compare");
+        || a.Command == QLatin1String("compare") || goal;
     if (!calc && !show && !update && words == 0 && a.Command != QLatin1String("list"))
         Bad(QStringLiteral("Неизвестная команда: %1\n").arg(a.Command) + Usage());
     bool haveShow = false;
@@ -216,6 +277,10 @@ tCalcArgs ParseCalcArgs(const QStringList& args)
         else if (calc && o == QLatin1String("--bank-rounding")) a.BankRounding = true;
         else if (calc && o == QLatin1String("--no-bank-rounding")) a.BankRounding = false;
         else if (calc && o == QLatin1String("--dosr")) a.DosrText << value();
+        else if (calc && o == QLatin1String("--dosr-every")) a.DosrEveryText << value();
+        else if (goal && o == QLatin1String("--by")) a.By = value();
+        else if (goal && o == QLatin1String("--payment")) a.Payment = value();
+        else if (goal && o == QLatin1String("--date")) a.GoalDate = value();
         else if (show && !haveShow && !o.startsWith(QLatin1String("--"))) { a.ShowText = o; haveShow = true; }
         else Bad(QStringLiteral("Неизвестный параметр: %1\n").arg(o) + Usage());
     }
@@ -227,6 +292,8 @@ tCalcArgs ParseCalcArgs(const QStringList& args)
         if (a.Calendar && a.Weekends)
             Bad(QStringLiteral("--calendar и --weekends нельзя задать вместе"));
     }
+    if (goal && a.By.has_value() == a.Payment.has_value())
+        Bad(QStringLiteral("goal: нужен один из параметров --by или --payment\n") + Usage());
     if (show && !haveShow)
         Bad(QStringLiteral("Не задан номер кредита\n") + Usage());
     if (a.Words.size() < words)
@@ -268,8 +335,22 @@ tCalcInput CheckCalcInput(const tCalcArgs& a)
     }
     CheckMoneyRange(in);
     in.Dosr = CheckDosr(a.DosrText, in.Data, static_cast<int>(srok));
+    in.DosrEvery = CheckDosrEvery(a.DosrEveryText, in.Data, static_cast<int>(srok));
     if (a.Calendar) LoadCalendarArg(*a.Calendar, in);
     return in;
+}
+
+tGoalInput CheckGoalInput(const tCalcArgs& a)
+{
+    tGoalInput g;
+    g.Number = CheckShowNumber(a.Words[0], "goal");
+    if (a.By) g.By = Date(QStringLiteral("--by"), *a.By);
+    if (a.Payment) {
+        g.Payment = Amount(QStringLiteral("--payment"), *a.Payment, 12, true);
+        if (g.Payment->Raw() <= 0) Bad(QStringLiteral("--payment: желаемый ежемесячный платеж должен быть больше нуля"));
+    }
+    if (a.GoalDate) g.Data = Date(QStringLiteral("--date"), *a.GoalDate);
+    return g;
 }
 
 int CheckShowNumber(const QString& text, const char* command)

@@ -6,6 +6,7 @@
 #include "calendar/calendar.h"
 #include "core/currency.h"
 #include "core/datetime.h"
+#include "engine/dosrseries.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,8 +22,16 @@ struct tDosrArg {
     bool Test = false;
 };
 
+// --dosr-every: a series of regular repayments; Until nothing: the
+// schedule's end.
+struct tDosrEveryArg {
+    QString Text;
+    tDosrSeries Series;
+    bool HaveUntil = false;
+};
+
 struct tCalcArgs {
-    QString Command;              // calc, list, show, export, import, update, calendar
+    QString Command;              // calc, list, show, export, pdf, import, update, calendar, goal, ...
     std::optional<QString> Dir;   // --dir; nothing: the program's own folder
     bool Json = false;
     // calc
@@ -31,9 +40,12 @@ struct tCalcArgs {
     bool Weekends = false;
     std::optional<bool> BankRounding;
     QStringList DosrText;
+    QStringList DosrEveryText;
+    // goal N: --by DATE or --payment AMOUNT, from --date
+    std::optional<QString> By, Payment, GoalDate;
     // show
     QString ShowText;
-    // export N FILE, import FILE, calendar FILE: the words after the command.
+    // export N FILE, pdf N FILE, import FILE, calendar FILE: the words after the command.
     QStringList Words;
     // update --site
     std::optional<QString> Site;
@@ -47,6 +59,7 @@ struct tCalcInput {
     TDateTime Data;
     QString Name;
     std::vector<tDosrArg> Dosr;
+    std::vector<tDosrEveryArg> DosrEvery;
     // --calendar: the file's name, bytes and what they hold.
     QString CalendarName;
     QByteArray CalendarBytes;
@@ -57,5 +70,14 @@ extern const char* const kCalcUsage;
 
 tCalcArgs ParseCalcArgs(const QStringList& args);
 tCalcInput CheckCalcInput(const tCalcArgs& a);
+// goal's checked options.
+struct tGoalInput {
+    int Number = 0;
+    std::optional<TDateTime> By;
+    std::optional<Currency> Payment;
+    std::optional<TDateTime> Data;
+};
+tGoalInput CheckGoalInput(const tCalcArgs& a);
+
 // The loan number of show (and of export: command names it in messages).
 int CheckShowNumber(const QString& text, const char* command = "show");

@@ -11,9 +11,11 @@
 #include "app/progdir.h"
 #include "app/session.h"
 #include "app/answertext.h"
+#include "app/seriestext.h"
 #include "cli/calcargs.h"
 #include "cli/calcjson.h"
 #include "cli/calcnotices.h"
+#include "cli/explainrow.h"
 #include "core/errors.h"
 #include "core/smallfile.h"
 #include "core/textforms.h"
@@ -22,10 +24,12 @@
 #include "exchange/calendarinstall.h"
 #include "exchange/csvexport.h"
 #include "exchange/csvimport.h"
+#include "exchange/scheduleprint.h"
 #include "exchange/updatedescriptor.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -161,6 +165,7 @@ int RunCalc(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
     tEngine& e = *s.Engine;
     tCommandScope scope(*s.Db);
     std::vector<tDosrOutcome> outcomes;
+    std::vector<tDosrNotice> seriesNotices;
     ComputeOrRefuse([&] {
         const tKreditInput input{in.Summa, in.Stavka, in.Srok, in.Data, in.Name};
         e.NewKredit(e.ReadParams(input), input.Name);
@@ -168,8 +173,28 @@ int RunCalc(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
         // what each repayment became is told among the notices.
         for (const tDosrArg& d : in.Dosr)
             outcomes.push_back(e.AddRepayment(d.Data, d.Summa, d.Metod, d.Test, tAboveDebt::Reduce));
+        for (tDosrEveryArg& d : in.DosrEvery) {
+            tDosrSeries& series = d.Series;
+            if (!d.HaveUntil) series.Until = e.DosrLastDate();
+            series.Until = std::min(series.Until, e.DosrMaxDate());
+            // A series whose first date an earlier repayment left without
+            // a payment after it enters nothing, and says so.
+            const std::vector<TDateTime> dates = SeriesDates(series);
+            const tSeriesAnswer r = e.AfterLastPlatez(series.Start) ? tSeriesAnswer{} : e.VnestiSeries(series);
+            if (r.Count == static_cast<int>(dates.size())) continue;
+            tDosrNotice n;
+            n.Data = dates[size_t(r.Count)];
+            n.Zadano = Currency::FromRaw(series.Summa.Raw() * int64_t(dates.size() - size_t(r.Count)));
+            n.Dropped = true;
+            n.Text = QStringLiteral("--dosr-every ") + d.Text + QStringLiteral(": ")
+                + (r.Notice.isEmpty() ? QStringLiteral("к первой дате кредит уже погашен, платежи не внесены") : r.Notice);
+            seriesNotices.push_back(n);
+        }
     });
-    const std::vector<tDosrNotice> notices = DosrNotices(in.Dosr, outcomes);
+    // The last recalculation replayed every repayment: the dates it no
+    // longer reached are the final word.
+    std::vector<tDosrNotice> notices = DosrNotices(in.Dosr, outcomes, e.UnreachedDosr());
+    notices.insert(notices.end(), seriesNotices.begin(), seriesNotices.end());
     SaveOptions(a, in, filed, s);
     PrintResult(out, err, s, view, a.Json, notices);
     scope.Commit();
@@ -209,14 +234,14 @@ int RunRead(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
 }
 
 // Starts the session on dir and opens stored loan n as "show" does: only
-// memory holds its recalculation.
-void StartAndLoad(tSession& s, int n, const QString& dir, QTextStream& err)
+// memory holds its recalculation. Returns the loan's inputs (its name).
+tKreditInput StartAndLoad(tSession& s, int n, const QString& dir, QTextStream& err)
 {
     if (!QFileInfo::exists(dir + QStringLiteral("Data/DB/dw.FDB"))) Bad(QStringLiteral("Кредит %1 не найден").arg(n));
     s.Start(dir, ToolStart(err, false));
     AnnounceRebuild(s, err);
     UseShippedInMemory(s);
-    s.Engine->OpenKredit(n);
+    return s.Engine->OpenKredit(n);
 }
 
 // export N FILE: the bytes of the program's "Экспорт в CSV" for loan N as
@@ -231,7 +256,22 @@ int RunExport(const tCalcArgs& a, const QString& dir, QTextStream& err)
     return 0;
 }
 
-// payoff N DATE, years N, compare N DATE AMOUNT: the engine's answers on
+// pdf N FILE: the program's "Сохранить в PDF…" for loan N as recalculated
+// now, written whole; the database is not changed.
+int RunPdf(const tCalcArgs& a, const QString& dir, QTextStream& err)
+{
+    const int n = CheckShowNumber(a.Words[0], "pdf");
+    // Fonts need the GUI's font database (main() makes one for pdf).
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        throw tError(QStringLiteral("pdf: нет доступа к шрифтам (программа запущена без графической подсистемы)"));
+    tCliView view;
+    tSession s(view);
+    const tKreditInput input = StartAndLoad(s, n, dir, err);
+    WriteSchedulePdf(a.Words[1], PrintedSchedule(s.Kredit, input.Name));
+    return 0;
+}
+
+// payoff N DATE, years N, compare N DATE AMOUNT, goal N ...: the engine's answers on
 // stored loan N, in text or JSON; nothing stored changes.
 int RunAnswer(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStream& err)
 {
@@ -255,10 +295,34 @@ int RunAnswer(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStr
     } else if (a.Command == QLatin1String("years")) {
         const std::vector<tYearLine> y = WithTotal(e.InterestByYear());
         out << (a.Json ? YearsJson(y) : YearsText(y));
+    } else if (a.Command == QLatin1String("goal")) {
+        const tGoalInput g = CheckGoalInput(a);
+        // From the first payment unless told otherwise.
+        const TDateTime from = g.Data.value_or(s.Kredit.PlatezCount() > 1 ? s.Kredit.GetDataWS(1) : TDateTime());
+        if (g.By) {
+            const tGoalAnswer r = e.GoalByDate(from, *g.By);
+            out << (a.Json ? GoalJson(r) : GoalByDateText(r, *g.By));
+        } else {
+            const tGoalAnswer r = e.GoalPayment(from, *g.Payment);
+            out << (a.Json ? GoalJson(r) : GoalPaymentText(r, *g.Payment));
+        }
     } else {
         const tCompareAnswer c = e.CompareMethods(date, a.Words[2]);
         out << (a.Json ? CompareJson(c) : CompareText(c));
     }
+    Flush(out);
+    return 0;
+}
+
+// explain N ROW: why line ROW of stored loan N has the interest it has;
+// nothing stored changes.
+int RunExplain(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStream& err)
+{
+    const int n = CheckShowNumber(a.Words[0], "explain");
+    tCliView view;
+    tSession s(view);
+    StartAndLoad(s, n, dir, err);
+    out << ExplainRowText(s.Kredit, ExplainRowIndex(s.Kredit, n, a.Words[1]));
     Flush(out);
     return 0;
 }
@@ -351,11 +415,13 @@ int Run(const tCalcArgs& a, QTextStream& out, QTextStream& err)
     }
     if (a.Command == QLatin1String("calc")) return RunCalc(a, dir, out, err);
     if (a.Command == QLatin1String("export")) return RunExport(a, dir, err);
+    if (a.Command == QLatin1String("pdf")) return RunPdf(a, dir, err);
+    if (a.Command == QLatin1String("explain")) return RunExplain(a, dir, out, err);
     if (a.Command == QLatin1String("import")) return RunImport(a, dir, out, err);
     if (a.Command == QLatin1String("update")) return RunUpdate(a, dir, out);
     if (a.Command == QLatin1String("calendar")) return RunCalendar(a, dir, out);
     if (a.Command == QLatin1String("payoff") || a.Command == QLatin1String("years")
-        || a.Command == QLatin1String("compare"))
+        || a.Command == QLatin1String("compare") || a.Command == QLatin1String("goal"))
         return RunAnswer(a, dir, out, err);
     return RunRead(a, dir, out, err);
 }

@@ -4,11 +4,9 @@
 
 #include <algorithm>
 
-std::vector<tDosrNotice> DosrNotices(const std::vector<tDosrArg>& dosr, const std::vector<tDosrOutcome>& outcomes)
+std::vector<tDosrNotice> DosrNotices(const std::vector<tDosrArg>& dosr, const std::vector<tDosrOutcome>& outcomes,
+                                     const std::vector<TDateTime>& unreached)
 {
-    // The last command's recalculation replayed every repayment: the dates
-    // it no longer reached are the final word.
-    const std::vector<TDateTime> unreached = outcomes.empty() ? std::vector<TDateTime>() : outcomes.back().Unreached;
     // Amounts of one date share a row: they are compared as their sum.
     std::vector<tDosrNotice> dates;
     for (size_t i = 0; i < dosr.size() && i < outcomes.size(); ++i) {

@@ -19,5 +19,7 @@ struct tDosrNotice {
 };
 
 // One notice per date whose amounts the schedule does not hold in full;
-// outcomes[i] is what AddRepayment answered for dosr[i].
-std::vector<tDosrNotice> DosrNotices(const std::vector<tDosrArg>& dosr, const std::vector<tDosrOutcome>& outcomes);
+// outcomes[i] is what AddRepayment answered for dosr[i], unreached the
+// dates the schedule's last recalculation no longer reached.
+std::vector<tDosrNotice> DosrNotices(const std::vector<tDosrArg>& dosr, const std::vector<tDosrOutcome>& outcomes,
+                                     const std::vector<TDateTime>& unreached);

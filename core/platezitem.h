@@ -4,6 +4,7 @@
 
 #include "core/currency.h"
 #include "core/datetime.h"
+#include "core/procentexplain.h"
 
 #include <QString>
 #include <cstdint>
@@ -24,4 +25,6 @@ struct tPlatezItem {
     Currency lNeoplProc;
     QString lDopoln;
     bool lTest = false;
+    // Not a column: how lProcent came about, recorded as it was computed.
+    tProcentExplain Explain;
 };

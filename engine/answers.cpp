@@ -27,8 +27,10 @@ auto tEngine::WhatIf(F f)
     const tMessGraphProcent savedGraph = GraphProcent;
     const tGraphObsch savedObsch = GraphObsch;
     const tGraphObsch savedPogash = GraphObschPogash;
+    const std::vector<TDateTime> savedUnreached = fUnreached;
     const auto restore = [&] {
         fK = savedK;
+        fUnreached = savedUnreached;
         GraphProcent = savedGraph;
         GraphObsch = savedObsch;
         GraphObschPogash = savedPogash;
@@ -42,6 +44,14 @@ auto tEngine::WhatIf(F f)
         restore();
         throw;
     }
+}
+
+void tEngine::WhatIfRun(const std::function<void()>& f)
+{
+    WhatIf([&] {
+        f();
+        return 0;
+    });
 }
 
 void tEngine::CheckDosrRange(TDateTime data) const
@@ -139,16 +149,7 @@ tMethodAnswer tEngine::TryMethod(int metod, TDateTime data, Currency summa)
         a.LastData = k.GetDataWS(last);
         a.NovS = k.GetNovS();
         a.Ekonomiya = sp - k.GetNovSp();
-        // The payment the schedule settles on: the latest full scheduled
-        // payment after the repayment (the first one after it may be lowered
-        // by the repayment itself, the last one pays what is left).
-        a.NovPlatez = k.GetEzemesPlatez(last);
-        for (int i = last - 1; i >= 1; --i) {
-            if (k.PlatezMetod(i) == 0 && k.GetDataWS(i) > data) {
-                a.NovPlatez = k.GetEzemesPlatez(i);
-                break;
-            }
-        }
+        a.NovPlatez = SettledPlatez(k, data);
         for (int i = 1; i <= last; ++i)
             if (k.PlatezMetod(i) != 1) ++a.Payments;
         return a;
@@ -158,7 +159,7 @@ tMethodAnswer tEngine::TryMethod(int metod, TDateTime data, Currency summa)
 tCompareAnswer tEngine::CompareMethods(TDateTime data, const QString& summaText)
 {
     CheckDosrDate(data);
-    const Currency summa = ReadDosrSumma(summaText);
+    const Currency summa = ParseDosrSumma(summaText);
     const tPayoffAnswer debt = PayoffOn(data);
     if (summa > debt.Summa)
         throw tInputError(QStringLiteral("На эту дату весь долг составляет ") + FormatCurrency2(debt.Summa)

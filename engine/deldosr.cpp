@@ -101,7 +101,7 @@ void tEngine::CheckDosrSumma(Currency summa)
         throw tInputError(QStringLiteral("Сумма досрочного платежа должна быть больше нуля"));
 }
 
-Currency tEngine::ReadDosrSumma(const QString& text)
+Currency tEngine::ParseDosrSumma(const QString& text)
 {
     const Currency summa = ParseField(QStringLiteral("Сумма досрочного платежа"), text, ParseSumma2);
     CheckDosrSumma(summa);
@@ -141,7 +141,7 @@ tDosrOutcome tEngine::AddRepayment(TDateTime data, Currency summa, int metod, bo
 Currency tEngine::ReadRepayment(TDateTime data, const QString& summaText) const
 {
     CheckDosrDate(data);
-    return ReadDosrSumma(summaText);
+    return ParseDosrSumma(summaText);
 }
 
 tDosrOutcome tEngine::VnestiDosr(TDateTime data, const QString& summaText, int metod, bool test,

@@ -245,13 +245,16 @@ void tEngine::RaschetDosr(int m)
     // part off the next payment too, which would then pay no principal.
     if (!haveL || mergedRow || k.GetEzemesPlatez(m) >= k.GetEzemesPlatez(L)) {
         // Case A.
-        Currency nach = ProcentB(k.OstatokNach(m), carry, k.GetDataNS(o), k.GetDataNS(m), stavka, neopl);
+        tProcentTerm term;
+        Currency nach = ProcentB(k.OstatokNach(m), carry, k.GetDataNS(o), k.GetDataNS(m), stavka, neopl, &term);
+        tProcentExplain why(term);
         k.SetNachislProc(m, nach);
         if (mergedRow && k.GetDataWS(m) > k.GetDataNS(m)) {
-            nach += ProcentB(k.OstatokNach(m), false, k.GetDataNS(m), k.GetDataWS(m), stavka, Currency());
+            nach += ProcentB(k.OstatokNach(m), false, k.GetDataNS(m), k.GetDataWS(m), stavka, Currency(), &term);
+            why.Add(term);
             k.SetNachislProc(m, nach);
         }
-        k.SetProcent(m, nach);
+        k.SetProcent(m, nach, why);
         if (k.PlatezUmenshPlatez(m)) {
             const Currency ost = k.OstatokNachExact(m) - k.GetEzemesPlatez(m) + k.GetProcent(m);
             k.SetOstatok(m, ost);
@@ -280,31 +283,39 @@ void tEngine::RaschetDosr(int m)
             }
             setOstatokL(k.OstatokNachExact(L) - k.GetEzemesPlatez(m) + k.GetProcent(m));
             const TDateTime from = mergedRow ? k.GetDataWS(m) : k.GetDataNS(m);
-            const Currency nachL = ProcentB(k.OstatokNach(L), false, from, k.GetDataNS(L), stavka, Currency());
+            const Currency nachL = ProcentB(k.OstatokNach(L), false, from, k.GetDataNS(L), stavka, Currency(), &term);
             k.SetNachislProc(L, nachL);
-            k.SetProcent(L, nachL);
+            k.SetProcent(L, nachL, tProcentExplain(term));
             // After a merged row the next scheduled payment keeps its amount.
             if (!mergedRow)
                 k.SetEzemesPlatez(L, k.GetProcentOkr(L));
         }
     } else {
         // Case B.
-        const Currency nach = ProcentB(k.OstatokNach(m), carry, k.GetDataNS(o), k.GetDataNS(m), stavka, neopl);
+        tProcentTerm term;
+        const Currency nach = ProcentB(k.OstatokNach(m), carry, k.GetDataNS(o), k.GetDataNS(m), stavka, neopl, &term);
+        tProcentExplain why(term);
         k.SetNachislProc(m, nach);
         const Currency summa = k.GetEzemesPlatez(m);
         if (summa > nach) {
-            k.SetProcent(m, nach);
+            k.SetProcent(m, nach, why);
             setOstatokL(k.OstatokNachExact(L) - summa + k.GetProcent(m));
-            const Currency nachL = ProcentB(k.OstatokNach(L), false, k.GetDataNS(m), k.GetDataNS(L), stavka, Currency());
+            const Currency nachL =
+                ProcentB(k.OstatokNach(L), false, k.GetDataNS(m), k.GetDataNS(L), stavka, Currency(), &term);
             k.SetNachislProc(L, nachL);
-            k.SetProcent(L, nachL);
+            k.SetProcent(L, nachL, tProcentExplain(term));
             k.SetEzemesPlatez(L, k.GetEzemesPlatez(L) - summa);
             if (k.GetEzemesPlatez(L) < k.GetProcent(L))
                 k.SetEzemesPlatez(L, k.GetProcentOkr(L));
         } else {
-            k.SetProcent(m, summa);
+            why.CapAt(summa);
+            k.SetProcent(m, summa, why);
             k.SetNeoplProc(m, nach - summa);
-            k.SetProcent(L, k.GetProcent(L) - k.GetProcent(m));
+            // The next payment's interest for the whole period, less what
+            // this one paid of it.
+            tProcentExplain whyL = k.GetProcentExplain(L);
+            whyL.Deduct(k.GetProcent(m));
+            k.SetProcent(L, k.GetProcent(L) - k.GetProcent(m), whyL);
             k.SetEzemesPlatez(L, k.GetEzemesPlatez(L) - summa);
         }
     }

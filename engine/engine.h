@@ -26,6 +26,7 @@
 #include "engine/kreditview.h"
 #include "engine/memoryguard.h"
 #include "engine/answers.h"
+#include "engine/dosrseries.h"
 #include "engine/viewrecorder.h"
 
 #include <QString>
@@ -119,9 +120,10 @@ public:
 
     // Interest for the period (DataStart, DataEnd] on the rounded opening
     // balance, by calendar days at each year's length, passed through the
-    // shadow account.
+    // shadow account. why, when given, receives the figures of the
+    // computation (the row's explanation).
     Currency ProcentB(tOstatokNach ostNach, bool addNeopl, TDateTime dataStart, TDateTime dataEnd,
-                      Currency stavka, Currency neopl);
+                      Currency stavka, Currency neopl, tProcentTerm* why = nullptr);
 
     // Computes schedule row i from row i - 1.
     void Raschet(int i, bool rebuild);
@@ -215,6 +217,12 @@ public:
     void RaschetFull();
     int BlijNeDosr(int i) const;
 
+    // The dates of the repayments the schedule's last recalculation no
+    // longer reached (the loan paid off before them).
+    const std::vector<TDateTime>& UnreachedDosr() const { return fUnreached; }
+    // No payment of the schedule is left after `data` (the loan is repaid
+    // or its term shortened by then): a repayment on it is refused.
+    bool AfterLastPlatez(TDateTime data) const { return LocateDosr(data) < 0; }
     // The first and last date the dialog accepts.
     TDateTime DosrMinDate() const;
     TDateTime DosrMaxDate() const;
@@ -238,7 +246,55 @@ public:
     // the debt on that date.
     tCompareAnswer CompareMethods(TDateTime data, const QString& summaText);
 
+    // Regular repayments (engine/dosrseries.cpp). VnestiSeries checks the
+    // first date and the amount as VnestiDosr does, and the last date; then
+    // enters each repayment in date order exactly as "Внести" enters one
+    // (an amount above the debt reduced to it without a question: the
+    // dialog showed the series first), all in one transaction: a refusal on
+    // any date stores nothing. Dates after the payoff are left, and told.
+    tSeriesAnswer VnestiSeries(const tDosrSeries& s);
+    // What it would do; nothing changes.
+    tSeriesAnswer SeriesWhatIf(const tDosrSeries& s);
+    // The last day a repayment may fall on: the day before the schedule's
+    // last payment (its end as it stands).
+    TDateTime DosrLastDate() const;
+    // The amount of an early repayment as typed (tInputError when it is no
+    // positive sum of rubles and kopecks).
+    static Currency ParseDosrSumma(const QString& text);
+
+    // The goal questions (engine/dosrgoal.cpp), answered by bisection on
+    // kopecks over the series' what-if; nothing changes. GoalByDate: the
+    // smallest monthly amount from `start` that pays the loan off by `by`
+    // (the term reduced). GoalPayment: the smallest single repayment on
+    // `data` after which the monthly payment is at most `platez` (the
+    // payment reduced). tInputError when no amount reaches the goal.
+    tGoalAnswer GoalByDate(TDateTime start, TDateTime by);
+    tGoalAnswer GoalPayment(TDateTime data, Currency platez);
+
 private:
+    // How a series runs: entered and stored, or in memory only (a
+    // what-if). Each repayment is added to the schedule as it stands
+    // (AddDosr) and the schedule recalculated once after the last. When no
+    // other early repayment lies on or after the series' start
+    // (SeriesMayRunFast), the recalculation after a repayment would replay
+    // the earlier ones and then this one, just as they were added: the
+    // schedule after each repayment is already the recalculated one, so a
+    // stored series logs and stores each one's summary as "Внести" would.
+    // Otherwise the one recalculation at the end replays them all in date
+    // order, the others among them, and logs one summary.
+    enum class tSeriesRun { Store, WhatIf };
+    // WhatIf for the engine's other files (the template lives in answers.cpp).
+    void WhatIfRun(const std::function<void()>& f);
+    tSeriesAnswer RunSeries(const tDosrSeries& s, tSeriesRun run);
+    void CheckSeries(const tDosrSeries& s) const;
+    // g.Series with the smallest amount for which reaches(what it does)
+    // holds, and what it does.
+    template <class F>
+    tGoalAnswer Goal(tGoalAnswer g, F reaches);
+    bool SeriesMayRunFast(const tDosrSeries& s) const;
+    // The overpayment of the schedule as it stands (the log's formula).
+    Currency NovPereplata() const;
+
     // Everything a command may change in memory, put back when it fails.
     using tStateGuard = tMemoryGuard<tKredit, tMessGraphProcent, tGraphObsch, tGraphObsch>;
     tStateGuard GuardState() { return tStateGuard(fK, GraphProcent, GraphObsch, GraphObschPogash); }
@@ -267,7 +323,8 @@ private:
     tRaschetResult RenameStored(int n, const QString& name);
     void ShowTotals();
     void CheckScheduleEnd() const;
-    void StoreSchedule(int n, bool isNew);
+    // The bare schedule stored: a new loan's rows, a stored loan's balances.
+    void StoreBareSchedule(int n, bool isNew);
     // The status, the repayment actions and the schedule, told when a
     // command that computed the schedule ends.
     void TellSchedule();
@@ -285,6 +342,10 @@ private:
     // asked when the amount was entered. The dates of entries that land
     // nowhere (after the payoff) are kept in fUnreached.
     void Replay(std::vector<DosrEntry> entries, bool keepDopoln);
+    // Every stored row of the schedule in memory written, and the stored
+    // months after its end removed (DeleteCutRows): the recalculation's
+    // storing half.
+    void StoreSchedule();
     // The stored months after the end of the schedule a command leaves go;
     // a payoff met on the way (an entry before the recalculation, a replay
     // that later repayments end sooner) removes nothing. Stored repayments
@@ -316,8 +377,6 @@ private:
     DosrEntry TakeBackTest(int i);
     // A test amount and a stored one never share row prev (tInputError).
     void CheckSharedRow(int prev, TDateTime data, bool test) const;
-    // The amount of a repayment as the dialog reads it.
-    static Currency ReadDosrSumma(const QString& text);
     tDosrOutcome ApplyDosr(int metod, uint16_t num, Currency summa, TDateTime data, bool zapis, bool test,
                            tAboveDebt aboveDebt);
     tMethodAnswer TryMethod(int metod, TDateTime data, Currency summa);

@@ -12,9 +12,9 @@ void tKredit::SetPogashen(bool b)
     TouchAll();
 }
 
-QString tKredit::StatusText() const
+QString tKredit::StatusText(bool pogashen)
 {
-    return fPogashen ? QStringLiteral("Кредит погашен") : QStringLiteral("Кредит в процессе погашения");
+    return pogashen ? QStringLiteral("Кредит погашен") : QStringLiteral("Кредит в процессе погашения");
 }
 
 Currency tKredit::Okrugl(int digits, Currency v) const
@@ -115,6 +115,7 @@ void tKredit::InitPlatez(int i)
     r.lNeoplProc = Currency();
     r.lTest = false;
     r.lDopoln.clear();
+    r.Explain = tProcentExplain();
     const Currency sa = CalcSa();
     r.lEzemesPlatez = sa;
     r.lEzemesPlatezDo = sa;
@@ -284,7 +285,7 @@ void tKredit::TenevoyZapis(Currency v, TDateTime date)
         fStore->TenevoyInsert(fNumKredit, date, v);
 }
 
-Currency tKredit::TenevoyProc(Currency interest, TDateTime date)
+Currency tKredit::TenevoyProc(Currency interest, TDateTime date, tTenevoyStep* step)
 {
     Currency g = Okrugl(2, interest) - interest;
     if (g.Raw() < 0) g = Currency();
@@ -305,5 +306,6 @@ Currency tKredit::TenevoyProc(Currency interest, TDateTime date)
         fStore->TenevoyUpdate(fNumKredit, date, v);
     else
         fStore->TenevoyInsert(fNumKredit, date, v);
+    if (step) *step = {b, g, v, result};
     return result;
 }

@@ -66,8 +66,8 @@ public:
     void SetNovSp(Currency v) { fNovSp = v; }
     bool GetPogashen() const { return fPogashen; }
     void SetPogashen(bool b);
-    // The status bar's words for the payoff flag.
-    QString StatusText() const;
+    // The status bar's word on the loan: repaid or being repaid.
+    static QString StatusText(bool pogashen);
 
     // Coefficients: each computes its field, stores and returns it.
     Currency CalcEfProcent();
@@ -119,7 +119,16 @@ public:
     Currency GetOstatokKonec(int i) const { return fPlatez[i].lOstatokKonec; }
     void SetOstatokKonec(int i, Currency v) { fPlatez[i].lOstatokKonec = v; }
     Currency GetProcent(int i) const { return fPlatez[i].lProcent; }
-    void SetProcent(int i, Currency v) { fPlatez[i].lProcent = v; Touch(i); }
+    // Interest set without a computation behind it has no explanation.
+    void SetProcent(int i, Currency v) { SetProcent(i, v, tProcentExplain()); }
+    // The interest with the figures it was computed from (why.Procent is v).
+    void SetProcent(int i, Currency v, const tProcentExplain& why)
+    {
+        fPlatez[i].lProcent = v;
+        fPlatez[i].Explain = why;
+        Touch(i);
+    }
+    const tProcentExplain& GetProcentExplain(int i) const { return fPlatez[i].Explain; }
     Currency GetEzemesPlatez(int i) const { return fPlatez[i].lEzemesPlatez; }
     void SetEzemesPlatez(int i, Currency v) { fPlatez[i].lEzemesPlatez = v; if (fPogashen) TouchAll(); else Touch(i); }
     Currency GetEzemesPlatezDo(int i) const { return fPlatez[i].lEzemesPlatezDo; }
@@ -149,7 +158,9 @@ public:
     // Shadow account of the loan fNumKredit (through the store).
     Currency TenevoyOstatok(TDateTime date);
     void TenevoyZapis(Currency v, TDateTime date);
-    Currency TenevoyProc(Currency interest, TDateTime date);
+    // step, when given, receives the balance in, the gain, the balance out
+    // and what was added.
+    Currency TenevoyProc(Currency interest, TDateTime date, tTenevoyStep* step = nullptr);
 
     // Flags the calculation passes between its steps.
     bool fPereraschet = false;

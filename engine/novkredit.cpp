@@ -118,7 +118,7 @@ tRaschetResult tEngine::Calculate(const tKreditParams& params, const QString& na
     // schedule.
     const QString psk = PskLine(fK);
     if (!psk.isEmpty()) fView.InsertLog(1, psk);
-    StoreSchedule(n, isNew);
+    StoreBareSchedule(n, isNew);
     fView.GraphProcentFull(GraphProcent);
     if (isNew && copyOf > 0 && copyDosr) fStore.CopyDosrPlatez(copyOf, n);
     ReplayStored(n);
@@ -216,7 +216,7 @@ void tEngine::CheckScheduleEnd() const
 
 // A new loan's rows inserted; a stored loan's balances written where the
 // stored one is missing or zero.
-void tEngine::StoreSchedule(int n, bool isNew)
+void tEngine::StoreBareSchedule(int n, bool isNew)
 {
     const tKredit& k = fK;
     const int count = std::min(k.GetSrok() + 1, k.PlatezCount());
@@ -238,7 +238,7 @@ void tEngine::StoreSchedule(int n, bool isNew)
 
 void tEngine::TellSchedule()
 {
-    fView.SetStatusText(fK.StatusText());
+    fView.SetStatusText(tKredit::StatusText(fK.GetPogashen()));
     fView.SetDosrEnabled(!fK.GetPogashen());
     fView.ScheduleChanged();
 }

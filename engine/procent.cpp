@@ -5,6 +5,10 @@
 // the new one. Every product and quotient is rounded to 1/10000 as it is
 // stored, ties to even; the operands are exact counts, so the results are
 // computed exactly (MulDivEven, the money type's door).
+//
+// A caller may ask for the figures as they are computed (tProcentTerm):
+// the schedule keeps them beside each row to tell why its interest is what
+// it is, so that explanation never repeats the arithmetic.
 
 #include "engine/engine.h"
 
@@ -23,25 +27,52 @@ Currency Part(Currency b, Currency r, int days, int daysInYear)
 } // namespace
 
 Currency tEngine::ProcentB(tOstatokNach ostNach, bool addNeopl, TDateTime dataStart, TDateTime dataEnd,
-                           Currency stavka, Currency neopl)
+                           Currency stavka, Currency neopl, tProcentTerm* why)
 {
+    // The figures are written as they are computed, into a local record
+    // handed over at the end.
+    tProcentTerm t;
+    t.DataStart = dataStart;
+    t.DataEnd = dataEnd;
+    t.Stavka = stavka;
+    t.AddNeopl = addNeopl;
+    const auto done = [&](Currency result) {
+        t.Result = result;
+        if (why) *why = t;
+        return result;
+    };
     // An instalment plan accrues nothing, and leaves the shadow account
     // nothing to round.
-    if (stavka.IsZero()) return Currency();
+    if (stavka.IsZero()) {
+        t.Kind = tProcentTerm::tKind::NoRate;
+        return done(Currency());
+    }
     const Currency b = ostNach.Okr;
+    t.Ostatok = b;
     const tYMD s = DecodeDate(dataStart);
     const tYMD e = DecodeDate(dataEnd);
+    const auto part = [&](int days, int year) {
+        tProcentPart& p = t.Part[t.PartCount++];
+        p.Days = static_cast<int16_t>(days);
+        p.DaysInYear = static_cast<int16_t>(DaysInAYear(year));
+        p.Year = static_cast<int16_t>(year);
+        p.Value = Part(b, stavka, days, p.DaysInYear);
+        return p.Value;
+    };
     Currency interest;
     if (e.month == s.month + 1 || (s.month == 12 && e.month == 1)) {
-        const Currency p1 = Part(b, stavka, DaysInAMonth(s.year, s.month) - s.day, DaysInAYear(s.year));
-        Currency p2 = Part(b, stavka, e.day, DaysInAYear(e.year));
+        const Currency p1 = part(DaysInAMonth(s.year, s.month) - s.day, s.year);
+        Currency p2 = part(e.day, e.year);
         if (addNeopl) p2 += neopl;
         interest = p1 + p2;
     } else if (e.month == s.month) {
-        interest = Part(b, stavka, e.day - s.day, DaysInAYear(s.year));
+        interest = part(e.day - s.day, s.year);
         if (addNeopl) interest += neopl;
     } else {
-        return Currency();
+        t.Kind = tProcentTerm::tKind::NotAMonth;
+        return done(Currency());
     }
-    return interest + fK.TenevoyProc(interest, dataEnd);
+    if (addNeopl) t.Neopl = neopl;
+    t.Procent = interest;
+    return done(interest + fK.TenevoyProc(interest, dataEnd, &t.Tenevoy));
 }

@@ -154,9 +154,15 @@ std::vector<tCashFlow> KreditFlows(const tKredit& k)
     return flows;
 }
 
-QString PskLine(const tKredit& k)
+QString PskText(const tKredit& k)
 {
     const std::optional<Currency> psk = CalcPsk(KreditFlows(k));
     if (!psk) return QString();
-    return QStringLiteral("Полная стоимость кредита (ПСК): ") + FormatFixedLocale(*psk, 3) + QStringLiteral(" % годовых");
+    return FormatFixedLocale(*psk, 3) + QStringLiteral(" % годовых");
+}
+
+QString PskLine(const tKredit& k)
+{
+    const QString text = PskText(k);
+    return text.isEmpty() ? QString() : QStringLiteral("Полная стоимость кредита (ПСК): ") + text;
 }

@@ -37,3 +37,5 @@ std::vector<tCashFlow> KreditFlows(const tKredit& k);
 // "Полная стоимость кредита (ПСК): 15,500 % годовых" for the loan's schedule
 // as it stands; empty when it has no rate.
 QString PskLine(const tKredit& k);
+// Its value alone: "15,500 % годовых"; empty when it has no rate.
+QString PskText(const tKredit& k);

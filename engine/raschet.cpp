@@ -66,7 +66,10 @@ void tEngine::Raschet(int i, bool rebuild)
     } else if (!rebuild && (metodI == 1 || metodI == 2)) {
         RaschetDosr(i);
     } else {
-        k.SetProcent(i, ProcentB(k.OstatokNach(i), false, k.GetDataNS(o), k.GetDataNS(i), k.GetGodStavka(), Currency()));
+        tProcentTerm why;
+        const Currency procent = ProcentB(k.OstatokNach(i), false, k.GetDataNS(o), k.GetDataNS(i), k.GetGodStavka(),
+                                          Currency(), &why);
+        k.SetProcent(i, procent, tProcentExplain(why));
         const Currency platez = k.GetEzemesPlatez(i);
         const double share = platez.Raw() == 0
             ? 0.0

@@ -109,6 +109,12 @@ void tEngine::RebuildWithDosr()
 void tEngine::RaschetFull()
 {
     RebuildWithDosr();
+    StoreSchedule();
+    Summarize(true);
+}
+
+void tEngine::StoreSchedule()
+{
     tKredit& k = fK;
     // Every stored row stored; a row numbered 0 is only ever the issue row.
     const int storeLast = std::min(k.LastPlatez(), k.PlatezCount() - 1);
@@ -116,10 +122,7 @@ void tEngine::RaschetFull()
         if (k.GetTest(i) || (i > 0 && k.GetNum(i) == 0)) continue;
         StoreRow(i, false);
     }
-
     DeleteCutRows();
-
-    Summarize(true);
 }
 
 void tEngine::DeleteCutRows()

@@ -18,6 +18,8 @@ tScheduleLine ScheduleLine(const tKredit& k, int i)
     s.Platez = RoundHalfAway2(k.GetEzemesPlatez(i));
     s.Telo = RoundHalfAway2(k.GetOstatokOkr(i - 1)) - s.OstatokOkr;
     s.ProcentOkr = s.Platez - s.Telo;
+    s.ProcentRowOkr = k.GetProcentOkr(i);
+    s.Explain = k.GetProcentExplain(i);
     return s;
 }
 
@@ -33,4 +35,17 @@ QString ScheduleNumText(const tScheduleLine& line)
 int ScheduleLastLine(const tKredit& k)
 {
     return std::min(k.LastPlatez(), k.PlatezCount() - 1);
+}
+
+tScheduleTotals ScheduleTotals(const tKredit& k)
+{
+    tScheduleTotals t;
+    const int last = ScheduleLastLine(k);
+    for (int i = 1; i <= last; ++i) {
+        const tScheduleLine line = ScheduleLine(k, i);
+        t.Telo += line.Telo;
+        t.ProcentOkr += line.ProcentOkr;
+        t.Platez += line.Platez;
+    }
+    return t;
 }

@@ -14,6 +14,7 @@
 
 #include "core/currency.h"
 #include "core/datetime.h"
+#include "core/procentexplain.h"
 
 #include <QString>
 #include <cstdint>
@@ -30,6 +31,10 @@ struct tScheduleLine {
     Currency ProcentOkr;       // interest: the payment less the principal
     Currency Platez;           // the row's payment, rounded to kopecks
     Currency OstatokOkr;       // balance after the payment, rounded to kopecks
+    // The row's own interest (lProcent) rounded to kopecks by the loan's
+    // rule, and how the interest computation arrived at it.
+    Currency ProcentRowOkr;
+    tProcentExplain Explain;
 };
 
 tScheduleLine ScheduleLine(const tKredit& k, int i);
@@ -40,3 +45,14 @@ QString ScheduleNumText(const tScheduleLine& line);
 
 // The rows a reader shows: 1 .. LastPlatez (row 0 is the issue).
 int ScheduleLastLine(const tKredit& k);
+
+// The sums of the principal, interest and payment columns over the rows a
+// reader shows (test payments included: they are lines of the schedule
+// shown). The principal sums to the amount less the last shown balance.
+struct tScheduleTotals {
+    Currency Telo;
+    Currency ProcentOkr;
+    Currency Platez;
+};
+
+tScheduleTotals ScheduleTotals(const tKredit& k);

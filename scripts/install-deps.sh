@@ -11,6 +11,7 @@ PACKAGES="
   qt6-translations-l10n fonts-wine
   xdotool x11-apps netpbm
   desktop-file-utils appstream
+  poppler-utils
 "
 missing=""
 for p in $PACKAGES; do

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Pictures of the program for the documentation: starts velmora under Xvfb
 # (1280x1024) on a fresh program folder, enters the worked loan (1000 at
-# 14,5 % for 12 months from 15.01.2019), adds a test repayment and a stored
-# one through the dialog, and saves docs/screenshots/main.png and dosr.png;
+# 14,5 % for 12 months from 15.01.2019), rests the pointer on line 2's
+# interest for its tooltip (procent-tooltip.png), adds a test repayment and a
+# stored one through the dialog, and saves docs/screenshots/main.png and dosr.png;
 # selects month 6 and opens the charts window (charts.png); then two more
 # loans, the second one selected in the list, for the loan management
 # window (ks.png: three loans, the one on screen red) and the question its
@@ -68,7 +69,7 @@ find_box() {
 gone_box() { ! box_shown; }
 
 # A window is painted once two grabs in a row are alike.
-picture() { xwd -silent -id "$1" 2>/dev/null | md5sum; }
+picture() { if [ "$1" = root ]; then xwd -silent -root; else xwd -silent -id "$1"; fi 2>/dev/null | md5sum; }
 same_twice() {
   now=$(picture "$1")
   if [ -n "$now" ] && [ "$now" = "${last_picture:-}" ]; then return 0; fi
@@ -114,6 +115,11 @@ stop() {
 
 title="Кредитный калькулятор  Вельмора"
 
+# A window of the program's besides the main one: a list's popup, a menu, a
+# tooltip.
+popup_shown() { [ "$(xdotool search --onlyvisible --class velmora 2>/dev/null | wc -l)" -gt 1 ]; }
+tooltip_gone() { ! popup_shown; }
+
 # The worked loan: into the name field (it spans the window), then on
 # through the inputs; a date is typed without its full stops over the
 # date the field selects when Tab reaches it. Log, grid, then "Расчет".
@@ -129,6 +135,21 @@ worked_loan() {
 
 start 1280x1024x24
 worked_loan
+
+# The pointer resting on line 2's "Проценты" cell: the tooltip explains its
+# 10,26 (procent-tooltip.png, the grid's top with the tooltip over it).
+# The cell lies at (333, 262) in the window; the tooltip is a window of the
+# program's own.
+xdotool mousemove --window "$main" 333 262
+wait_until 10 "tooltip" popup_shown
+eval "$(xdotool getwindowgeometry --shell "$main")"
+settle root
+xwd -silent -root | xwdtopnm 2>/dev/null | pnmcut -left "$X" -top $((Y + 205)) -width $((1280 - X)) -height 150 \
+  | pnmtopng >"$out/procent-tooltip.png"
+# Back onto the window (keys go to the window under the pointer), where no
+# cell is.
+xdotool mousemove --window "$main" 300 880
+wait_until 10 "closing of the tooltip" tooltip_gone
 
 # The dialog keeps its values between openings, the test box included.
 ticked=0
@@ -173,7 +194,6 @@ combo() { # keys to pick the item
   keys "$@" Return
   settle "$main"
 }
-popup_shown() { [ "$(xdotool search --onlyvisible --class velmora 2>/dev/null | wc -l)" -gt 1 ]; }
 # A new loan: the inputs hold the defaults of a new loan, so each is
 # replaced; then "Расчет".
 loan() { # amount rate date term
@@ -255,5 +275,5 @@ start 1366x768x24
 worked_loan
 grab root "$out/main-1366x768.png"
 stop
-echo "Saved main.png, dosr.png, charts.png, ks.png, ks-delete.png, nastr.png, about.png, dosr-typed.png," \
+echo "Saved procent-tooltip.png, main.png, dosr.png, charts.png, ks.png, ks-delete.png, nastr.png, about.png, dosr-typed.png," \
   "dosr-payoff.png and main-1366x768.png in $out"

@@ -6,9 +6,11 @@
 #include "engine/engine.h"
 #include "ui/common/datefield.h"
 #include "ui/dosr/formdosr.h"
+#include "ui/dosr/formgoal.h"
 #include "ui/main/gridstyle.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -118,9 +120,20 @@ private slots:
             QRect rect;
         } controls[] = {{"EditData", QRect(8, 8, 164, 21)},           {"EditSumma", QRect(8, 35, 164, 21)},
                         {"RadioGroupMetod", QRect(8, y, 164, 61)},     {"CheckBoxTestPlatez", QRect(8, y + 67, 164, 17)},
-                        {"ButtonVnesti", QRect(8, y + 90, 164, 25)},   {"ButtonCompare", QRect(8, y + 118, 164, 25)}};
+                        {"ComboBoxPovtor", QRect(72, y + 88, 100, 21)}, {"EditDataDo", QRect(72, y + 113, 100, 21)},
+                        {"ButtonVnesti", QRect(8, y + 140, 164, 25)},  {"ButtonCompare", QRect(8, y + 168, 164, 25)},
+                        {"ButtonGoal", QRect(8, y + 196, 164, 25)}};
         for (const auto& c : controls) QCOMPARE(d->findChild<QWidget*>(QString::fromLatin1(c.name))->geometry(), c.rect);
-        QCOMPARE(d->size(), QSize(180, y + 151));
+        QCOMPARE(d->size(), QSize(180, y + 229));
+        // "Повторять" starts at "нет", with "до" greyed out until a repeat
+        // is picked.
+        QCOMPARE(d->ComboBoxPovtor()->currentText(), QStringLiteral("нет"));
+        QCOMPARE(d->ComboBoxPovtor()->count(), 4);
+        QVERIFY(!d->EditDataDo()->isEnabled());
+        d->ComboBoxPovtor()->setCurrentIndex(1);
+        QCOMPARE(d->ComboBoxPovtor()->currentText(), QStringLiteral("каждый месяц"));
+        QVERIFY(d->EditDataDo()->isEnabled());
+        d->ComboBoxPovtor()->setCurrentIndex(0);
         QCOMPARE(d->EditSumma()->text(), QStringLiteral("5000"));
         QCOMPARE(d->findChild<QGroupBox*>(QStringLiteral("RadioGroupMetod"))->title(), QStringLiteral("Метод погашения"));
         // Both methods' captions fit in the group with the font found.
@@ -302,6 +315,95 @@ private slots:
         QVERIFY(fx.BoxList[0].Text.contains(QStringLiteral("Уменьшение срока кредита")));
         QCOMPARE(fx.Get<QPlainTextEdit>("LogOut")->toPlainText(), log);
         QCOMPARE(fx.Engine().Kredit().PlatezCount(), rows);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // 100 000 at 12 % for 12 months, 30 000 more every month from 15.02
+    // shortening the term: by hand (tst_dosr_series) the third pays the
+    // loan off on 15.04.2019, reduced to the debt, and the eight dates left
+    // of the eleven up to 14.01.2020, the day before the last payment, are
+    // not entered.
+    void a_series_is_shown_first_and_entered_as_one_command()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.Raschet(QStringLiteral("100000"), QStringLiteral("12"), QStringLiteral("12"), QDate(2019, 1, 15));
+        const QStringList log = fx.LogLines();
+        RunDialog(fx, [&](TFormDosr* d) {
+            d->findChild<QRadioButton*>(QStringLiteral("RadioMetod1"))->setChecked(true);
+            d->ComboBoxPovtor()->setCurrentIndex(1);
+            // "до" offers the schedule's end.
+            QCOMPARE(d->EditDataDo()->Date(), QDate(2020, 1, 14));
+            fx.Answers = {false};
+            Vnesti(d, QDate(2019, 2, 15), QStringLiteral("30000"));
+            QVERIFY(d->isVisible());
+            QCOMPARE(fx.Engine().Kredit().LastPlatez(), 12);
+            fx.Answers = {true};
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("ButtonVnesti")), Qt::LeftButton);
+            QVERIFY(!d->isVisible());
+        });
+        QCOMPARE(fx.BoxList.size(), size_t(2));
+        QCOMPARE(fx.BoxList[0].Kind, Boxes::tKind::Question);
+        QCOMPARE(fx.BoxList[1].Text, fx.BoxList[0].Text);
+        const QString asked = QString(fx.BoxList[0].Text).replace(QChar(0x00A0), QLatin1Char(' '));
+        QVERIFY2(asked.startsWith(QStringLiteral("Досрочных платежей: 3 по 30 000,00 ₽, каждый месяц с 15.02.2019 по 15.04.2019 "
+                                                 "(уменьшение срока)\nКредит погашается досрочно: 15.04.2019\nЭкономия: ")),
+                 qPrintable(asked));
+        QVERIFY2(asked.contains(QStringLiteral("Кредит погашается 15.04.2019: из 11 досрочных платежей серии вносится 3")), qPrintable(asked));
+        QVERIFY(asked.endsWith(QStringLiteral("Внести?")));
+        // Three merged rows, each an ordinary repayment of the grid.
+        QCOMPARE(fx.Model()->ShownCount(), 3);
+        for (int line = 1; line <= 3; ++line) QCOMPARE(fx.Text(line, 0), QStringLiteral("%1 *").arg(line));
+        QCOMPARE(fx.Text(3, 4).replace(QChar(0x00A0), QLatin1Char(' ')), QStringLiteral("24 064,18 ₽"));
+        QCOMPARE(fx.StoredDosr(1), 3);
+        QCOMPARE(fx.Get<QLabel>("StatusPanel0")->text(), QStringLiteral("Кредит погашен"));
+        // The log tells each repayment's recalculation, as "Внести" does.
+        const QStringList now = fx.LogLines();
+        QCOMPARE(now.mid(0, log.size()), log);
+        QCOMPARE(now.mid(log.size()).filter(QStringLiteral("Дата перерасчета: ")).size(), 3);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // "Подобрать…" from the dialog's date: the monthly amount that pays the
+    // loan off by 15.06.2019 goes into the dialog as a series, which
+    // "Внести" then enters; the loan ends by that day.
+    void the_goal_fills_the_dialog_and_its_answer_reaches_the_goal()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.Raschet(QStringLiteral("100000"), QStringLiteral("12"), QStringLiteral("12"), QDate(2019, 1, 15));
+        QString amount;
+        RunDialog(fx, [&](TFormDosr* d) {
+            d->EditData()->SetDate(QDate(2019, 2, 15));
+            bool asked = false;
+            // The fixture's watchdog is busy with this dialog: the one it
+            // opens is answered by a timer of its own.
+            QTimer::singleShot(0, d, [&] {
+                auto* g = qobject_cast<TFormGoal*>(QApplication::activeModalWidget());
+                QVERIFY(g);
+                asked = true;
+                QCOMPARE(g->windowTitle(), QStringLiteral("Подобрать досрочный платеж"));
+                QCOMPARE(g->findChild<QLabel*>(QStringLiteral("LabelStart"))->text(), QStringLiteral("Досрочные платежи с 15.02.2019"));
+                g->findChild<TDateField*>(QStringLiteral("EditGoalData"))->SetDate(QDate(2019, 6, 15));
+                fx.Answers = {true};
+                QTest::mouseClick(g->findChild<QPushButton*>(QStringLiteral("ButtonPodobrat")), Qt::LeftButton);
+            });
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("ButtonGoal")), Qt::LeftButton);
+            QVERIFY(asked);
+            QCOMPARE(d->ComboBoxPovtor()->currentText(), QStringLiteral("каждый месяц"));
+            QCOMPARE(d->EditDataDo()->Date(), QDate(2019, 6, 15));
+            QVERIFY(d->findChild<QRadioButton*>(QStringLiteral("RadioMetod1"))->isChecked());
+            QCOMPARE(d->EditData()->Date(), QDate(2019, 2, 15));
+            amount = d->EditSumma()->text();
+            fx.Answers = {true};
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("ButtonVnesti")), Qt::LeftButton);
+        });
+        QCOMPARE(fx.BoxList.size(), size_t(2));
+        QVERIFY2(fx.BoxList[0].Text.startsWith(QStringLiteral("Чтобы погасить кредит к 15.06.2019, вносите ")), qPrintable(fx.BoxList[0].Text));
+        QVERIFY(fx.BoxList[0].Text.endsWith(QStringLiteral("Подставить в окно досрочного платежа?")));
+        const tKredit& k = fx.Engine().Kredit();
+        QVERIFY2(k.GetDataWS(k.LastPlatez()) <= FromQDate(QDate(2019, 6, 15)), qPrintable(amount));
+        QVERIFY(k.GetPogashen());
         VERIFY_NO_SURPRISES(fx);
     }
 

@@ -171,9 +171,9 @@ private slots:
     {
         tKredit k;
         k.SetPogashen(true);
-        QCOMPARE(k.StatusText(), QStringLiteral("Кредит погашен"));
+        QCOMPARE(tKredit::StatusText(k.GetPogashen()), QStringLiteral("Кредит погашен"));
         k.SetPogashen(false);
-        QCOMPARE(k.StatusText(), QStringLiteral("Кредит в процессе погашения"));
+        QCOMPARE(tKredit::StatusText(k.GetPogashen()), QStringLiteral("Кредит в процессе погашения"));
     }
 
     void balances_and_the_last_principal()

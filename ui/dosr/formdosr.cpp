@@ -1,15 +1,19 @@
 #include "ui/dosr/formdosr.h"
 
 #include "app/answertext.h"
+#include "app/seriestext.h"
 #include "app/session.h"
 #include "core/textforms.h"
 #include "engine/answers.h"
 #include "ui/common/boxes.h"
 #include "ui/common/datefield.h"
 #include "ui/common/guard.h"
+#include "ui/common/waitcursor.h"
+#include "ui/dosr/formgoal.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +25,8 @@ namespace {
 
 constexpr int kLeft = 8;
 constexpr int kWidth = 164;
+// "Повторять:" before its field.
+constexpr int kCaptionWidth = 64;
 
 // The payoff line of a payment date; the early part is the link.
 QString PayoffDayHtml(const QString& itogo, const QString& platez, const QString& summa)
@@ -84,9 +90,28 @@ TFormDosr::TFormDosr(QWidget* parent, tSession* session)
     fCheckBoxTestPlatez->setObjectName(QStringLiteral("CheckBoxTestPlatez"));
     fCheckBoxTestPlatez->setGeometry(kLeft, below + 67, kWidth, 17);
 
+    // The series: a label and its field on one line each.
+    const auto caption = [this](const QString& text, int y, QWidget* field) {
+        auto* l = new QLabel(text, this);
+        l->setGeometry(kLeft, y, kCaptionWidth, 21);
+        l->setBuddy(field);
+        field->setGeometry(kLeft + kCaptionWidth, y, kWidth - kCaptionWidth, 21);
+    };
+    fComboBoxPovtor = new QComboBox(this);
+    fComboBoxPovtor->setObjectName(QStringLiteral("ComboBoxPovtor"));
+    for (const tPovtor p : {tPovtor::Net, tPovtor::Mesyac, tPovtor::Kvartal, tPovtor::God})
+        fComboBoxPovtor->addItem(p == tPovtor::Net ? QStringLiteral("нет") : PovtorText(p), static_cast<int>(p));
+    caption(QStringLiteral("Повторять:"), below + 88, fComboBoxPovtor);
+    fEditDataDo = new TDateField(this);
+    fEditDataDo->setObjectName(QStringLiteral("EditDataDo"));
+    fEditDataDo->setToolTip(QStringLiteral("Последняя дата, на которую вносится повторяющийся платеж"));
+    caption(QStringLiteral("до:"), below + 113, fEditDataDo);
+    fEditDataDo->setEnabled(false);
+
+    const int buttons = below + 140;
     fButtonVnesti = new QPushButton(QStringLiteral("Внести"), this);
     fButtonVnesti->setObjectName(QStringLiteral("ButtonVnesti"));
-    fButtonVnesti->setGeometry(kLeft, below + 90, kWidth, 25);
+    fButtonVnesti->setGeometry(kLeft, buttons, kWidth, 25);
     // No default button: Enter in the date field must not store anything.
     fButtonVnesti->setAutoDefault(false);
     fButtonVnesti->setDefault(false);
@@ -108,13 +133,22 @@ TFormDosr::TFormDosr(QWidget* parent, tSession* session)
 
     fButtonCompare = new QPushButton(QStringLiteral("Сравнить"), this);
     fButtonCompare->setObjectName(QStringLiteral("ButtonCompare"));
-    fButtonCompare->setGeometry(kLeft, below + 118, kWidth, 25);
+    fButtonCompare->setGeometry(kLeft, buttons + 28, kWidth, 25);
     fButtonCompare->setAutoDefault(false);
     fButtonCompare->setToolTip(QStringLiteral("Уменьшение платежа и уменьшение срока для этой суммы, без сохранения"));
-    SetDesignedSize(QSize(180, below + 151));
+    fButtonGoal = new QPushButton(QStringLiteral("Подобрать…"), this);
+    fButtonGoal->setObjectName(QStringLiteral("ButtonGoal"));
+    fButtonGoal->setGeometry(kLeft, buttons + 56, kWidth, 25);
+    fButtonGoal->setAutoDefault(false);
+    fButtonGoal->setToolTip(QStringLiteral("Сколько вносить ежемесячно, чтобы погасить кредит к дате, или какой платеж "
+                                           "сделает ежемесячный платеж не больше суммы"));
+    SetDesignedSize(QSize(180, buttons + 89));
 
     connect(fButtonVnesti, &QPushButton::clicked, this, [this] { ButtonVnestiClick(); });
     connect(fButtonCompare, &QPushButton::clicked, this, [this] { ButtonCompareClick(); });
+    connect(fButtonGoal, &QPushButton::clicked, this, [this] { ButtonGoalClick(); });
+    connect(fComboBoxPovtor, &QComboBox::currentIndexChanged, this,
+            [this](int index) { fEditDataDo->setEnabled(index > 0); });
     connect(fEditData, &QLineEdit::textChanged, this, [this] { UpdatePayoff(); });
     connect(fLabelPayoff, &QLabel::linkActivated, this, [this] {
         if (!fPayoffText.isEmpty()) fEditSumma->setText(fPayoffText);
@@ -132,6 +166,12 @@ void TFormDosr::SetDateRange()
     if (!fSession || !fSession->EngineReady()) return;
     const tEngine& e = *fSession->Engine;
     fEditData->SetCalendarRange(ToQDate(e.DosrMinDate()), ToQDate(e.DosrMaxDate()));
+    fEditDataDo->SetCalendarRange(ToQDate(e.DosrMinDate()), ToQDate(e.DosrMaxDate()));
+    // "до" starts at the schedule's end, and goes back there when the end
+    // moved before it (or it names no day).
+    const QDate last = ToQDate(e.DosrLastDate());
+    const QDate typed = fEditDataDo->Date();
+    if (!typed.isValid() || typed > last || typed < ToQDate(e.DosrMinDate())) fEditDataDo->SetDate(last);
 }
 
 TDateTime TFormDosr::TypedDate() const
@@ -165,6 +205,10 @@ void TFormDosr::ButtonVnestiClick()
             throw tError(QStringLiteral("База данных не открыта: досрочный платеж не может быть внесен"));
         tEngine& e = *fSession->Engine;
         try {
+            if (fComboBoxPovtor->currentIndex() > 0) {
+                done = VnestiSeries(e);
+                return;
+            }
             // The engine checks the date against the loan: before the issue,
             // after the term or after the schedule's last payment.
             const TDateTime date = TypedDate();
@@ -226,5 +270,56 @@ void TFormDosr::ButtonCompareClick()
         } catch (const tInputError& refused) {
             Boxes::Warning(this, refused.Message());
         }
+    });
+}
+
+tDosrSeries TFormDosr::TypedSeries() const
+{
+    tDosrSeries s;
+    s.Start = TypedDate();
+    s.Summa = tEngine::ParseDosrSumma(fEditSumma->text());
+    s.Metod = fMetod->checkedId();
+    s.Test = fCheckBoxTestPlatez->isChecked();
+    s.Povtor = static_cast<tPovtor>(fComboBoxPovtor->currentData().toInt());
+    s.Until = s.Povtor == tPovtor::Net ? s.Start : FromQDate(fEditDataDo->CheckedDate(QStringLiteral("Дата «до»")));
+    return s;
+}
+
+bool TFormDosr::VnestiSeries(tEngine& e)
+{
+    const tDosrSeries s = TypedSeries();
+    // What it does first: how many, the new end, the saving.
+    tSeriesAnswer a;
+    {
+        const tWaitCursor wait;
+        a = e.SeriesWhatIf(s);
+    }
+    if (!Boxes::AskOkCancel(this, SeriesText(s, a) + QStringLiteral("\nВнести?"))) return false;
+    const tWaitCursor wait;
+    e.VnestiSeries(s);
+    return true;
+}
+
+void TFormDosr::ShowSeries(const tDosrSeries& s)
+{
+    fEditData->SetDate(ToQDate(s.Start));
+    fEditSumma->setText(FormatFixedLocale(s.Summa, 2));
+    fMetod->button(s.Metod)->setChecked(true);
+    fCheckBoxTestPlatez->setChecked(s.Test);
+    fComboBoxPovtor->setCurrentIndex(fComboBoxPovtor->findData(static_cast<int>(s.Povtor)));
+    if (s.Povtor != tPovtor::Net) fEditDataDo->SetDate(ToQDate(s.Until));
+}
+
+void TFormDosr::ButtonGoalClick()
+{
+    tBusy busy(fBusy);
+    if (!busy.Owner()) return;
+    Guarded(this, [this] {
+        if (!fSession || !fSession->EngineReady())
+            throw tError(QStringLiteral("База данных не открыта: подбор невозможен"));
+        TFormGoal goal(this, *fSession->Engine);
+        // From the date in the dialog.
+        goal.SetStart(fEditData->Date());
+        if (goal.exec() == QDialog::Accepted && goal.Answer()) ShowSeries(goal.Answer()->Series);
     });
 }

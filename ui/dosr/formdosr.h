@@ -14,20 +14,30 @@
 // оплате в этот день", that day's payment and the early part), a click puts
 // the early part in the amount field; and "Сравнить", both methods side by
 // side for the amount. Neither changes anything.
+//
+// "Повторять" (нет / каждый месяц / каждый квартал / каждый год) and "до"
+// make the amount a series: "Внести" first shows how many repayments it
+// enters and what they save, and enters them all as one command.
+// "Подобрать…" asks the goal questions (a monthly amount that pays the loan
+// off by a date, a repayment that brings the payment down to an amount) and
+// puts the answer into the dialog, for "Внести".
 
 #include "core/datetime.h"
+#include "engine/dosrseries.h"
 #include "ui/common/placeddialog.h"
 
 #include <functional>
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class TDateField;
+class tEngine;
 
 class TFormDosr : public TPlacedDialog {
     Q_OBJECT
@@ -41,13 +51,18 @@ public:
     // "Внести" (also Enter in the amount field).
     void ButtonVnestiClick();
 
-
     // "Сравнить": both methods for the date and amount, in a box.
     void ButtonCompareClick();
     // The payoff line follows the typed date.
     void UpdatePayoff();
+    // "Подобрать…": the goal questions; the answer fills the dialog.
+    void ButtonGoalClick();
+    // The dialog's fields set to enter s (the goal's answer).
+    void ShowSeries(const tDosrSeries& s);
 
     TDateField* EditData() const { return fEditData; }
+    TDateField* EditDataDo() const { return fEditDataDo; }
+    QComboBox* ComboBoxPovtor() const { return fComboBoxPovtor; }
     QLineEdit* EditSumma() const { return fEditSumma; }
 
 protected:
@@ -57,6 +72,11 @@ private:
     void SetDateRange();
     // The date typed; tInputError when it is incomplete or names no day.
     TDateTime TypedDate() const;
+    // The series the fields describe (a single repayment when "Повторять"
+    // is "нет"); tInputError for a date or an amount that is no such thing.
+    tDosrSeries TypedSeries() const;
+    // A series: shows what it does and, on OK, enters it. True when entered.
+    bool VnestiSeries(tEngine& e);
 
     tSession* fSession;
     TDateField* fEditData;
@@ -64,6 +84,9 @@ private:
     QGroupBox* fRadioGroupMetod;
     QButtonGroup* fMetod;
     QCheckBox* fCheckBoxTestPlatez;
+    QComboBox* fComboBoxPovtor;
+    TDateField* fEditDataDo;
+    QPushButton* fButtonGoal;
     QPushButton* fButtonVnesti;
     QLabel* fLabelPayoff;
     QPushButton* fButtonCompare;

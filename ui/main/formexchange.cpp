@@ -1,6 +1,6 @@
-// The main window's exchange commands: the CSV export of the schedule, the
-// import of a loan's parameters and the installation of a production
-// calendar file the user has.
+// The main window's exchange commands: the CSV export of the schedule, its
+// print and PDF, the import of a loan's parameters and the installation of
+// a production calendar file the user has.
 
 #include "ui/main/formmain.h"
 
@@ -12,6 +12,7 @@
 #include "core/smallfile.h"
 #include "exchange/csvexport.h"
 #include "exchange/csvimport.h"
+#include "exchange/scheduleprint.h"
 #include "exchange/yearsexport.h"
 #include "ui/common/datefield.h"
 #include "ui/common/guard.h"
@@ -24,6 +25,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 namespace {
 
@@ -46,8 +49,11 @@ QString TFormMain::ChooseFile(bool save, const QString& folder, const QString& p
 {
     if (fChooseFile) return fChooseFile(save, folder, proposed);
     const bool calendar = !save && folder.endsWith(QStringLiteral("Calend/"));
-    QFileDialog d(this, QString(), folder, calendar ? QStringLiteral("Календарь (*.csv)") : QStringLiteral("CSV (*.csv)"));
-    d.setDefaultSuffix(QStringLiteral("csv"));
+    const bool pdf = save && proposed.endsWith(QStringLiteral(".pdf"));
+    QFileDialog d(this, QString(), folder,
+                  pdf ? QStringLiteral("PDF (*.pdf)")
+                      : calendar ? QStringLiteral("Календарь (*.csv)") : QStringLiteral("CSV (*.csv)"));
+    d.setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("csv"));
     if (save) {
         d.setAcceptMode(QFileDialog::AcceptSave);
         // The overwrite question is the program's own.
@@ -70,6 +76,47 @@ void TFormMain::NToCSVClick()
         const QString path = ChooseFile(true, CsvFolder(), ProposedCsvName(fEditKreditName->text()));
         if (path.isEmpty() || !MayWrite(this, path)) return;
         WriteWholeFile(path, CsvExportBytes(fSession->Engine->Kredit()));
+    });
+}
+
+void TFormMain::NPrintClick()
+{
+    tPrintedSchedule doc;
+    {
+        tBusy busy(fBusy);
+        if (!busy.Owner()) return;
+        const bool ok = Guarded(this, [this, &doc] {
+            RequireEngine();
+            if (!fNToCSV->isEnabled()) return;
+            doc = PrintedSchedule(fSession->Engine->Kredit(), fEditKreditName->text());
+        });
+        if (!ok || doc.Lines.empty()) return;
+    }
+    // The pages are read from the loan above: the preview repaints them
+    // from that copy whatever happens to the engine meanwhile.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(SchedulePageLayout());
+    printer.setDocName(doc.Title);
+    QPrintPreviewDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PrintPreview"));
+    dialog.setWindowTitle(QStringLiteral("Печать графика платежей"));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&dialog, &doc](QPrinter* p) {
+        Guarded(&dialog, [p, &doc] { PaintSchedule(*p, doc); });
+    });
+    dialog.exec();
+}
+
+void TFormMain::NToPDFClick()
+{
+    tBusy busy(fBusy);
+    if (!busy.Owner()) return;
+    Guarded(this, [this] {
+        RequireEngine();
+        if (!fNToCSV->isEnabled()) return;
+        const QString name = fEditKreditName->text();
+        const QString path = ChooseFile(true, CsvFolder(), ProposedPdfName(name));
+        if (path.isEmpty() || !MayWrite(this, path)) return;
+        WriteSchedulePdf(path, PrintedSchedule(fSession->Engine->Kredit(), name));
     });
 }
 

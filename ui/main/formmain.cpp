@@ -215,6 +215,13 @@ void TFormMain::CreateMenus()
     QMenu* file = menu("NMFile", "Файл");
     fNToCSV = item(file, "NToCSV", "Экспорт в CSV", [this] { NToCSVClick(); });
     item(file, "NFromCSV", "Импорт из CSV", [this] { NFromCSVClick(); });
+    separator(file, "N4");
+    // Offered with the export: the schedule on screen is a stored loan's.
+    for (QAction* a : {item(file, "NToPDF", "Сохранить в PDF…", [this] { NToPDFClick(); }),
+                       item(file, "NPrint", "Печать…", [this] { NPrintClick(); })}) {
+        a->setEnabled(fNToCSV->isEnabled());
+        connect(fNToCSV, &QAction::changed, a, [this, a] { a->setEnabled(fNToCSV->isEnabled()); });
+    }
     separator(file, "N3");
     item(file, "NExit", "Выход", [this] { NExitClick(); });
 

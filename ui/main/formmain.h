@@ -131,6 +131,10 @@ public:
     void ButtonRaschetClick();
     void ButtonAddDosrClick();
     void NToCSVClick();
+    // "Печать…": the schedule in the print preview; "Сохранить в PDF…":
+    // the same pages as a file.
+    void NPrintClick();
+    void NToPDFClick();
     void NFromCSVClick();
     void NExitClick();
     void NShowGraphicsClick(bool checked);

@@ -2,6 +2,7 @@
 
 #include "engine/kredit.h"
 #include "core/textforms.h"
+#include "engine/procenttext.h"
 
 #include <algorithm>
 
@@ -108,6 +109,12 @@ QVariant tScheduleModel::data(const QModelIndex& index, int role) const
     case MetodRole: return line->Metod;
     case TestRole: return line->Test;
     case NumRole: return line->Num;
+    case Qt::ToolTipRole:
+    case ExplainRole:
+        if (!shown || index.column() != static_cast<int>(tScheduleColumn::Procent) || line->Explain.IsEmpty())
+            return QVariant();
+        if (role == ExplainRole) return QVariant::fromValue(line->Explain);
+        return ProcentExplainText(*line);
     case RawRole:
         if (!shown) return QVariant();
         switch (static_cast<tScheduleColumn>(index.column())) {

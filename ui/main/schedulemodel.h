@@ -14,6 +14,8 @@
 #include <QDate>
 #include <vector>
 
+Q_DECLARE_METATYPE(tProcentExplain)
+
 class tKredit;
 
 enum class tScheduleColumn { Num = 0, Data, Telo, Procent, Platez, Ostatok };
@@ -29,6 +31,9 @@ enum tScheduleRole {
     TestRole,      // test payment
     NumRole,       // lNum
     HasRowRole,    // the schedule has a row behind the line
+    // "Проценты" column: the tProcentExplain of the row's interest (its
+    // text is the cell's tooltip).
+    ExplainRole,
 };
 
 class tScheduleModel : public QAbstractTableModel {
