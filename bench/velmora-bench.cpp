@@ -59,7 +59,6 @@ tKreditInput Input(int months)
     in.GodStavka = QStringLiteral("1");
     in.Srok = QString::number(months);
     in.Data = EncodeDate(2020, 1, 15);
-    in.SelIndex = 0;
     return in;
 }
 
@@ -143,7 +142,6 @@ double TimeEngine(int months, int& rows, const tCalendar* shipped = nullptr)
     tCalendar calendar = shipped ? *shipped : tCalendar();
     tMemoryPort port;
     tKredit k;
-    k.SetView(&view);
     k.SetSettings(&settings);
     k.SetCalendar(&calendar);
     k.SetStore(&port);
