@@ -51,7 +51,6 @@ void tSession::StartSteps(const QString& progDir, const tStartOptions& options)
     ProgDir = NormalizeProgDir(progDir);
     // A folder named on the command line may not exist yet.
     QDir().mkpath(ProgDir);
-    Kredit.SetView(&fView);
     Kredit.SetSettings(&Settings);
     Kredit.SetCalendar(&Calendar);
 

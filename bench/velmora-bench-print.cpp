@@ -40,7 +40,6 @@ int main(int argc, char** argv)
     tCalendar calendar;
     tMemoryPort port;
     tKredit k;
-    k.SetView(&view);
     k.SetSettings(&settings);
     k.SetCalendar(&calendar);
     k.SetStore(&port);
@@ -52,7 +51,6 @@ int main(int argc, char** argv)
     in.GodStavka = QStringLiteral("9,5");
     in.Srok = QStringLiteral("360");
     in.Data = EncodeDate(2020, 1, 15);
-    in.SelIndex = 0;
     e.ButtonRaschet(in);
 
     QTemporaryDir dir;

@@ -42,7 +42,6 @@ struct tFresh {
         in.GodStavka = QStringLiteral("11,9");
         in.Srok = QStringLiteral("240");
         in.Data = EncodeDate(2019, 1, 15);
-        in.SelIndex = 0;
         S.Engine->ButtonRaschet(in);
     }
 };

@@ -142,11 +142,11 @@ double TimeSelectStored(int months)
         w.ButtonRaschetClick();
     };
     raschet(QStringLiteral("3000000"), QString::number(months));
-    w.EngineCommand([&w] {
+    {
         tEngine& e = *w.Session()->Engine;
         e.VnestiDosr(FromQDate(QDate(2021, 3, 1)), QStringLiteral("100000"), 1, false);
         e.VnestiDosr(FromQDate(QDate(2024, 6, 20)), QStringLiteral("50000"), 0, false);
-    });
+    }
     combo->setCurrentIndex(0);
     w.ComboBoxSelKreditChange(0);
     raschet(QStringLiteral("100000"), QStringLiteral("12"));

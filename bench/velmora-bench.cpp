@@ -102,7 +102,6 @@ tKreditInput Input(int months)
     in.GodStavka = QStringLiteral("1");
     in.Srok = QString::number(months);
     in.Data = EncodeDate(2020, 1, 15);
-    in.SelIndex = 0;
     return in;
 }
 
@@ -223,7 +222,6 @@ double TimeEngine(const tKreditInput& input, int& rows, const tCalendar* shipped
     settings.UseCalendar = shipped != nullptr;
     tMemoryPort port;
     tKredit k;
-    k.SetView(&view);
     k.SetSettings(&settings);
     k.SetCalendar(shipped);
     k.SetStore(&port);

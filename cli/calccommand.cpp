@@ -165,22 +165,15 @@ int RunCalc(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
 
     tEngine& e = *s.Engine;
     tCommandScope scope(*s.Db);
+    std::vector<tDosrOutcome> outcomes;
     std::vector<tDosrNotice> seriesNotices;
     ComputeOrRefuse([&] {
-        tKreditInput input;
-        e.SelectKredit(0, input);
-        input.Summa = in.Summa;
-        input.GodStavka = in.Stavka;
-        input.Srok = in.Srok;
-        input.Data = in.Data;
-        input.Name = in.Name;
-        e.ButtonRaschet(input);
-        for (const tDosrArg& d : in.Dosr) {
-            // One an earlier repayment left without a payment after it is
-            // dropped, and told among the notices.
-            if (e.AfterLastPlatez(d.Data)) continue;
-            e.VnestiDosr(d.Data, FormatFixed(d.Summa, 2), d.Metod, d.Test);
-        }
+        const tKreditInput input{in.Summa, in.Stavka, in.Srok, in.Data, in.Name};
+        e.NewKredit(e.ReadParams(input), input.Name);
+        // An amount above the debt is reduced to it, as the tool promises;
+        // what each repayment became is told among the notices.
+        for (const tDosrArg& d : in.Dosr)
+            outcomes.push_back(e.AddRepayment(d.Data, d.Summa, d.Metod, d.Test, tAboveDebt::Reduce));
         for (tDosrEveryArg& d : in.DosrEvery) {
             tDosrSeries& series = d.Series;
             if (!d.HaveUntil) series.Until = e.DosrLastDate();
@@ -199,7 +192,9 @@ int RunCalc(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
             seriesNotices.push_back(n);
         }
     });
-    std::vector<tDosrNotice> notices = DosrNotices(s.Kredit, in.Dosr);
+    // The last recalculation replayed every repayment: the dates it no
+    // longer reached are the final word.
+    std::vector<tDosrNotice> notices = DosrNotices(in.Dosr, outcomes, e.UnreachedDosr());
     notices.insert(notices.end(), seriesNotices.begin(), seriesNotices.end());
     SaveOptions(a, in, filed, s);
     PrintResult(out, err, s, view, a.Json, notices);
@@ -345,14 +340,8 @@ int RunImport(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStr
     tCommandScope scope(*s.Db);
     tRaschetResult r;
     ComputeOrRefuse([&] {
-        tKreditInput input;
-        s.Engine->SelectKredit(0, input);
-        input.Name = p.Name;
-        input.Summa = p.Summa;
-        input.GodStavka = p.GodStavka;
-        input.Data = p.Data;
-        input.Srok = p.Srok;
-        r = s.Engine->ButtonRaschet(input);
+        const tKreditInput input{p.Summa, p.GodStavka, p.Srok, p.Data, p.Name};
+        r = s.Engine->NewKredit(s.Engine->ReadParams(input), input.Name);
     });
     out << r.Number << '\n';
     Flush(out);

@@ -1,47 +1,31 @@
 #include "cli/calcnotices.h"
 
-#include "engine/engine.h"
-#include "engine/kredit.h"
 #include "core/textforms.h"
 
 #include <algorithm>
 
-namespace {
-
-// The early amount on date d in the schedule: a separate row by its
-// nominal date, a merged row by its working-day date. Nothing when no row
-// of that date carries one.
-std::optional<Currency> AmountOn(tKredit& k, TDateTime d)
-{
-    const int last = std::min(k.LastPlatez(), k.PlatezCount() - 1);
-    for (int i = 1; i <= last; ++i) {
-        const int metod = k.PlatezMetod(i);
-        if (metod == 1 && k.GetDataNS(i) == d) return k.GetEzemesPlatez(i);
-        if (metod == 2 && k.GetDataWS(i) == d) {
-            const QString dop = k.GetDopoln(i).trimmed();
-            return dop.isEmpty() ? k.GetEzemesPlatez(i) - k.GetEzemesPlatezDo(i) : tEngine::ReadDopoln(dop);
-        }
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
-std::vector<tDosrNotice> DosrNotices(tKredit& k, const std::vector<tDosrArg>& dosr)
+std::vector<tDosrNotice> DosrNotices(const std::vector<tDosrArg>& dosr, const std::vector<tDosrOutcome>& outcomes,
+                                     const std::vector<TDateTime>& unreached)
 {
     // Amounts of one date share a row: they are compared as their sum.
     std::vector<tDosrNotice> dates;
-    for (const tDosrArg& d : dosr) {
+    for (size_t i = 0; i < dosr.size() && i < outcomes.size(); ++i) {
+        const tDosrArg& d = dosr[i];
         auto it = std::find_if(dates.begin(), dates.end(), [&](const tDosrNotice& n) { return n.Data == d.Data; });
-        if (it == dates.end()) dates.push_back({d.Data, d.Summa, Currency(), false, QString()});
-        else it->Zadano += d.Summa;
+        if (it == dates.end()) it = dates.insert(dates.end(), {d.Data, Currency(), Currency(), true, QString()});
+        it->Zadano += d.Summa;
+        if (outcomes[i].Kind != tDosrOutcome::tKind::Refused) {
+            it->Vneseno += outcomes[i].Summa;
+            it->Dropped = false;
+        }
     }
     std::vector<tDosrNotice> out;
     for (tDosrNotice n : dates) {
-        const std::optional<Currency> held = AmountOn(k, n.Data);
-        if (held && *held >= n.Zadano) continue;
-        n.Dropped = !held;
-        n.Vneseno = held.value_or(Currency());
+        if (std::find(unreached.begin(), unreached.end(), n.Data) != unreached.end()) {
+            n.Dropped = true;
+            n.Vneseno = Currency();
+        }
+        if (!n.Dropped && n.Vneseno >= n.Zadano) continue;
         n.Text = n.Dropped
             ? QStringLiteral("Досрочный платеж на %1 (%2) не внесен: к этой дате кредит уже погашен")
                   .arg(FormatDate(n.Data), FormatCurrency2(n.Zadano))

@@ -1,13 +1,14 @@
 #pragma once
-// What became of the repayments velmora-calc was given: the engine reduces
-// one that exceeds the debt on its date and drops one whose date lies after
-// the loan is paid off. The tool tells the user of each.
+// What became of the repayments velmora-calc was given, as the engine's
+// outcomes tell it: one that exceeds the debt on its date is reduced to the
+// debt, one whose date lies after the loan is paid off is not entered (or,
+// entered before an earlier-dated one paid the loan off sooner, no longer
+// reached). The tool tells the user of each.
 
 #include "cli/calcargs.h"
+#include "engine/engine.h"
 
 #include <vector>
-
-class tKredit;
 
 struct tDosrNotice {
     TDateTime Data;
@@ -17,5 +18,8 @@ struct tDosrNotice {
     QString Text;        // the Russian sentence
 };
 
-// One notice per date whose amounts the schedule does not hold in full.
-std::vector<tDosrNotice> DosrNotices(tKredit& k, const std::vector<tDosrArg>& dosr);
+// One notice per date whose amounts the schedule does not hold in full;
+// outcomes[i] is what AddRepayment answered for dosr[i], unreached the
+// dates the schedule's last recalculation no longer reached.
+std::vector<tDosrNotice> DosrNotices(const std::vector<tDosrArg>& dosr, const std::vector<tDosrOutcome>& outcomes,
+                                     const std::vector<TDateTime>& unreached);

@@ -1,7 +1,7 @@
 // The borrower's three questions. Each answer is computed on the loan on
 // screen exactly as the command it foretells would compute it (the payoff
 // by the early-repayment rule, the comparison by entering the repayment and
-// recalculating), inside a what-if: the view silenced, the store's
+// recalculating), inside a what-if: nothing told to the view, the store's
 // transaction rolled back, the loan in memory put back.
 
 #include "engine/engine.h"
@@ -20,21 +20,23 @@ auto tEngine::WhatIf(F f)
     // commit: it must run on its own.
     if (fStore.InTransaction())
         throw tError(QStringLiteral("Расчет «что если» нельзя выполнить внутри другой команды"));
+    // Nothing of it is shown (the recording is never done), stored (the
+    // scope is never committed) or kept in memory.
+    tRecording recording(fView);
     const tKredit savedK = fK;
     const tMessGraphProcent savedGraph = GraphProcent;
     const tGraphObsch savedObsch = GraphObsch;
     const tGraphObsch savedPogash = GraphObschPogash;
+    const std::vector<TDateTime> savedUnreached = fUnreached;
     const auto restore = [&] {
         fK = savedK;
+        fUnreached = savedUnreached;
         GraphProcent = savedGraph;
         GraphObsch = savedObsch;
         GraphObschPogash = savedPogash;
-        fViewSwitch.SetQuiet(false);
     };
-    fViewSwitch.SetQuiet(true);
-    fK.SetView(&fViewSwitch);
     try {
-        tPortScope scope(fStore);   // never committed: rolled back on leaving
+        tPortScope scope(fStore);
         auto result = f();
         restore();
         return result;
@@ -52,7 +54,7 @@ void tEngine::WhatIfRun(const std::function<void()>& f)
     });
 }
 
-void tEngine::CheckDosrDate(TDateTime data) const
+void tEngine::CheckDosrRange(TDateTime data) const
 {
     const tKredit& k = fK;
     if (data < DosrMinDate())
@@ -61,16 +63,24 @@ void tEngine::CheckDosrDate(TDateTime data) const
         throw tInputError(QStringLiteral("Дата погашения позже даты закрытия кредита"));
     if (k.PlatezCount() < 2)
         throw tInputError(QStringLiteral("Сначала рассчитайте кредит"));
-    if (LocateDosr(data) < 0) {
-        // The schedule ends before the term: repaid, or shortened by
-        // earlier repayments. A repayment needs a payment after it.
-        const int last = k.LastPlatez();
-        const QString end = k.GetPogashen()
-            ? QStringLiteral("Кредит погашен ") + FormatDate(k.GetDataWS(last))
-            : QStringLiteral("Последний платеж по графику — ") + FormatDate(k.GetDataWS(last));
-        throw tInputError(end + QStringLiteral(": досрочный платеж можно внести не позже ")
-                          + FormatDate(IncDay(k.GetDataNS(last), -1)));
-    }
+}
+
+QString tEngine::RepaidMessage() const
+{
+    // The schedule ends before the term: repaid, or shortened by earlier
+    // repayments. A repayment needs a payment after it.
+    const tKredit& k = fK;
+    const int last = k.LastPlatez();
+    const QString end = k.GetPogashen()
+        ? QStringLiteral("Кредит погашен ") + FormatDate(k.GetDataWS(last))
+        : QStringLiteral("Последний платеж по графику — ") + FormatDate(k.GetDataWS(last));
+    return end + QStringLiteral(": досрочный платеж можно внести не позже ") + FormatDate(IncDay(k.GetDataNS(last), -1));
+}
+
+void tEngine::CheckDosrDate(TDateTime data) const
+{
+    CheckDosrRange(data);
+    if (LocateDosr(data) < 0) throw tInputError(RepaidMessage());
 }
 
 tPayoffAnswer tEngine::PayoffOn(TDateTime data)
@@ -149,9 +159,7 @@ tMethodAnswer tEngine::TryMethod(int metod, TDateTime data, Currency summa)
 tCompareAnswer tEngine::CompareMethods(TDateTime data, const QString& summaText)
 {
     CheckDosrDate(data);
-    const Currency summa = ParseField(QStringLiteral("Сумма досрочного платежа"), summaText, ParseSumma2);
-    if (summa.Raw() <= 0)
-        throw tInputError(QStringLiteral("Сумма досрочного платежа должна быть больше нуля"));
+    const Currency summa = ParseDosrSumma(summaText);
     const tPayoffAnswer debt = PayoffOn(data);
     if (summa > debt.Summa)
         throw tInputError(QStringLiteral("На эту дату весь долг составляет ") + FormatCurrency2(debt.Summa)
@@ -162,4 +170,18 @@ tCompareAnswer tEngine::CompareMethods(TDateTime data, const QString& summaText)
     c.Platez = TryMethod(0, data, summa);
     c.Srok = TryMethod(1, data, summa);
     return c;
+}
+
+QString tEngine::ConvertQuestion(int i)
+{
+    if (!IsDosrRow(i) || !fK.GetTest(i)) return QString();
+    // The debt on the payment's date once the test payment is taken back,
+    // as the conversion finds it.
+    return WhatIf([&] {
+        const DosrEntry e = TakeBackTest(i);
+        const int next = LocateDosr(e.Data);
+        if (next < 1) return QString();
+        const Currency debt = DosrDebt(next - 1, e.Data).Summa;
+        return debt.Raw() > 0 && e.Summa > debt ? AboveDebtText(debt) : QString();
+    });
 }

@@ -4,10 +4,10 @@
 #include "engine/engine.h"
 
 #include "core/errors.h"
-#include "engine/memoryguard.h"
 #include "core/textforms.h"
 #include "engine/kreditport.h"
 
+#include <algorithm>
 
 void tEngine::DelDosr(int i, bool recalc)
 {
@@ -48,19 +48,15 @@ bool tEngine::IsDosrRow(int i) const
 void tEngine::DeletePlatez(int i)
 {
     if (!IsDosrRow(i)) return;
-    tPortScope scope(fStore);
-    const tStateGuard guard = GuardState();
+    tCommand command(*this);
     DelDosr(i, true);
-    scope.Commit();
-    fView.ScheduleChanged();
+    TellSchedule();
+    command.Commit();
 }
 
-void tEngine::ConvertToPost(int i)
+DosrEntry tEngine::TakeBackTest(int i)
 {
     tKredit& k = fK;
-    if (!IsDosrRow(i) || !k.GetTest(i)) return;
-    tPortScope scope(fStore);
-    const tStateGuard guard = GuardState();
     // The repayment as the replay reads it: a merged row's amount is what
     // its "{DOP/" text lists, not the row's whole payment.
     const DosrEntry e = ReplayEntry(k.GetPlatez(i));
@@ -73,10 +69,20 @@ void tEngine::ConvertToPost(int i)
     // with it; without the rest its own date would lie past the end and
     // the payment would be lost instead of stored.
     if (k.GetPogashen()) RebuildWithDosr();
-    AddDosr(e.Metod, NextDosrNum(), e.Summa, e.Data, true, false);
+    return e;
+}
+
+void tEngine::ConvertToPost(int i, const tAsk& ask)
+{
+    if (!IsDosrRow(i) || !fK.GetTest(i)) return;
+    const QString question = ConvertQuestion(i);
+    const bool reduce = question.isEmpty() || Ask(question, ask);
+    tCommand command(*this);
+    const DosrEntry e = TakeBackTest(i);
+    ApplyDosr(e.Metod, NextDosrNum(), e.Summa, e.Data, true, false, reduce ? tAboveDebt::Reduce : tAboveDebt::Decline);
     RaschetFull();
-    scope.Commit();
-    fView.ScheduleChanged();
+    TellSchedule();
+    command.Commit();
 }
 
 TDateTime tEngine::DosrMinDate() const
@@ -89,22 +95,60 @@ TDateTime tEngine::DosrMaxDate() const
     return IncDay(IncMonth(fK.GetData(), fK.GetSrok()), -1);
 }
 
-void tEngine::VnestiDosr(TDateTime data, const QString& summaText, int metod, bool test)
+void tEngine::CheckDosrSumma(Currency summa)
+{
+    if (summa.Raw() <= 0)
+        throw tInputError(QStringLiteral("Сумма досрочного платежа должна быть больше нуля"));
+}
+
+Currency tEngine::ParseDosrSumma(const QString& text)
+{
+    const Currency summa = ParseField(QStringLiteral("Сумма досрочного платежа"), text, ParseSumma2);
+    CheckDosrSumma(summa);
+    return summa;
+}
+
+bool tEngine::Ask(const QString& question, const tAsk& ask)
+{
+    return ask ? ask(question) : fView.Target().AskOkCancel(question);
+}
+
+tDosrOutcome tEngine::AddRepayment(TDateTime data, Currency summa, int metod, bool test, tAboveDebt aboveDebt)
 {
     tKredit& k = fK;
     // From the day after the issue (the issue day itself would land on the
     // issue row) to the day before the schedule's last payment: later the
     // repayment would have no payment after it and change nothing.
-    CheckDosrDate(data);
-    const Currency summa = ParseField(QStringLiteral("Сумма досрочного платежа"), summaText, ParseSumma2);
-    if (summa.Raw() <= 0)
-        throw tInputError(QStringLiteral("Сумма досрочного платежа должна быть больше нуля"));
+    CheckDosrRange(data);
+    CheckDosrSumma(summa);
+    if (LocateDosr(data) < 0) return tDosrOutcome::Refused(RepaidMessage());
 
-    tPortScope scope(fStore);
-    const tStateGuard guard = GuardState();
+    tCommand command(*this);
     k.fLogNovPlatez = false;
-    AddDosr(metod, NextDosrNum(), summa, data, true, test);
+    tDosrOutcome outcome = ApplyDosr(metod, NextDosrNum(), summa, data, true, test, aboveDebt);
     RaschetFull();
-    scope.Commit();
-    fView.ScheduleChanged();
+    // The recalculation replays every repayment in date order: one dated
+    // after a payoff this one brings forward is no longer reached.
+    const bool reached = std::find(fUnreached.begin(), fUnreached.end(), data) == fUnreached.end();
+    if (!reached && outcome.Kind != tDosrOutcome::tKind::Refused) outcome = tDosrOutcome::Refused(RepaidMessage());
+    for (const TDateTime d : fUnreached)
+        if (d != data) outcome.Unreached.push_back(d);
+    TellSchedule();
+    command.Commit();
+    return outcome;
+}
+
+Currency tEngine::ReadRepayment(TDateTime data, const QString& summaText) const
+{
+    CheckDosrDate(data);
+    return ParseDosrSumma(summaText);
+}
+
+tDosrOutcome tEngine::VnestiDosr(TDateTime data, const QString& summaText, int metod, bool test,
+                                 const tAsk& ask)
+{
+    const Currency summa = ReadRepayment(data, summaText);
+    const QString question = AboveDebtQuestion(data, summa, test);
+    const bool reduce = question.isEmpty() || Ask(question, ask);
+    return AddRepayment(data, summa, metod, test, reduce ? tAboveDebt::Reduce : tAboveDebt::Decline);
 }

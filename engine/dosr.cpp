@@ -61,38 +61,71 @@ tPayoffAnswer tEngine::DosrDebt(int prev, TDateTime data)
     return a;
 }
 
-void tEngine::AddDosr(int metod, uint16_t num, Currency summa, TDateTime data, bool zapis, bool test)
+tDosrOutcome tEngine::AddDosr(int metod, uint16_t num, Currency summa, TDateTime data, bool zapis, bool test)
 {
-    tKredit& k = fK;
-    // 1. Locate.
-    const int next = LocateDosr(data);
-    if (next < 0) return;
-    const int prev = next - 1;
-    const bool merged = k.GetDataWS(prev) == data;
+    return ApplyDosr(metod, num, summa, data, zapis, test, tAboveDebt::Reduce);
+}
+
+void tEngine::CheckSharedRow(int prev, TDateTime data, bool test) const
+{
+    const tKredit& k = fK;
     // A row has one test flag: a test amount and a stored one never share a
     // row, or the stored one would become a test (or the test one stored).
-    if (merged && k.PlatezMetod(prev) != 0 && k.GetTest(prev) != test)
+    if (k.GetDataWS(prev) == data && k.PlatezMetod(prev) != 0 && k.GetTest(prev) != test)
         throw tInputError(test ? QStringLiteral("На эту дату уже внесен досрочный платеж. "
                                                 "Пробный платеж внесите на другую дату.")
                                : QStringLiteral("На эту дату уже внесен пробный платеж. "
                                                 "Удалите его или сделайте постоянным, затем внесите платеж."));
+}
 
-    // 2-4. The debt on the date, raised to a whole kopeck.
+QString tEngine::AboveDebtQuestion(TDateTime data, Currency summa, bool test)
+{
+    const int next = LocateDosr(data);
+    if (next < 1) return QString();
+    // Refused before anything is asked.
+    CheckSharedRow(next - 1, data, test);
+    // The debt is at least the balance after the payment before the date:
+    // an amount up to it asks nothing, and needs no what-if.
+    if (summa <= fK.GetOstatokOkr(next - 1)) return QString();
+    const Currency debt = PayoffOn(data).Summa;
+    if (summa <= debt || debt.Raw() <= 0) return QString();
+    return AboveDebtText(debt);
+}
+
+QString tEngine::AboveDebtText(Currency debt)
+{
+    return QStringLiteral("Вы пытаетесь погасить сумму более оставшейся. Уменьшить до ") + FormatGrouped2(debt)
+        + QStringLiteral("?");
+}
+
+tDosrOutcome tEngine::ApplyDosr(int metod, uint16_t num, Currency summa, TDateTime data, bool zapis, bool test,
+                                tAboveDebt aboveDebt)
+{
+    tKredit& k = fK;
+    // Where the repayment goes.
+    const int next = LocateDosr(data);
+    if (next < 0) return tDosrOutcome::Refused(RepaidMessage());
+    const int prev = next - 1;
+    const bool merged = k.GetDataWS(prev) == data;
+    CheckSharedRow(prev, data, test);
+
+    // The debt on the date, raised to a whole kopeck.
     const Currency debt = DosrDebt(prev, data).Summa;
-    if (debt.Raw() <= 0) return;
+    if (debt.Raw() <= 0) return tDosrOutcome::Refused(RepaidMessage());
+    tDosrOutcome outcome{tDosrOutcome::tKind::Applied, summa, QString(), {}};
     if (summa > debt) {
         // A replayed amount was asked about when it was entered: what paid
         // the loan off then pays it off now.
-        if (!fReplaying
-            && !fView.AskOkCancel(QStringLiteral("Вы пытаетесь погасить сумму более оставшейся. Уменьшить до ")
-                                  + FormatGrouped2(debt) + QStringLiteral("?")))
-            return;
+        if (!fReplaying && aboveDebt == tAboveDebt::Decline)
+            return tDosrOutcome::Refused(QStringLiteral("Досрочный платеж не внесен: сумма больше оставшегося долга ")
+                                         + FormatCurrency2(debt));
         summa = debt;
+        outcome = {tDosrOutcome::tKind::Reduced, debt, QString(), {}};
     }
 
     int first = 0;
     if (merged) {
-        // 5. Into row f = prev.
+        // Into the payment's row f = prev.
         const int f = prev;
         if (k.PlatezMetod(f) == 1) {
             k.SetDosroch(f, 1);
@@ -119,7 +152,7 @@ void tEngine::AddDosr(int metod, uint16_t num, Currency summa, TDateTime data, b
         k.SetUmenshPlatez(f, metod == 0);
         first = f;
     } else {
-        // 6. A row of its own, after every row not later than the date. A
+        // A row of its own, after every row not later than the date. A
         // replayed merged repayment lands here when a separate one dated
         // between its payment's nominal and working-day dates came first:
         // it must not keep that month's number, which names the month's row.
@@ -151,11 +184,11 @@ void tEngine::AddDosr(int metod, uint16_t num, Currency summa, TDateTime data, b
         first = r;
     }
 
-    // 7. Recompute the rows from the first changed one.
+    // The rows from the first changed one computed again.
     for (int i = first; i <= k.LastPlatez() && i < k.PlatezCount() && !k.GetPogashen(); ++i)
         Raschet(i, false);
 
-    // 8. Store.
+    // Stored.
     if (zapis && !test) {
         const int last = std::min(k.LastPlatez(), k.PlatezCount() - 1);
         for (int i = first; i <= last; ++i) {
@@ -173,8 +206,8 @@ void tEngine::AddDosr(int metod, uint16_t num, Currency summa, TDateTime data, b
         }
     }
 
-    // 9. Charts.
     fView.GraphProcentDosr(GraphProcent);
+    return outcome;
 }
 
 void tEngine::StoreRow(int i, bool insert)

@@ -35,14 +35,6 @@ Currency SettledPlatez(const tKredit& k, TDateTime after)
     return k.GetEzemesPlatez(last);
 }
 
-Currency tEngine::ParseDosrSumma(const QString& text)
-{
-    const Currency summa = ParseField(QStringLiteral("Сумма досрочного платежа"), text, ParseSumma2);
-    if (summa.Raw() <= 0)
-        throw tInputError(QStringLiteral("Сумма досрочного платежа должна быть больше нуля"));
-    return summa;
-}
-
 TDateTime tEngine::DosrLastDate() const
 {
     const tKredit& k = fK;
@@ -158,11 +150,10 @@ tSeriesAnswer tEngine::RunSeries(const tDosrSeries& s, tSeriesRun run)
 tSeriesAnswer tEngine::VnestiSeries(const tDosrSeries& s)
 {
     CheckSeries(s);
-    tPortScope scope(fStore);
-    const tStateGuard guard = GuardState();
+    tCommand command(*this);
     const tSeriesAnswer a = RunSeries(s, tSeriesRun::Store);
-    scope.Commit();
-    fView.ScheduleChanged();
+    TellSchedule();
+    command.Commit();
     return a;
 }
 

@@ -1,13 +1,18 @@
 #pragma once
-// tEngine: the loan logic of the main window. It computes and stores the
-// loan in tKredit: interest by days (ProcentB), one schedule row at a time
-// (Raschet), the new-loan command ("Расчет"), early repayments (AddDosr),
-// the full recalculation (RaschetFull) and the removal and conversion of
-// early repayments (DelDosr). The windows call it; it reaches them only
-// through IKreditView, and its stored loans only through IKreditPort.
+// tEngine: the loan logic. It computes and stores the loan in tKredit:
+// interest by days (ProcentB), one schedule row at a time (Raschet), and the
+// commands on it: a new loan or a stored one computed (NewKredit,
+// RecalcKredit), a stored loan opened read-only (OpenKredit), an early
+// repayment entered (AddRepayment), removed or made a stored one
+// (DeletePlatez, ConvertToPost), a loan deleted (DeleteKredit). The windows,
+// velmora-calc and the import call these; the engine reaches the windows
+// only through IKreditView, and its stored loans only through IKreditPort.
 //
-// Every command method runs in one database transaction: when it throws,
-// nothing it wrote stays.
+// Every command takes data and returns what it did. It runs in one database
+// transaction and tells the view only after its commit (tViewRecorder):
+// when it throws, nothing it wrote stays, memory holds the loan as before
+// and the view has been told nothing. Questions are asked by the caller
+// before a command starts, and the answers passed in.
 //
 // After any command the loan in memory is exactly what loading the stored
 // loan gives: the shadow account reset, the bare schedule built, and the
@@ -17,35 +22,31 @@
 #include "core/currency.h"
 #include "core/datetime.h"
 #include "engine/kredit.h"
+#include "engine/kreditport.h"
 #include "engine/kreditview.h"
 #include "engine/memoryguard.h"
 #include "engine/answers.h"
 #include "engine/dosrseries.h"
-#include "engine/viewswitch.h"
+#include "engine/viewrecorder.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
 
 struct tSettings;
-class IKreditPort;
 struct tKreditRow;
 
 // The issue dates a loan may have.
 inline const TDateTime kKreditMinDate = EncodeDate(1900, 1, 1);
 inline const TDateTime kKreditMaxDate = EncodeDate(9999, 12, 31);
 
-// The main window's inputs of a loan, as text where the user types text.
+// A loan's inputs as the user types them: text where the user types text.
 struct tKreditInput {
     QString Summa;
     QString GodStavka;
     QString Srok;
     TDateTime Data;
     QString Name;
-    // Index selected in the catalogue list: 0 "Создать новый кредит",
-    // k the stored loan k, -1 nothing selected.
-    int SelIndex = -1;
-    bool Copy = false;
 };
 
 // The loan's parameters read from the inputs.
@@ -53,6 +54,7 @@ struct tKreditParams {
     uint32_t Summa = 0;
     Currency GodStavka;
     uint16_t Srok = 0;
+    TDateTime Data;
 };
 
 // What "Расчет" did to the catalogue, for the window to show.
@@ -62,6 +64,30 @@ struct tRaschetResult {
     QString RenamedItemText;    // a stored loan renamed: its item as it reads now
     int Number = 0;             // the loan's number
 };
+
+// What became of an early repayment.
+struct tDosrOutcome {
+    enum class tKind {
+        Applied,    // entered as given
+        Reduced,    // entered as the debt on its date (Summa), which it exceeded
+        Refused,    // not entered (Message says why); nothing of it is held
+    };
+    tKind Kind = tKind::Applied;
+    Currency Summa;             // the amount entered
+    QString Message;
+    // Stored repayments dated after this one that the loan, now paid off
+    // sooner, no longer reaches: held, not counted (their dates).
+    std::vector<TDateTime> Unreached;
+    static tDosrOutcome Refused(const QString& message) { return {tKind::Refused, Currency(), message, {}}; }
+};
+
+// What the user answered before a repayment above the debt: reduce it to
+// the debt, or leave it out.
+enum class tAboveDebt { Reduce, Decline };
+
+// How a command adapter asks its OK/Cancel question before the command: true
+// for OK. Empty: through the engine's view.
+using tAsk = std::function<bool(const QString&)>;
 
 // One early repayment as the replay applies it (tEngine::ReplayEntry).
 struct DosrEntry {
@@ -83,10 +109,9 @@ public:
     // The loan on screen, for reading: every change goes through a command.
     const tKredit& Kredit() const { return fK; }
 
-    // State the main window holds for the engine. The number of the loan on
-    // screen is the loan object's own (fNumKredit): one number, which the
-    // shadow account and every statement use, restored with the loan when
-    // a command fails.
+    // The number of the loan on screen is the loan object's own
+    // (fNumKredit): one number, which the shadow account and every
+    // statement use, restored with the loan when a command fails.
     int32_t& SelNumKredit;
     QString VersionText;             // e.g. "1.1.5", stored with each new loan
     tMessGraphProcent GraphProcent;
@@ -103,19 +128,38 @@ public:
     // Computes schedule row i from row i - 1.
     void Raschet(int i, bool rebuild);
 
-    // "Расчет": validates the inputs (tInputError when bad or empty, naming
-    // the field; nothing changed), computes the loan, stores it as new, a
-    // copy or the stored loan, and replays its stored early repayments.
-    tRaschetResult ButtonRaschet(tKreditInput& input);
+    // ---- Loans ----
+    // The inputs read: tInputError naming the field when one is bad or
+    // empty, or when the schedule would run past 31.12.9999.
+    tKreditParams ReadParams(const tKreditInput& input);
+    // A new loan stored under the next number and computed; with copyOf a
+    // stored loan, a copy of it, which takes that loan's stored early
+    // repayments when copyDosr (the caller asked, see CopyHasDosr).
+    tRaschetResult NewKredit(const tKreditParams& params, const QString& name, int copyOf = 0,
+                             bool copyDosr = false);
+    // Stored loan n computed again from these parameters (its own as
+    // stored), its balances and early repayments stored, renamed when the
+    // name differs.
+    tRaschetResult RecalcKredit(int n, const tKreditParams& params, const QString& name);
+    // Stored loan n on screen, read-only: computed as RecalcKredit computes
+    // it in a transaction that is rolled back, so memory, the log, the
+    // charts and the grid hold the loan as stored and nothing stored
+    // changes. Returns its inputs. tInputError when there is no loan n.
+    tKreditInput OpenKredit(int n);
+    // Stored loan n has early repayments a copy could take.
+    bool CopyHasDosr(int n);
+    // The inputs of a new loan before the user types anything.
+    static tKreditInput NewKreditInput();
+
+    // "Расчет" as the main window's list and copy box name it: selected 0
+    // (or none, -1) a new loan, k the stored loan k (its copy with copy).
+    // Whether a copy takes the loan's repayments is asked first, by `ask`
+    // (through the view when empty).
+    tRaschetResult ButtonRaschet(const tKreditInput& input, int selected = 0, bool copy = false,
+                                 const tAsk& ask = {});
     // The catalogue selection: loads loan `index` into the inputs and writes
     // the six coefficient lines (index 0: the defaults of a new loan).
     void SelectKredit(int index, tKreditInput& input);
-    bool IsNewKredit(const tKreditInput& input) const;
-    // Stored loan n on screen, read-only: the selection and "Расчет" in a
-    // transaction that is rolled back, so memory, the log, the charts and
-    // the grid hold the loan as stored and nothing stored changes. Returns
-    // the inputs it loaded. tInputError when there is no loan n.
-    tKreditInput OpenKredit(int n);
 
     // The loan management window's deletion, one command: loan num leaves
     // all five tables and the loans after it move down by one; the numbers
@@ -130,25 +174,52 @@ public:
     // Loan num may be deleted now (the rule of DeleteKredit).
     bool MayDeleteKredit(int num) const { return num > 0 && num != fK.fNumTekKredit; }
 
-    // Early repayments.
-    int BlijNeDosr(int i) const;
-    // Throws tInputError, before anything changes, when the row the amount
-    // would merge into carries an early amount of the other kind (test or
-    // stored): the two never share a row.
-    void AddDosr(int metod, uint16_t num, Currency summa, TDateTime data, bool zapis, bool test);
-    void RaschetFull();
-    void DelDosr(int i, bool recalc);
-    // The grid's pop-up commands and the dialog's "Внести", each one command.
-    // Removal acts on an early row (separate or merged) only, conversion on
-    // an early test row only; on any other row they change nothing.
+    // ---- Early repayments ----
+    // One repayment entered and the schedule recalculated and stored, one
+    // command. tInputError before anything changes for a date outside the
+    // term, an amount that is not positive, or a test amount on a stored
+    // one's row or the reverse. A date the loan no longer reaches (repaid
+    // or shortened by then) is refused in the outcome. An amount above the
+    // debt on its date is reduced to the debt or left out, as aboveDebt
+    // says (the caller asks with AboveDebtQuestion); left out, the schedule
+    // is still recalculated.
+    tDosrOutcome AddRepayment(TDateTime data, Currency summa, int metod, bool test,
+                              tAboveDebt aboveDebt = tAboveDebt::Reduce);
+    // The question before a repayment of `summa` on `data`, or empty when
+    // the amount does not exceed the debt (nothing to ask). tInputError
+    // when the repayment would be refused anyway (a test amount on a stored
+    // one's row or the reverse).
+    QString AboveDebtQuestion(TDateTime data, Currency summa, bool test = false);
+    // The dialog's checks of a date and a typed amount: the amount, or
+    // tInputError with the dialog's warning (a date outside the term or
+    // one the loan no longer reaches, an amount that is empty or not a
+    // positive number).
+    Currency ReadRepayment(TDateTime data, const QString& summaText) const;
+    // The dialog's "Внести": ReadRepayment, the question asked by `ask`
+    // (through the view when empty), then AddRepayment.
+    tDosrOutcome VnestiDosr(TDateTime data, const QString& summaText, int metod, bool test,
+                            const tAsk& ask = {});
+    // The grid's pop-up commands, each one command. Removal acts on an
+    // early row (separate or merged) only, conversion on an early test row
+    // only; on any other row they change nothing. A test amount above the
+    // debt it meets once taken back is reduced to it or left out, as `ask`
+    // (the view when empty) answers ConvertQuestion, asked first.
     void DeletePlatez(int i);
-    void ConvertToPost(int i);
-    // The dialog: date checks, then AddDosr with Zapis and RaschetFull.
-    // Throws tInputError with the dialog's warning for a date out of range
-    // (before the issue, at or after the term's end, or with no payment of
-    // the schedule after it), for an amount that is empty or not a positive
-    // number and for a test amount on a stored one's row or the reverse.
-    void VnestiDosr(TDateTime data, const QString& summaText, int metod, bool test);
+    void ConvertToPost(int i, const tAsk& ask = {});
+    QString ConvertQuestion(int i);
+
+    // The steps the commands are made of, for the tests of each step: apply
+    // one repayment to the schedule in memory (storing the rows with zapis),
+    // an amount above the debt reduced to it; remove row i's repayment; the
+    // full recalculation.
+    tDosrOutcome AddDosr(int metod, uint16_t num, Currency summa, TDateTime data, bool zapis, bool test);
+    void DelDosr(int i, bool recalc);
+    void RaschetFull();
+    int BlijNeDosr(int i) const;
+
+    // The dates of the repayments the schedule's last recalculation no
+    // longer reached (the loan paid off before them).
+    const std::vector<TDateTime>& UnreachedDosr() const { return fUnreached; }
     // No payment of the schedule is left after `data` (the loan is repaid
     // or its term shortened by then): a repayment on it is refused.
     bool AfterLastPlatez(TDateTime data) const { return LocateDosr(data) < 0; }
@@ -162,6 +233,8 @@ public:
     static Currency ReadDopoln(const QString& text);
     // The one rule by which an early row, in memory or stored, is replayed.
     static DosrEntry ReplayEntry(const tPlatezItem& row);
+    // The early amount an early row carries (a merged row's "{DOP/" amounts).
+    static Currency DosrAmount(const tPlatezItem& row) { return ReplayEntry(row).Summa; }
 
     // The borrower's questions (engine/answers.h), answered on the loan on
     // screen; nothing stored, shown or held in memory changes. A date the
@@ -225,6 +298,36 @@ private:
     // Everything a command may change in memory, put back when it fails.
     using tStateGuard = tMemoryGuard<tKredit, tMessGraphProcent, tGraphObsch, tGraphObsch>;
     tStateGuard GuardState() { return tStateGuard(fK, GraphProcent, GraphObsch, GraphObschPogash); }
+    // One command: its transaction, its turn on the recorder and the guard
+    // of memory. Commit() stores, then tells the view.
+    class tCommand {
+    public:
+        explicit tCommand(tEngine& e) : fRec(e.fView), fScope(e.fStore), fGuard(e.GuardState()) {}
+        void Commit()
+        {
+            fScope.Commit();
+            fRec.Done();
+        }
+
+    private:
+        tRecording fRec;
+        tPortScope fScope;
+        tStateGuard fGuard;
+    };
+
+    // "Расчет" in named steps: new (copyOf with copyDosr for a copy) or the
+    // stored loan n.
+    tRaschetResult Calculate(const tKreditParams& params, const QString& name, int n, int copyOf, bool copyDosr);
+    void ResetKredit(const tKreditParams& params);
+    tRaschetResult StoreNewKredit(const QString& name);
+    tRaschetResult RenameStored(int n, const QString& name);
+    void ShowTotals();
+    void CheckScheduleEnd() const;
+    // The bare schedule stored: a new loan's rows, a stored loan's balances.
+    void StoreBareSchedule(int n, bool isNew);
+    // The status, the repayment actions and the schedule, told when a
+    // command that computed the schedule ends.
+    void TellSchedule();
 
     // Collect every early repayment, rebuild the bare schedule and replay
     // them in date order (the full recalculation without storing).
@@ -236,7 +339,8 @@ private:
     // AddDosr for each entry in date order; keepDopoln puts each row's own
     // text back afterwards (a stored loan shows the amounts as stored). An
     // amount above the debt is reduced to it without a question: it was
-    // asked when the amount was entered.
+    // asked when the amount was entered. The dates of entries that land
+    // nowhere (after the payoff) are kept in fUnreached.
     void Replay(std::vector<DosrEntry> entries, bool keepDopoln);
     // Every stored row of the schedule in memory written, and the stored
     // months after its end removed (DeleteCutRows): the recalculation's
@@ -256,11 +360,28 @@ private:
     int LocateDosr(TDateTime data) const;
     // The debt on `data` after row prev, raised to a whole kopeck.
     tPayoffAnswer DosrDebt(int prev, TDateTime data);
-    // The dialog's date checks, and a repaid loan's end.
+    // The repayment date's checks, in one place: tInputError for a date
+    // outside the term or a loan not computed (CheckDosrRange), and for a
+    // date the loan no longer reaches (CheckDosrDate), which RepaidMessage
+    // words.
+    void CheckDosrRange(TDateTime data) const;
     void CheckDosrDate(TDateTime data) const;
+    QString RepaidMessage() const;
+    static QString AboveDebtText(Currency debt);
+    // The question put through ask, or through the view when ask is empty.
+    bool Ask(const QString& question, const tAsk& ask);
+    // A repayment's amount must be positive (tInputError).
+    static void CheckDosrSumma(Currency summa);
+    // The conversion's first half: test row i taken back (the schedule
+    // rebuilt when it had paid the loan off); the repayment it was.
+    DosrEntry TakeBackTest(int i);
+    // A test amount and a stored one never share row prev (tInputError).
+    void CheckSharedRow(int prev, TDateTime data, bool test) const;
+    tDosrOutcome ApplyDosr(int metod, uint16_t num, Currency summa, TDateTime data, bool zapis, bool test,
+                           tAboveDebt aboveDebt);
     tMethodAnswer TryMethod(int metod, TDateTime data, Currency summa);
-    // Runs f with the view silenced and the store's transaction rolled back
-    // afterwards, then puts the loan and the chart records back.
+    // Runs f on the recorder, then drops what it recorded, rolls the
+    // store's transaction back and puts the loan and the chart records back.
     template <class F>
     auto WhatIf(F f);
     void Payoff(int i, bool rebuild);
@@ -271,17 +392,16 @@ private:
     void SizeGraph(int srok);
     void SetSeries(std::vector<double>& series, int index, double value);
     void ReplayStored(int n);
-    tKreditParams ValidateInput(const tKreditInput& input);
 
     tKredit& fK;
     IKreditPort& fStore;
     const tSettings& fSettings;
-    tViewSwitch fViewSwitch;
-    IKreditView& fView;
-    // A replay runs: AddDosr asks no question.
+    tViewRecorder fView;
+    // A replay runs: an amount above the debt is reduced without a word.
     bool fReplaying = false;
     // The monthly payment the replay's latest early row recalculated.
     std::optional<Currency> fNovPlatez;
+    std::vector<TDateTime> fUnreached;
     // What a bare build (BuildBare) carries from one row to the next: on
     // the reset shadow account every row of it is the latest, so nothing
     // needs to be read back from the rows or the store.

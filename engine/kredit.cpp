@@ -1,6 +1,5 @@
 #include "engine/kredit.h"
 
-#include "engine/kreditview.h"
 #include "core/settings.h"
 #include "engine/kreditport.h"
 
@@ -11,10 +10,6 @@ void tKredit::SetPogashen(bool b)
 {
     fPogashen = b;
     TouchAll();
-    if (fView) {
-        fView->SetStatusText(StatusText(b));
-        fView->SetDosrEnabled(!b);
-    }
 }
 
 QString tKredit::StatusText(bool pogashen)

@@ -28,7 +28,7 @@
 #include <utility>
 #include <vector>
 
-class IKreditView;
+struct tSettings;
 class IKreditPort;
 
 using tPlatez = std::vector<tPlatezItem>;
@@ -45,7 +45,6 @@ public:
 
     // References the loan borrows for its whole life.
     void SetStore(IKreditPort* store) { fStore = store; }
-    void SetView(IKreditView* view) { fView = view; }
     void SetSettings(const tSettings* settings) { fSettings = settings; }
     void SetCalendar(const tCalendar* calendar) { fCalendar = calendar; }
     const tSettings* Settings() const { return fSettings; }
@@ -67,7 +66,6 @@ public:
     Currency GetNovSp() const { return fNovSp; }
     void SetNovSp(Currency v) { fNovSp = v; }
     bool GetPogashen() const { return fPogashen; }
-    // Also sets the status text and the early-repayment actions.
     void SetPogashen(bool b);
     // The status bar's word on the loan: repaid or being repaid.
     static QString StatusText(bool pogashen);
@@ -210,7 +208,6 @@ private:
     Currency TeloKrFrom(int i, int last) const;
 
     IKreditPort* fStore = nullptr;
-    IKreditView* fView = nullptr;
     const tSettings* fSettings = nullptr;
     const tCalendar* fCalendar = nullptr;
 

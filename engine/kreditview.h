@@ -1,23 +1,28 @@
 #pragma once
-// What the loan engine needs of the outside world: the log, the charts, the
-// status bar and the user's OK/Cancel answers. The main window implements it;
-// tests and the command-line tool use their own. Every call but the question
-// has a harmless default so a listener overrides only what it shows; the
-// question has none, so no listener can accept it without deciding.
+// What the loan engine shows: the log, the charts and the status bar, told
+// after a command has committed (engine/viewrecorder.h), and the OK/Cancel
+// answers the command adapters ask for before a command starts. The main
+// window implements it; tests and the command-line tool use their own. Every
+// call but the question has a harmless default so a listener overrides only
+// what it shows; the question has none, so no listener can accept it
+// without deciding.
 
 #include "core/currency.h"
 
 #include <QString>
 #include <vector>
 
-// Amount and overpayment for the two pies (codes 10 and 30).
+// Amount and overpayment for the two pies: as computed, and after the
+// early repayments.
 struct tGraphObsch {
     Currency Summa;
     Currency Pereplata;
 };
 
-// The line-chart series, element k belonging to scheduled month k + 1
-// (codes 20 and 23). Values are doubles in currency units.
+// The line-chart series, element k belonging to scheduled month k + 1: the
+// whole set once the bare schedule is built, the balance with repayments
+// and the payments again after each repayment. Values are doubles in
+// currency units (the interest share in percent).
 struct tMessGraphProcent {
     int32_t Srok = 0;
     std::vector<double> Procent;
@@ -44,12 +49,14 @@ public:
     // the grid from the read model here).
     virtual void ScheduleChanged() {}
 
-    // The charts, one call per code of the charts message.
-    virtual void GraphClear() {}                                       // 200
-    virtual void GraphObsch(const tGraphObsch& /*v*/) {}               // 10
-    virtual void GraphObschPogash(const tGraphObsch& /*v*/) {}         // 30
-    virtual void GraphSrok(int /*srok*/) {}                            // 22
-    virtual void GraphProcentFull(const tMessGraphProcent& /*g*/) {}   // 20
-    virtual void GraphProcentDosr(const tMessGraphProcent& /*g*/) {}   // 23
-    virtual void GraphMarker(int /*num*/) {}                           // 21
+    // The charts: cleared, the pies (as computed, after repayments), the
+    // months on the axis, the line charts (whole, after a repayment), and
+    // the marker on payment `num`.
+    virtual void GraphClear() {}
+    virtual void GraphObsch(const tGraphObsch& /*v*/) {}
+    virtual void GraphObschPogash(const tGraphObsch& /*v*/) {}
+    virtual void GraphSrok(int /*srok*/) {}
+    virtual void GraphProcentFull(const tMessGraphProcent& /*g*/) {}
+    virtual void GraphProcentDosr(const tMessGraphProcent& /*g*/) {}
+    virtual void GraphMarker(int /*num*/) {}
 };

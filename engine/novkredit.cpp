@@ -29,12 +29,17 @@ QString LoanListItemText(const tKreditRow& row, QChar decimalSep)
         + QStringLiteral(" - ") + rate + QStringLiteral("%");
 }
 
-bool tEngine::IsNewKredit(const tKreditInput& input) const
+tKreditInput tEngine::NewKreditInput()
 {
-    return fK.fNumIsxKredit == 0 || input.Copy;
+    tKreditInput in;
+    in.Summa = QStringLiteral("1000");
+    in.GodStavka = QStringLiteral("14,5");
+    in.Srok = QStringLiteral("12");
+    in.Data = FromQDate(QDate::currentDate());
+    return in;
 }
 
-tKreditParams tEngine::ValidateInput(const tKreditInput& input)
+tKreditParams tEngine::ReadParams(const tKreditInput& input)
 {
     const int64_t summa = ParseField(QStringLiteral("Сумма кредита"), input.Summa, ParseGroupedInteger);
     const Currency stavka = ParseField(QStringLiteral("Годовая ставка"), input.GodStavka, ParseStavka);
@@ -50,7 +55,7 @@ tKreditParams tEngine::ValidateInput(const tKreditInput& input)
     if (lastMonth > int64_t(9999) * 12 + 11 || (lastMonth == int64_t(9999) * 12 + 11 && d.day > 20))
         throw tInputError(QStringLiteral("График платежей выходит за 31.12.9999: уменьшите срок или дату оформления"));
     fStore.CheckKreditName(input.Name);
-    return {static_cast<uint32_t>(summa), stavka, static_cast<uint16_t>(srok)};
+    return {static_cast<uint32_t>(summa), stavka, static_cast<uint16_t>(srok), input.Data};
 }
 
 void tEngine::LogKoeff()
@@ -64,75 +69,134 @@ void tEngine::LogKoeff()
     fView.LogOut(QStringLiteral("Переплата: ") + FormatCurrency2(k.CalcSp()));
 }
 
-tRaschetResult tEngine::ButtonRaschet(tKreditInput& input)
+tRaschetResult tEngine::NewKredit(const tKreditParams& params, const QString& name, int copyOf, bool copyDosr)
 {
-    const tKreditParams params = ValidateInput(input);
-    tPortScope scope(fStore);
-    const tStateGuard guard = GuardState();
-    tKredit& k = fK;
-    tRaschetResult result;
+    return Calculate(params, name, 0, copyOf, copyDosr);
+}
 
-    // 1. Reset.
-    fView.LogClear();
+tRaschetResult tEngine::RecalcKredit(int n, const tKreditParams& params, const QString& name)
+{
+    if (n < 1) throw tInputError(QStringLiteral("Кредит %1 не найден").arg(n));
+    return Calculate(params, name, n, 0, false);
+}
+
+bool tEngine::CopyHasDosr(int n)
+{
+    if (n < 1) return false;
+    tPortScope scope(fStore);
+    const bool has = fStore.CountDosrPlatez(n) != 0;
+    scope.Commit();
+    return has;
+}
+
+tRaschetResult tEngine::ButtonRaschet(const tKreditInput& input, int selected, bool copy,
+                                      const tAsk& ask)
+{
+    const tKreditParams params = ReadParams(input);
+    if (selected > 0 && !copy) return RecalcKredit(selected, params, input.Name);
+    const int source = std::max(selected, 0);
+    const QString question = QStringLiteral("Добавить в копию добавленные предварительные платежи?");
+    const bool copyDosr = CopyHasDosr(source) && Ask(question, ask);
+    return NewKredit(params, input.Name, source, copyDosr);
+}
+
+tRaschetResult tEngine::Calculate(const tKreditParams& params, const QString& name, int n, int copyOf, bool copyDosr)
+{
+    tCommand command(*this);
+    const bool isNew = n == 0;
+    ResetKredit(params);
+    LogKoeff();
+    fK.fNumIsxKredit = isNew ? copyOf : n;
+    const tRaschetResult result = isNew ? StoreNewKredit(name) : RenameStored(n, name);
+    n = result.Number;
+    ShowTotals();
+    // The shadow account reset and the bare schedule built, as every
+    // recalculation of the loan builds it.
+    BuildBare();
+    CheckScheduleEnd();
     // The ПСК goes beside the effective rate, the first line, but needs the
-    // schedule: the lines wait until it is built.
-    const tLogHold logHold(fViewSwitch);
+    // schedule.
+    const QString psk = PskLine(fK);
+    if (!psk.isEmpty()) fView.InsertLog(1, psk);
+    StoreBareSchedule(n, isNew);
+    fView.GraphProcentFull(GraphProcent);
+    if (isNew && copyOf > 0 && copyDosr) fStore.CopyDosrPlatez(copyOf, n);
+    ReplayStored(n);
+    // Dates after the calendar's last year are the Labor Code's guess.
+    const tCalendarNotice notice = CalendarNotice(fK);
+    if (!notice.Text.isEmpty()) fView.LogOut(notice.Text);
+    fK.fNumTekKredit = n;
+    TellSchedule();
+    command.Commit();
+    return result;
+}
+
+// The log and the flags cleared, the parameters set.
+void tEngine::ResetKredit(const tKreditParams& params)
+{
+    tKredit& k = fK;
+    fView.LogClear();
     fView.GraphClear();
     k.fPereraschet = false;
     k.fLogNovPlatez = false;
     k.SetNovS(Currency());
     k.SetNovSp(Currency());
     k.SetPogashen(false);
-
-    // 2. Parameters.
     k.SetSumma(params.Summa);
     k.SetGodStavka(params.GodStavka);
-    k.SetData(input.Data);
+    k.SetData(params.Data);
     k.SetSrok(params.Srok);
     k.SetTekSrok(k.GetSrok());
+}
 
-    // 3. Coefficients.
-    LogKoeff();
+// The catalogue row and the coefficients of a new loan, under the next number.
+tRaschetResult tEngine::StoreNewKredit(const QString& name)
+{
+    const tKredit& k = fK;
+    const int n = fStore.CountKredit() + 1;
+    SelNumKredit = n;
+    tKreditRow row;
+    row.lNumKredit = n;
+    row.lVER = VersionText;
+    row.lSumma = k.GetSumma();
+    row.lSrok = k.GetSrok();
+    row.lData = k.GetData();
+    row.lProcent = k.GetGodStavka();
+    fStore.InsertKredit(row, name);
+    tKreditRaschetRow r;
+    r.lNumKredit = n;
+    r.lEfProcent = fK.CalcEfProcent();
+    r.lP = fK.CalcP();
+    r.lA = fK.CalcA();
+    r.lSa = fK.CalcSa();
+    r.lS = fK.CalcS();
+    r.lSp = fK.CalcSp();
+    fStore.InsertKreditRaschet(r);
+    tRaschetResult result;
+    result.Stored = true;
+    result.Number = n;
+    if (const auto stored = fStore.ReadKredit(n)) result.NewItemText = LoanListItemText(*stored, QLatin1Char(','));
+    return result;
+}
 
-    // 4. Catalogue.
-    k.fNumIsxKredit = input.SelIndex > 0 ? input.SelIndex : 0;
-    const bool isNew = IsNewKredit(input);
-    int n = 0;
-    if (isNew) {
-        n = fStore.CountKredit() + 1;
-        SelNumKredit = n;
-        tKreditRow row;
-        row.lNumKredit = n;
-        row.lVER = VersionText;
-        row.lSumma = k.GetSumma();
-        row.lSrok = k.GetSrok();
-        row.lData = k.GetData();
-        row.lProcent = k.GetGodStavka();
-        fStore.InsertKredit(row, input.Name);
-        tKreditRaschetRow r;
-        r.lNumKredit = n;
-        r.lEfProcent = k.CalcEfProcent();
-        r.lP = k.CalcP();
-        r.lA = k.CalcA();
-        r.lSa = k.CalcSa();
-        r.lS = k.CalcS();
-        r.lSp = k.CalcSp();
-        fStore.InsertKreditRaschet(r);
-        const auto stored = fStore.ReadKredit(n);
-        result.Stored = true;
-        result.Number = n;
-        if (stored) result.NewItemText = LoanListItemText(*stored, QLatin1Char(','));
-    } else {
-        n = SelNumKredit;
-        result.Number = n;
-        const auto stored = fStore.ReadKreditName(n);
-        if (stored && input.Name != *stored) {
-            fStore.RenameKredit(n, input.Name);
-            if (const auto row = fStore.ReadKredit(n)) result.RenamedItemText = LoanListItemText(*row, QLatin1Char(','));
-        }
+// A stored loan keeps its number; a changed name is stored.
+tRaschetResult tEngine::RenameStored(int n, const QString& name)
+{
+    SelNumKredit = n;
+    tRaschetResult result;
+    result.Number = n;
+    const auto stored = fStore.ReadKreditName(n);
+    if (stored && name != *stored) {
+        fStore.RenameKredit(n, name);
+        if (const auto row = fStore.ReadKredit(n)) result.RenamedItemText = LoanListItemText(*row, QLatin1Char(','));
     }
+    return result;
+}
 
-    // 6. Charts.
+// The pies and the line chart's length.
+void tEngine::ShowTotals()
+{
+    tKredit& k = fK;
     const int srok = k.GetSrok();
     GraphObsch = {Currency::FromUnits(k.GetSumma()), k.CalcSp()};
     fView.GraphObsch(GraphObsch);
@@ -141,17 +205,21 @@ tRaschetResult tEngine::ButtonRaschet(tKreditInput& input)
     fView.GraphSrok(srok);
     SizeGraph(srok);
     SetSeries(GraphProcent.Platez, 0, k.CalcSa().ToDouble());
+}
 
-    // 5, 7. The shadow account reset and the bare schedule built, as every
-    // recalculation of the loan builds it.
-    BuildBare();
+void tEngine::CheckScheduleEnd() const
+{
+    const tKredit& k = fK;
     if (k.PlatezCount() > 0 && k.GetDataWS(k.PlatezCount() - 1) > kKreditMaxDate)
         throw tInputError(QStringLiteral("График платежей выходит за 31.12.9999: уменьшите срок или дату оформления"));
-    const QString psk = PskLine(k);
-    if (!psk.isEmpty()) fViewSwitch.InsertLog(1, psk);
+}
 
-    // 8. Store the rows.
-    const int count = std::min(srok + 1, k.PlatezCount());
+// A new loan's rows inserted; a stored loan's balances written where the
+// stored one is missing or zero.
+void tEngine::StoreBareSchedule(int n, bool isNew)
+{
+    const tKredit& k = fK;
+    const int count = std::min(k.GetSrok() + 1, k.PlatezCount());
     std::vector<tStoredPlatez> newRows;
     for (int r = 0; r < count; ++r) {
         tPlatezItem item = k.GetPlatez(r);
@@ -166,26 +234,13 @@ tRaschetResult tEngine::ButtonRaschet(tKreditInput& input)
         }
     }
     if (isNew) fStore.InsertSchedule(n, newRows);
-    fView.GraphProcentFull(GraphProcent);
+}
 
-    // 9. Copy the source loan's early repayments into a copy.
-    if (isNew && k.fNumIsxKredit > 0 && fStore.CountDosrPlatez(k.fNumIsxKredit) != 0
-        && fView.AskOkCancel(QStringLiteral("Добавить в копию добавленные предварительные платежи?")))
-        fStore.CopyDosrPlatez(k.fNumIsxKredit, n);
-
-    // 10. Replay the loan's stored early repayments.
-    ReplayStored(n);
-    // Dates after the calendar's last year are the Labor Code's guess.
-    const tCalendarNotice notice = CalendarNotice(k);
-    if (!notice.Text.isEmpty()) fView.LogOut(notice.Text);
-
-    // 11. Finish.
-    k.fNumTekKredit = n;
-    fView.SetDosrEnabled(!k.GetPogashen());
-    input.SelIndex = n;
-    scope.Commit();
+void tEngine::TellSchedule()
+{
+    fView.SetStatusText(tKredit::StatusText(fK.GetPogashen()));
+    fView.SetDosrEnabled(!fK.GetPogashen());
     fView.ScheduleChanged();
-    return result;
 }
 
 void tEngine::ReplayStored(int n)
@@ -200,24 +255,22 @@ void tEngine::ReplayStored(int n)
 
 void tEngine::SelectKredit(int index, tKreditInput& input)
 {
-    tKredit& k = fK;
     if (index < 0) return;   // text typed into the list selects nothing
+    tRecording recording(fView);
     const tStateGuard guard = GuardState();
+    tKredit& k = fK;
     SelNumKredit = index;
-    input.SelIndex = index;
     fView.SetStatusText(QString());
     if (index == 0) {
-        input.Name.clear();
-        input.Summa = QStringLiteral("1000");
-        k.SetSumma(1000);
-        input.GodStavka = QStringLiteral("14,5");
-        k.SetGodStavka(Currency::FromRaw(145000));
-        input.Srok = QStringLiteral("12");
-        k.SetSrok(12);
-        k.SetTekSrok(12);
-        input.Data = FromQDate(QDate::currentDate());
-        k.SetData(input.Data);
+        input = NewKreditInput();
+        const tKreditParams p = ReadParams(input);
+        k.SetSumma(p.Summa);
+        k.SetGodStavka(p.GodStavka);
+        k.SetSrok(p.Srok);
+        k.SetTekSrok(p.Srok);
+        k.SetData(p.Data);
         fView.LogClear();
+        recording.Done();
         return;
     }
     tPortScope scope(fStore);
@@ -225,16 +278,18 @@ void tEngine::SelectKredit(int index, tKreditInput& input)
     const auto name = fStore.ReadKreditName(index);
     scope.Commit();
     fView.LogClear();
-    if (!row) return;
-    input.Name = name.value_or(QString());
-    input.Summa = QString::number(row->lSumma);
-    k.SetSumma(row->lSumma);
-    input.GodStavka = FormatFixedLocale(row->lProcent, 2);
-    k.SetGodStavka(row->lProcent);
-    input.Srok = QString::number(row->lSrok);
-    k.SetSrok(row->lSrok);
-    k.SetTekSrok(row->lSrok);
-    input.Data = row->lData;
-    k.SetData(row->lData);
-    LogKoeff();
+    if (row) {
+        input.Name = name.value_or(QString());
+        input.Summa = QString::number(row->lSumma);
+        k.SetSumma(row->lSumma);
+        input.GodStavka = FormatFixedLocale(row->lProcent, 2);
+        k.SetGodStavka(row->lProcent);
+        input.Srok = QString::number(row->lSrok);
+        k.SetSrok(row->lSrok);
+        k.SetTekSrok(row->lSrok);
+        input.Data = row->lData;
+        k.SetData(row->lData);
+        LogKoeff();
+    }
+    recording.Done();
 }

@@ -19,7 +19,7 @@
 #include <algorithm>
 
 tEngine::tEngine(tKredit& kredit, IKreditPort& store, const tSettings& settings, IKreditView& view)
-    : SelNumKredit(kredit.fNumKredit), fK(kredit), fStore(store), fSettings(settings), fViewSwitch(view), fView(fViewSwitch)
+    : SelNumKredit(kredit.fNumKredit), fK(kredit), fStore(store), fSettings(settings), fView(view)
 {
 }
 

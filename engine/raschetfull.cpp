@@ -85,7 +85,7 @@ void tEngine::RebuildWithDosr()
 {
     tKredit& k = fK;
 
-    // 2. Collect.
+    // Every early repayment of the schedule.
     std::vector<DosrEntry> entries;
     const int last = std::min(k.LastPlatez(), k.PlatezCount() - 1);
     for (int i = 0; i <= last; ++i)
@@ -99,10 +99,10 @@ void tEngine::RebuildWithDosr()
         entries.push_back(ReplayEntry(s.Item));
     }
 
-    // 4. Rebuild the bare schedule, as loading the loan builds it.
+    // The bare schedule, as loading the loan builds it.
     BuildBare();
 
-    // 3, 5. Replay in date order.
+    // The repayments again, in date order.
     Replay(std::move(entries), false);
 }
 
@@ -110,14 +110,13 @@ void tEngine::RaschetFull()
 {
     RebuildWithDosr();
     StoreSchedule();
-    // 7. Summary.
     Summarize(true);
 }
 
 void tEngine::StoreSchedule()
 {
     tKredit& k = fK;
-    // 6. Store every stored row; a row numbered 0 is only ever the issue row.
+    // Every stored row stored; a row numbered 0 is only ever the issue row.
     const int storeLast = std::min(k.LastPlatez(), k.PlatezCount() - 1);
     for (int i = 0; i <= storeLast; ++i) {
         if (k.GetTest(i) || (i > 0 && k.GetNum(i) == 0)) continue;

@@ -82,6 +82,7 @@ void tEngine::Replay(std::vector<DosrEntry> entries, bool keepDopoln)
     // that falls after the loan is paid off changes nothing, so memory and
     // a reload, which no longer holds it, tell the same.
     fNovPlatez.reset();
+    fUnreached.clear();
     k.fLogNovPlatez = true;
     for (const DosrEntry& e : entries) {
         Currency summa = e.Summa;
@@ -89,7 +90,8 @@ void tEngine::Replay(std::vector<DosrEntry> entries, bool keepDopoln)
             const int idx = k.IndexByNum(e.Num);
             if (idx > 0) summa -= k.GetEzemesPlatez(idx);
         }
-        AddDosr(e.Metod, e.Num, summa, e.Data, false, e.Test);
+        if (AddDosr(e.Metod, e.Num, summa, e.Data, false, e.Test).Kind == tDosrOutcome::tKind::Refused)
+            fUnreached.push_back(e.Data);
         if (keepDopoln) {
             const int idx = k.IndexByNum(e.Num);
             if (idx >= 0) k.SetDopoln(idx, e.Dopoln);

@@ -161,7 +161,6 @@ void RunLoan(tTarget& t, uint64_t seed, const tCalendar& shipped, const tOut& ou
     const int year = R(1995, 2035);
     const int month = R(1, 12);
     in.Data = EncodeDate(year, month, std::min(R(1, 31), DaysInAMonth(year, month)));
-    in.SelIndex = 0;
     if (R(0, 4) == 0) in.Name = QStringLiteral("Кредит %1, O'Neil & <Co>").arg(seed);
     t.Settings.BankOkrugl = R(0, 1) == 1;
     // Weekends, the shipped calendar, or no calendar file (the Labor
@@ -273,7 +272,7 @@ void RunLoan(tTarget& t, uint64_t seed, const tCalendar& shipped, const tOut& ou
     Try(QStringLiteral("reload"), [&] {
         tKreditInput again;
         t.Engine.SelectKredit(num, again);
-        t.Engine.ButtonRaschet(again);
+        t.Engine.ButtonRaschet(again, num);
     });
 }
 

@@ -24,7 +24,6 @@ struct tMemorySession {
 
     tMemorySession()
     {
-        Kredit.SetView(&View);
         Kredit.SetSettings(&Settings);
         Kredit.SetCalendar(&Calendar);
         Kredit.SetStore(&Port);
@@ -40,7 +39,6 @@ struct tMemorySession {
         in.GodStavka = QString::fromLatin1(stavka);
         in.Srok = QString::fromLatin1(srok);
         in.Data = D(data);
-        in.SelIndex = 0;
         return Engine->ButtonRaschet(in);
     }
 

@@ -17,6 +17,13 @@ Currency Money2(Currency v)
 
 } // namespace
 
+void tMemoryPort::Statement()
+{
+    ++Statements;
+    if (FailAtStatement > 0 && Statements == FailAtStatement)
+        throw tDbError(QStringLiteral("Сбой базы данных на запросе %1").arg(Statements));
+}
+
 void tMemoryPort::Begin()
 {
     if (fInTransaction) return;
@@ -55,6 +62,7 @@ void tMemoryPort::CheckKreditName(const QString& name)
 
 void tMemoryPort::InsertKredit(const tKreditRow& row, const QString& name)
 {
+    Statement();
     Begin();
     CheckKreditName(name);
     tKreditRow r = row;
@@ -65,6 +73,7 @@ void tMemoryPort::InsertKredit(const tKreditRow& row, const QString& name)
 
 std::optional<tKreditRow> tMemoryPort::ReadKredit(int num)
 {
+    Statement();
     for (const auto& [r, name] : fT.Kredit)
         if (r.lNumKredit == num) return r;
     return std::nullopt;
@@ -72,6 +81,7 @@ std::optional<tKreditRow> tMemoryPort::ReadKredit(int num)
 
 std::optional<QString> tMemoryPort::ReadKreditName(int num)
 {
+    Statement();
     for (const auto& [r, name] : fT.Kredit)
         if (r.lNumKredit == num) return name;
     return std::nullopt;
@@ -79,6 +89,7 @@ std::optional<QString> tMemoryPort::ReadKreditName(int num)
 
 void tMemoryPort::RenameKredit(int num, const QString& name)
 {
+    Statement();
     Begin();
     CheckKreditName(name);
     for (auto& [r, n] : fT.Kredit)
@@ -87,6 +98,7 @@ void tMemoryPort::RenameKredit(int num, const QString& name)
 
 void tMemoryPort::InsertKreditRaschet(const tKreditRaschetRow& row)
 {
+    Statement();
     Begin();
     tKreditRaschetRow r = row;
     r.lEfProcent = Money2(r.lEfProcent);
@@ -98,6 +110,7 @@ void tMemoryPort::InsertKreditRaschet(const tKreditRaschetRow& row)
 
 void tMemoryPort::DeleteKredit(int num)
 {
+    Statement();
     Begin();
     auto gone = [num](int n) { return n == num; };
     auto down = [num](int32_t& n) { if (n > num) --n; };
@@ -125,6 +138,7 @@ void tMemoryPort::DeleteKredit(int num)
 
 void tMemoryPort::InsertPlatez(int num, const tPlatezItem& row, Currency teloKr)
 {
+    Statement();
     Begin();
     tStoredPlatez s{row, teloKr};
     s.Item.lTest = false;
@@ -133,6 +147,7 @@ void tMemoryPort::InsertPlatez(int num, const tPlatezItem& row, Currency teloKr)
 
 void tMemoryPort::InsertSchedule(int num, const std::vector<tStoredPlatez>& rows)
 {
+    Statement();
     Begin();
     for (tStoredPlatez s : rows) {
         s.Item.lDosroch = 0;
@@ -143,6 +158,7 @@ void tMemoryPort::InsertSchedule(int num, const std::vector<tStoredPlatez>& rows
 
 bool tMemoryPort::UpdatePlatez(int num, const tPlatezItem& row, Currency teloKr)
 {
+    Statement();
     Begin();
     bool found = false;
     for (auto& [n, s] : fT.Platez)
@@ -157,6 +173,7 @@ bool tMemoryPort::UpdatePlatez(int num, const tPlatezItem& row, Currency teloKr)
 
 std::optional<Currency> tMemoryPort::ReadPlatezOstatok(int num, int lNum)
 {
+    Statement();
     for (const auto& [n, s] : fT.Platez)
         if (n == num && s.Item.lNum == lNum) return s.Item.lOstatok;
     return std::nullopt;
@@ -164,6 +181,7 @@ std::optional<Currency> tMemoryPort::ReadPlatezOstatok(int num, int lNum)
 
 void tMemoryPort::UpdatePlatezOstatok(int num, int lNum, Currency v)
 {
+    Statement();
     Begin();
     for (auto& [n, s] : fT.Platez)
         if (n == num && s.Item.lNum == lNum) s.Item.lOstatok = v;
@@ -171,12 +189,14 @@ void tMemoryPort::UpdatePlatezOstatok(int num, int lNum, Currency v)
 
 int tMemoryPort::CountDosrPlatez(int num)
 {
+    Statement();
     return int(std::count_if(fT.Platez.begin(), fT.Platez.end(),
                              [&](const auto& p) { return p.first == num && p.second.Item.lDosroch != 0; }));
 }
 
 std::vector<tStoredPlatez> tMemoryPort::ReadDosrPlatez(int num)
 {
+    Statement();
     std::vector<tStoredPlatez> rows;
     for (const auto& [n, s] : fT.Platez)
         if (n == num && s.Item.lDosroch != 0) rows.push_back(s);
@@ -189,6 +209,7 @@ std::vector<tStoredPlatez> tMemoryPort::ReadDosrPlatez(int num)
 
 void tMemoryPort::CopyDosrPlatez(int src, int dst)
 {
+    Statement();
     Begin();
     std::vector<std::pair<int, tStoredPlatez>> copies;
     for (const auto& [n, s] : fT.Platez)
@@ -198,6 +219,7 @@ void tMemoryPort::CopyDosrPlatez(int src, int dst)
 
 int tMemoryPort::CountSeparatePlatez(int num, int kind, TDateTime dataNS, Currency ezemes)
 {
+    Statement();
     return int(std::count_if(fT.Platez.begin(), fT.Platez.end(), [&](const auto& p) {
         return p.first == num && p.second.Item.lDosroch == kind && p.second.Item.lDataNS == dataNS
             && p.second.Item.lEzemesPlatez == ezemes;
@@ -206,6 +228,7 @@ int tMemoryPort::CountSeparatePlatez(int num, int kind, TDateTime dataNS, Curren
 
 int tMemoryPort::MaxPlatezNum(int num)
 {
+    Statement();
     int m = 0;
     for (const auto& [n, s] : fT.Platez)
         if (n == num) m = std::max(m, int(s.Item.lNum));
@@ -214,18 +237,21 @@ int tMemoryPort::MaxPlatezNum(int num)
 
 void tMemoryPort::DeletePlatezAfter(int num, TDateTime dataNS)
 {
+    Statement();
     Begin();
     std::erase_if(fT.Platez, [&](const auto& p) { return p.first == num && p.second.Item.lDataNS > dataNS && p.second.Item.lDosroch == 0; });
 }
 
 void tMemoryPort::DeletePlatez(int num, int lNum)
 {
+    Statement();
     Begin();
     std::erase_if(fT.Platez, [&](const auto& p) { return p.first == num && p.second.Item.lNum == lNum; });
 }
 
 void tMemoryPort::RenumberPlatezAbove(int num, int lNum, int by)
 {
+    Statement();
     Begin();
     for (auto& [n, s] : fT.Platez)
         if (n == num && s.Item.lNum > lNum) s.Item.lNum = uint16_t(s.Item.lNum - by);
@@ -233,6 +259,7 @@ void tMemoryPort::RenumberPlatezAbove(int num, int lNum, int by)
 
 void tMemoryPort::ResetTenevoy(int num, TDateTime data)
 {
+    Statement();
     Begin();
     tTenevoyRows& rows = fT.Tenevoy[num];
     rows.Clear();
@@ -241,6 +268,7 @@ void tMemoryPort::ResetTenevoy(int num, TDateTime data)
 
 std::optional<tTenevoyRow> tMemoryPort::TenevoyAtOrBefore(int num, TDateTime date)
 {
+    Statement();
     const auto it = fT.Tenevoy.find(num);
     if (it == fT.Tenevoy.end()) return std::nullopt;
     const tTenevoyRow* row = it->second.AtOrBefore(date);
@@ -250,6 +278,7 @@ std::optional<tTenevoyRow> tMemoryPort::TenevoyAtOrBefore(int num, TDateTime dat
 
 void tMemoryPort::TenevoyUpdate(int num, TDateTime date, Currency v)
 {
+    Statement();
     Begin();
     const auto it = fT.Tenevoy.find(num);
     if (it != fT.Tenevoy.end()) it->second.Update(date, v);
@@ -257,12 +286,14 @@ void tMemoryPort::TenevoyUpdate(int num, TDateTime date, Currency v)
 
 void tMemoryPort::TenevoyInsert(int num, TDateTime date, Currency v)
 {
+    Statement();
     Begin();
     fT.Tenevoy[num].Put(date, v);
 }
 
 void tMemoryPort::DeleteTenevoyDate(int num, TDateTime date)
 {
+    Statement();
     Begin();
     const auto it = fT.Tenevoy.find(num);
     if (it != fT.Tenevoy.end()) it->second.Erase(date);
@@ -270,12 +301,14 @@ void tMemoryPort::DeleteTenevoyDate(int num, TDateTime date)
 
 bool tMemoryPort::PereRaschetExists(int num, TDateTime date)
 {
+    Statement();
     return std::any_of(fT.PereRaschet.begin(), fT.PereRaschet.end(),
                        [&](const tPereRaschetRow& r) { return r.lNumKredit == num && r.lData == date; });
 }
 
 void tMemoryPort::UpdatePereRaschet(const tPereRaschetRow& row)
 {
+    Statement();
     Begin();
     for (tPereRaschetRow& r : fT.PereRaschet)
         if (r.lNumKredit == row.lNumKredit && r.lData == row.lData) {
@@ -288,6 +321,7 @@ void tMemoryPort::UpdatePereRaschet(const tPereRaschetRow& row)
 
 void tMemoryPort::InsertPereRaschet(const tPereRaschetRow& row)
 {
+    Statement();
     Begin();
     tPereRaschetRow r = row;
     r.lSa = Money2(r.lSa);

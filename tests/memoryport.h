@@ -71,8 +71,14 @@ public:
     int Rollbacks = 0;
     // When set, the next Commit throws this message instead (a full disk).
     QString FailNextCommit;
+    // The statements sent so far (every call but the transaction's and the
+    // test readers'); the one numbered FailAtStatement (from 1) throws
+    // tDbError instead of running, as a database that fails mid-command.
+    int Statements = 0;
+    int FailAtStatement = 0;
 
 private:
+    void Statement();
     tTables fT;
     tTables fSaved;
     bool fInTransaction = false;

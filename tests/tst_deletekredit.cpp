@@ -26,9 +26,8 @@ struct tThree {
         in.GodStavka = QStringLiteral("14,5");
         in.Srok = QStringLiteral("12");
         in.Data = D("15.01.2019");
-        in.SelIndex = index;
         if (index > 0) s.Engine->SelectKredit(index, in);
-        s.Engine->ButtonRaschet(in);
+        s.Engine->ButtonRaschet(in, index);
     }
     QString Text(int num) { return LoanListItemText(*s.Port.ReadKredit(num), QLatin1Char(',')); }
 };

@@ -29,7 +29,6 @@ struct tLoan {
         in.GodStavka = QString::fromLatin1(stavka);
         in.Srok = QString::fromLatin1(srok);
         in.Data = D(data);
-        in.SelIndex = 0;
         s.Engine->ButtonRaschet(in);
     }
     tEngine& e() { return *s.Engine; }
@@ -199,39 +198,84 @@ private slots:
 
     void the_debt_question()
     {
-        // The debt on 10.05.2019, as the question names it.
+        // The debt on 10.05.2019, as the question names it; asked before
+        // the command, which then gets the answer.
         QString debtText;
         {
             tLoan l;
-            l.view.Answers = {false};
             const QString before = RowsText(l.k());
-            tPortScope scope(*l.s.Store);
-            l.e().AddDosr(1, l.e().NextDosrNum(), C("1000000"), D("10.05.2019"), true, false);
-            QCOMPARE(l.view.Questions.size(), 1);
+            const QString question = l.e().AboveDebtQuestion(D("10.05.2019"), C("1000000"));
             // The debt as a person reads it: grouped, with the decimal comma.
             const QRegularExpression re(
                 QStringLiteral("^Вы пытаетесь погасить сумму более оставшейся. Уменьшить до (\\d{1,3}(?:\u00A0\\d{3})*,\\d\\d)\\?$"));
-            const auto m = re.match(l.view.Questions[0]);
-            QVERIFY2(m.hasMatch(), qPrintable(l.view.Questions[0]));
+            const auto m = re.match(question);
+            QVERIFY2(m.hasMatch(), qPrintable(question));
             debtText = m.captured(1);
-            QCOMPARE(RowsText(l.k()), before);   // Cancel changes nothing
+            // Cancel: the repayment is left out and the schedule stays.
+            const tDosrOutcome o = l.e().AddRepayment(D("10.05.2019"), C("1000000"), 1, false, tAboveDebt::Decline);
+            QVERIFY(o.Kind == tDosrOutcome::tKind::Refused);
+            QCOMPARE(RowsText(l.k()), before);
+            QVERIFY(l.view.Questions.isEmpty());   // the engine itself asks nothing
         }
         const Currency debt = ParseSumma2(debtText);
         {
             tLoan l;
-            tPortScope scope(*l.s.Store);
-            l.e().AddDosr(1, l.e().NextDosrNum(), debt, D("10.05.2019"), true, false);
-            QCOMPARE(l.view.Questions.size(), 0);
+            QCOMPARE(l.e().AboveDebtQuestion(D("10.05.2019"), debt), QString());
+            const tDosrOutcome o = l.e().AddRepayment(D("10.05.2019"), debt, 1, false);
+            QVERIFY(o.Kind == tDosrOutcome::tKind::Applied);
+            QCOMPARE(o.Summa, debt);
             QVERIFY(l.k().GetPogashen());
         }
         {
             tLoan l;
-            tPortScope scope(*l.s.Store);
-            l.e().AddDosr(1, l.e().NextDosrNum(), debt + C("0.01"), D("10.05.2019"), true, false);
-            QCOMPARE(l.view.Questions.size(), 1);
+            QVERIFY(!l.e().AboveDebtQuestion(D("10.05.2019"), debt + C("0.01")).isEmpty());
+            const tDosrOutcome o = l.e().AddRepayment(D("10.05.2019"), debt + C("0.01"), 1, false, tAboveDebt::Reduce);
+            QVERIFY(o.Kind == tDosrOutcome::tKind::Reduced);
+            QCOMPARE(o.Summa, debt);
             const int i = l.IndexByDate("10.05.2019");
             QCOMPARE(l.k().GetEzemesPlatez(i), debt);   // OK applies exactly the debt
         }
+        {
+            // The dialog's road: the question through the view, then the command.
+            tLoan l;
+            l.view.Answers = {true};
+            const tDosrOutcome o = l.e().VnestiDosr(D("10.05.2019"), FormatFixed(debt + C("0.01"), 2), 1, false);
+            QCOMPARE(l.view.Questions.size(), 1);
+            QVERIFY(o.Kind == tDosrOutcome::tKind::Reduced);
+            QCOMPARE(o.Summa, debt);
+        }
+    }
+
+    // What each repayment became, as the command answers it: the tool's
+    // notices read these instead of the schedule.
+    void a_repayment_tells_what_became_of_it()
+    {
+        tLoan l;
+        // The debt on 10.05.2019 with nothing repaid before it.
+        const Currency debt = l.e().PayoffOn(D("10.05.2019")).Summa;
+        // 1000 on 10.03.2019: entered as given.
+        tDosrOutcome o = l.e().AddRepayment(D("10.03.2019"), C("1000"), 1, false);
+        QVERIFY(o.Kind == tDosrOutcome::tKind::Applied);
+        QCOMPARE(o.Summa, C("1000"));
+        QVERIFY(o.Unreached.empty());
+        // 100 on 10.06.2019, then a million on 10.05.2019 that pays the loan
+        // off a month sooner: the June one is no longer reached.
+        l.e().AddRepayment(D("10.06.2019"), C("100"), 0, false);
+        const Currency debtNow = l.e().PayoffOn(D("10.05.2019")).Summa;
+        QVERIFY(debtNow < debt);   // the March thousand lowered it
+        o = l.e().AddRepayment(D("10.05.2019"), C("1000000"), 1, false);
+        QVERIFY(o.Kind == tDosrOutcome::tKind::Reduced);
+        QCOMPARE(o.Summa, debtNow);
+        QCOMPARE(o.Unreached, std::vector<TDateTime>{D("10.06.2019")});
+        QVERIFY(l.k().GetPogashen());
+        // After the payoff: refused, naming the loan's end; nothing changes.
+        const QStringList rows = CsvExportLines(l.k());
+        o = l.e().AddRepayment(D("20.07.2019"), C("100"), 1, false);
+        QVERIFY(o.Kind == tDosrOutcome::tKind::Refused);
+        QVERIFY2(o.Message.startsWith(QStringLiteral("Кредит погашен 10.05.2019")), qPrintable(o.Message));
+        QCOMPARE(CsvExportLines(l.k()), rows);
+        // A date outside the term is bad input, not an outcome.
+        QVERIFY_THROWS_EXCEPTION(tInputError, l.e().AddRepayment(D("15.01.2020"), C("100"), 1, false));
     }
 
     void payoff_by_an_early_repayment()
@@ -556,7 +600,7 @@ private slots:
         tKreditInput in;
         const QStringList shown = CsvExportLines(l.k());
         l.e().SelectKredit(1, in);
-        l.e().ButtonRaschet(in);
+        l.e().ButtonRaschet(in, 1);
         QCOMPARE(CsvExportLines(l.k()).size(), shown.size());
         QCOMPARE(int(l.k().GetDosroch(9)), 6);
     }
@@ -649,7 +693,6 @@ private slots:
         in.GodStavka = QStringLiteral("14.5");
         in.Srok = QStringLiteral("12");
         in.Data = D("15.01.2019");
-        in.SelIndex = 0;
         e.ButtonRaschet(in);
         e.VnestiDosr(D("01.03.2019"), QStringLiteral("1000"), 0, false);
         QVERIFY_THROWS_EXCEPTION(tInputError, e.VnestiDosr(D("01.03.2019"), QStringLiteral("500"), 1, true));
@@ -666,7 +709,7 @@ private slots:
         const QStringList shown = CsvExportLines(k);
         tKreditInput again;
         e.SelectKredit(1, again);
-        e.ButtonRaschet(again);
+        e.ButtonRaschet(again, 1);
         QCOMPARE(CsvExportLines(k), shown);
         QVERIFY(k.GetPogashen());
     }
@@ -680,20 +723,17 @@ private slots:
         // Recalculating the stored loan replays both.
         tKreditInput in;
         l.e().SelectKredit(1, in);
-        l.e().ButtonRaschet(in);
+        l.e().ButtonRaschet(in, 1);
         QCOMPARE(CsvExportLines(l.k()), rows);
         QVERIFY(l.LogLine(QStringLiteral(">> Ежемесячный платеж пересчитан: ")).isEmpty());   // the last one reduces the term
         // A copy asks once; OK copies them, Cancel does not.
-        in.Copy = true;
         l.view.Answers = {true};
-        QCOMPARE(l.e().ButtonRaschet(in).Number, 2);
+        QCOMPARE(l.e().ButtonRaschet(in, 1, true).Number, 2);
         QCOMPARE(l.view.Questions.size(), 1);
         QCOMPARE(CsvExportLines(l.k()), rows);
-        in.SelIndex = 1;
         l.e().SelectKredit(1, in);
-        in.Copy = true;
         l.view.Answers = {false};
-        QCOMPARE(l.e().ButtonRaschet(in).Number, 3);
+        QCOMPARE(l.e().ButtonRaschet(in, 1, true).Number, 3);
         QCOMPARE(l.k().PlatezCount(), 13);
         QCOMPARE(l.k().CountDosrDo(13), 0);
     }
@@ -730,7 +770,7 @@ private slots:
         const QString economy = l.LogLine(QStringLiteral("Экономия: "));
         tKreditInput in;
         l.e().SelectKredit(1, in);
-        l.e().ButtonRaschet(in);
+        l.e().ButtonRaschet(in, 1);
         QCOMPARE(CsvExportLines(l.k()), shown);
         QCOMPARE(l.LogLine(QStringLiteral("Экономия: ")), economy);
         {
@@ -768,73 +808,46 @@ private slots:
 
     void a_command_that_fails_halfway_leaves_the_loan_as_it_was()
     {
-        // The charts fail after the repayment has been stored and the
-        // schedule recomputed: nothing of the command may stay.
-        struct tFailingView : tFakeView {
-            bool Fail = false;
-            void GraphProcentDosr(const tMessGraphProcent& g) override
-            {
-                if (Fail) throw tError(QStringLiteral("charts failed"));
-                tFakeView::GraphProcentDosr(g);
-            }
-        };
-        QTemporaryDir dir;
-        tFailingView view;
-        tSession s(view);
-        s.Start(dir.path());
-        tKreditInput in;
-        in.Summa = QStringLiteral("100000");
-        in.GodStavka = QStringLiteral("14,5");
-        in.Srok = QStringLiteral("12");
-        in.Data = D("15.01.2019");
-        in.SelIndex = 0;
-        s.Engine->ButtonRaschet(in);
-        s.Engine->VnestiDosr(D("10.03.2019"), QStringLiteral("1000"), 1, false);
-        const QStringList shown = CsvExportLines(s.Kredit);
-        auto snapshot = [&] {
-            tCommandScope scope(*s.Db);
-            QStringList out;
-            for (const tStoredPlatez& r : s.Store->ReadAllPlatez(1))
-                out << QString::number(r.Item.lNum) + QLatin1Char(' ') + FormatFixed(r.Item.lEzemesPlatez, 4) + QLatin1Char(' ')
-                           + FormatFixed(r.Item.lOstatok, 4);
-            for (const tTenevoyRow& t : s.Store->ReadTenevoy(1))
-                out << FormatDate(t.lData) + QLatin1Char(' ') + FormatFixed(t.lOstatok, 4);
-            out << QString::number(s.Store->ReadPereRaschet(1).size());
-            return out;
-        };
-        const QStringList stored = snapshot();
-        view.Fail = true;
-        QVERIFY_THROWS_EXCEPTION(tError, s.Engine->VnestiDosr(D("10.05.2019"), QStringLiteral("5000"), 0, false));
-        QCOMPARE(snapshot(), stored);
-        QCOMPARE(CsvExportLines(s.Kredit), shown);
-        view.Fail = false;
-        s.Engine->VnestiDosr(D("10.05.2019"), QStringLiteral("5000"), 0, false);
-        QVERIFY(snapshot() != stored);
+        // The database fails at the repayment's last statement, after the
+        // repayment has been stored and the schedule recomputed: nothing of
+        // the command may stay.
+        tLoan l;
+        l.Vnesti("10.03.2019", "1000", 1);
+        const QStringList shown = CsvExportLines(l.k());
+        const QStringList stored = l.Snapshot();
+        const QStringList log = l.view.Log;
+        // A run that succeeds counts the command's statements.
+        int statements = 0;
+        {
+            tLoan probe;
+            probe.Vnesti("10.03.2019", "1000", 1);
+            const int before = probe.store().Statements;
+            probe.Vnesti("10.05.2019", "5000", 0);
+            statements = probe.store().Statements - before;
+        }
+        QVERIFY(statements > 5);
+        l.store().FailAtStatement = l.store().Statements + statements;
+        QVERIFY_THROWS_EXCEPTION(tDbError, l.Vnesti("10.05.2019", "5000", 0));
+        QCOMPARE(l.Snapshot(), stored);
+        QCOMPARE(CsvExportLines(l.k()), shown);
+        QCOMPARE(l.view.Log, log);
+        l.store().FailAtStatement = 0;
+        l.Vnesti("10.05.2019", "5000", 0);
+        QVERIFY(l.Snapshot() != stored);
     }
 
     void a_failed_calculation_leaves_the_engine_on_the_loan_on_screen()
     {
-        // "Расчет" of a new loan takes number 2, then fails: the repayment
-        // the user adds next belongs to loan 1, which is still on screen.
-        struct tFailingView : tFakeView {
-            bool Fail = false;
-            void GraphProcentFull(const tMessGraphProcent& g) override
-            {
-                if (Fail) throw tError(QStringLiteral("charts failed"));
-                tFakeView::GraphProcentFull(g);
-            }
-        };
-        QTemporaryDir dir;
-        tFailingView view;
-        tSession s(view);
-        s.Start(dir.path());
+        // "Расчет" of a new loan takes number 2, then the database fails:
+        // the repayment the user adds next belongs to loan 1, which is
+        // still on screen.
+        tMemorySession s;
         tEngine& e = *s.Engine;
         tKreditInput in;
         in.Summa = QStringLiteral("100000");
         in.GodStavka = QStringLiteral("14,5");
         in.Srok = QStringLiteral("12");
         in.Data = D("15.01.2019");
-        in.SelIndex = 0;
         e.ButtonRaschet(in);
         const std::vector<double> platez = e.GraphProcent.Platez;
 
@@ -843,10 +856,10 @@ private slots:
         other.GodStavka = QStringLiteral("10");
         other.Srok = QStringLiteral("24");
         other.Data = D("01.02.2019");
-        other.SelIndex = 0;
-        view.Fail = true;
-        QVERIFY_THROWS_EXCEPTION(tError, e.ButtonRaschet(other));
-        view.Fail = false;
+        // After the catalogue's rows are written.
+        s.Port.FailAtStatement = s.Port.Statements + 6;
+        QVERIFY_THROWS_EXCEPTION(tDbError, e.ButtonRaschet(other));
+        s.Port.FailAtStatement = 0;
         QCOMPARE(e.SelNumKredit, 1);
         QCOMPARE(s.Kredit.fNumKredit, 1);
         QCOMPARE(e.GraphProcent.Srok, 12);
@@ -855,28 +868,24 @@ private slots:
         e.VnestiDosr(D("10.03.2019"), QStringLiteral("1000"), 1, false);
         const QStringList shown = CsvExportLines(s.Kredit);
         auto dosrOf = [&](int num) {
-            tCommandScope scope(*s.Db);
+            tPortScope scope(s.Port);
             QStringList out;
-            for (const tStoredPlatez& r : s.Store->ReadDosrPlatez(num))
+            for (const tStoredPlatez& r : s.Port.ReadDosrPlatez(num))
                 out << FormatDate(r.Item.lDataNS) + QLatin1Char(' ') + FormatFixed(r.Item.lEzemesPlatez, 2);
             return out;
         };
         QCOMPARE(dosrOf(1), QStringList{QStringLiteral("10.03.2019 1000.00")});
         QCOMPARE(dosrOf(2), QStringList());
-        {
-            tCommandScope scope(*s.Db);
-            QCOMPARE(s.Store->CountKredit(), 1);
-            QVERIFY(s.Store->ReadAllPlatez(2).empty());
-        }
+        QCOMPARE(s.Port.CountKredit(), 1);
+        QVERIFY(s.Port.ReadAllPlatez(2).empty());
         // The next new loan is number 2 and inherits nothing.
-        other.SelIndex = 0;
         QCOMPARE(e.ButtonRaschet(other).Number, 2);
         QCOMPARE(s.Kredit.CountDosrDo(s.Kredit.PlatezCount()), 0);
         QCOMPARE(dosrOf(2), QStringList());
         // Loan 1 loaded again shows its repayment.
         tKreditInput again;
         e.SelectKredit(1, again);
-        e.ButtonRaschet(again);
+        e.ButtonRaschet(again, 1);
         QCOMPARE(CsvExportLines(s.Kredit), shown);
     }
 

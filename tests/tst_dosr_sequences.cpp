@@ -62,7 +62,6 @@ private slots:
         in.GodStavka = FormatFixedLocale(Currency::FromRaw(int64_t(R(1, 4000)) * 100), 2);
         in.Srok = QString::number(R(1, 240));
         in.Data = EncodeDate(R(2000, 2030), R(1, 12), R(1, 28));
-        in.SelIndex = 0;
         e.ButtonRaschet(in);
 
         QString story = QStringLiteral("%1 at %2 for %3 from %4;").arg(in.Summa, in.GodStavka, in.Srok, FormatDate(in.Data));
@@ -124,8 +123,9 @@ private slots:
             if (k.GetTest(i)) return;   // test payments are not stored
         const QStringList before = CsvExportLines(k);
         tKreditInput again;
-        e.SelectKredit(e.SelNumKredit, again);
-        e.ButtonRaschet(again);
+        const int n = e.SelNumKredit;
+        e.SelectKredit(n, again);
+        e.ButtonRaschet(again, n);
         QCOMPARE(CsvExportLines(k), before);
     }
 };

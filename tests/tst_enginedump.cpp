@@ -36,7 +36,7 @@ private slots:
         QTest::addColumn<bool>("database");
         QTest::addColumn<int>("count");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("300 loans in memory") << false << 300 << QByteArray("b6a7b108664c86719ea5f5278b5171f1c70e38eea6683b5bd855b0c8ac7b2270");
+        QTest::newRow("300 loans in memory") << false << 300 << QByteArray("a2e9d0119e9a9a8aaaa4ab68f65191a067a75388410bdcab167b4861d6ecf5df");
         QTest::newRow("30 loans in one database") << true << 30 << QByteArray("569f5a82676c9caadcb590bdd8cd47695fb32fbf5fbeabf5b40992ba0287b8a5");
     }
     void the_dump_is_unchanged()

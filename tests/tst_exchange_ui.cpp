@@ -115,7 +115,7 @@ private slots:
         tUiFixture fx;
         QCOMPARE(fx.Start(), QString());
         fx.WorkedLoan();
-        fx.Main->EngineCommand([&] { fx.Engine().VnestiDosr(D("10.02.2019"), QStringLiteral("100"), 1, false); });
+        fx.Engine().VnestiDosr(D("10.02.2019"), QStringLiteral("100"), 1, false);
         fx.Select(1);
         QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->currentIndex(), 1);
         const QStringList loan1 = LoanRows(fx, 1);

@@ -279,7 +279,7 @@ private slots:
         tUiFixture fx;
         fx.Start();
         fx.Raschet(QStringLiteral("100000"), QStringLiteral("14,5"), QStringLiteral("12"), QDate(2019, 1, 15));
-        fx.Main->EngineCommand([&] { fx.Engine().VnestiDosr(Day(2019, 2, 10), QStringLiteral("50000"), 1, false); });
+        fx.Engine().VnestiDosr(Day(2019, 2, 10), QStringLiteral("50000"), 1, false);
         const int lines = fx.Model()->ShownCount();
         const QString last = fx.Text(lines, 1);
         RunDialog(fx, [&](TFormDosr* d) {

@@ -93,7 +93,7 @@ void ThreeLoans(tUiFixture& fx)
     for (const char* summa : {"1000", "2000", "3000"}) {
         fx.Select(0);
         fx.Raschet(QString::fromLatin1(summa), QStringLiteral("14,5"), QStringLiteral("12"), QDate(2019, 1, 15));
-        fx.Main->EngineCommand([&] { fx.Engine().VnestiDosr(D("20.03.2019"), QStringLiteral("100"), 1, false); });
+        fx.Engine().VnestiDosr(D("20.03.2019"), QStringLiteral("100"), 1, false);
     }
 }
 
@@ -173,7 +173,7 @@ private slots:
         QVERIFY(fx.Get<QCheckBox>("CheckBoxCopyKredit")->isEnabled());
         // The next repayment lands on the loan on screen and nowhere else.
         const QStringList other = Tables(fx, 3 - mainAfter);
-        fx.Main->EngineCommand([&] { fx.Engine().VnestiDosr(D("20.04.2019"), QStringLiteral("50"), 1, false); });
+        fx.Engine().VnestiDosr(D("20.04.2019"), QStringLiteral("50"), 1, false);
         QCOMPARE(Tables(fx, 3 - mainAfter), other);
         QVERIFY(Tables(fx, mainAfter).filter(QStringLiteral("20.04.2019")).size() >= 1);
         VERIFY_NO_SURPRISES(fx);

@@ -23,8 +23,7 @@ struct tLoan {
         in.GodStavka = QStringLiteral("14,5");
         in.Srok = QStringLiteral("12");
         in.Data = D("15.01.2019");
-        in.SelIndex = index;
-        e().ButtonRaschet(in);
+        e().ButtonRaschet(in, index);
     }
 };
 

@@ -103,7 +103,7 @@ private slots:
         // Loan 1, the worked loan, with a stored repayment that shortens the
         // term; then loan 2 on screen.
         fx.WorkedLoan();
-        fx.Main->EngineCommand([&] { fx.Engine().VnestiDosr(D("20.03.2019"), QStringLiteral("100"), 1, false); });
+        fx.Engine().VnestiDosr(D("20.03.2019"), QStringLiteral("100"), 1, false);
         const tShown loan1 = Shown(fx);
         QCOMPARE(loan1.Grid.size(), 13);   // twelve months and the repayment's own line
         fx.Select(0);
@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(Tables(fx, 2), stored2);
 
         // A repayment now goes to loan 1 and nowhere else.
-        fx.Main->EngineCommand([&] { fx.Engine().VnestiDosr(D("20.04.2019"), QStringLiteral("50"), 1, false); });
+        fx.Engine().VnestiDosr(D("20.04.2019"), QStringLiteral("50"), 1, false);
         QCOMPARE(fx.StoredDosr(1), 2);
         QCOMPARE(fx.StoredDosr(2), 0);
         QCOMPARE(Tables(fx, 2), stored2);

@@ -170,14 +170,10 @@ private slots:
     void status_text_follows_the_payoff_flag()
     {
         tKredit k;
-        tFakeView view;
-        k.SetView(&view);
         k.SetPogashen(true);
-        QCOMPARE(view.Status, QStringLiteral("Кредит погашен"));
-        QVERIFY(!view.DosrEnabled);
+        QCOMPARE(tKredit::StatusText(k.GetPogashen()), QStringLiteral("Кредит погашен"));
         k.SetPogashen(false);
-        QCOMPARE(view.Status, QStringLiteral("Кредит в процессе погашения"));
-        QVERIFY(view.DosrEnabled);
+        QCOMPARE(tKredit::StatusText(k.GetPogashen()), QStringLiteral("Кредит в процессе погашения"));
     }
 
     void balances_and_the_last_principal()

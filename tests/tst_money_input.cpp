@@ -29,7 +29,6 @@ struct tLoan {
         in.GodStavka = QStringLiteral("14,5");
         in.Srok = QStringLiteral("12");
         in.Data = D("15.01.2019");
-        in.SelIndex = 0;
         return s.Engine->ButtonRaschet(in);
     }
     std::vector<tStoredPlatez> Stored()

@@ -66,8 +66,8 @@ private slots:
         fx.Get<QLineEdit>("EditKreditName")->setText(QStringLiteral("Ремонт: кухня"));
         fx.WorkedLoan();
         // A stored and a test repayment: the grid's marks for both.
-        fx.Main->EngineCommand([&] { fx.Engine().VnestiDosr(D("12.02.2019"), QStringLiteral("100"), 1, false); });
-        fx.Main->EngineCommand([&] { fx.Engine().VnestiDosr(D("17.06.2019"), QStringLiteral("50"), 0, true); });
+        fx.Engine().VnestiDosr(D("12.02.2019"), QStringLiteral("100"), 1, false);
+        fx.Engine().VnestiDosr(D("17.06.2019"), QStringLiteral("50"), 0, true);
         QStringList asked;
         const QString path = fx.Dir.filePath(QStringLiteral("out.pdf"));
         fx.Main->SetFileChooser([&](bool save, const QString& folder, const QString& proposed) {

@@ -47,7 +47,7 @@ QPushButton* ButtonDel(const tUiFixture& fx)
 void TwoLoans(tUiFixture& fx)
 {
     fx.WorkedLoan();
-    fx.Main->EngineCommand([&] { fx.Engine().VnestiDosr(D("01.03.2019"), QStringLiteral("100"), 1, false); });
+    fx.Engine().VnestiDosr(D("01.03.2019"), QStringLiteral("100"), 1, false);
     fx.Select(0);
     fx.Raschet(QStringLiteral("2000"), QStringLiteral("14,5"), QStringLiteral("12"), QDate(2019, 1, 15));
 }

@@ -33,9 +33,7 @@ struct tLoanFixture {
         in.Srok = srok;
         in.Data = D(data);
         in.Name = name;
-        in.SelIndex = selIndex;
-        in.Copy = copy;
-        return e().ButtonRaschet(in);
+        return e().ButtonRaschet(in, selIndex, copy);
     }
 };
 
@@ -283,7 +281,7 @@ private slots:
             f.store().UpdatePlatezOstatok(1, 5, Currency());
         }
         in.Name = QStringLiteral("Ипотека");
-        const tRaschetResult r = f.e().ButtonRaschet(in);
+        const tRaschetResult r = f.e().ButtonRaschet(in, 1);
         QVERIFY(!r.Stored);
         tPortScope scope(*f.s.Store);
         QCOMPARE(f.store().CountKredit(), 2);

@@ -36,7 +36,6 @@ struct tLoan {
         in.GodStavka = QStringLiteral("14,5");
         in.Srok = QString::fromLatin1(srok);
         in.Data = D(data);
-        in.SelIndex = 0;
         s.Engine->ButtonRaschet(in);
     }
     QString LogLine(const QString& prefix) const
@@ -206,8 +205,9 @@ private slots:
             QCOMPARE(stored, sortedShape);
         }
         tKreditInput again;
-        e.SelectKredit(e.SelNumKredit, again);
-        e.ButtonRaschet(again);
+        const int n = e.SelNumKredit;
+        e.SelectKredit(n, again);
+        e.ButtonRaschet(again, n);
         QCOMPARE(Shape(k), shape);
         // The same amounts, to a kopeck: the shadow account books a period
         // again each time it is computed, and a reload computes the periods

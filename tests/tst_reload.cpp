@@ -75,7 +75,6 @@ tLoanPlan MakePlan(uint64_t seed)
     p.Input.GodStavka = FormatFixedLocale(Currency::FromRaw(int64_t(R(1, 4000)) * 100), 2);
     p.Input.Srok = QString::number(R(1, 360));
     p.Input.Data = EncodeDate(R(2000, 2030), R(1, 12), R(1, 28));
-    p.Input.SelIndex = 0;
     p.Bank = R(0, 1) == 1;
 
     const auto m = Open(p);
@@ -202,7 +201,7 @@ void Reload(tMemorySession& m)
 {
     tKreditInput in;
     m.Engine->SelectKredit(1, in);
-    m.Engine->ButtonRaschet(in);
+    m.Engine->ButtonRaschet(in, 1);
 }
 
 std::vector<size_t> Shuffled(size_t n, uint64_t seed)

@@ -217,12 +217,17 @@ void TFormDosr::ButtonVnestiClick()
             // The engine checks the date against the loan: before the issue,
             // after the term or after the schedule's last payment.
             const TDateTime date = TypedDate();
-            const auto vnesti = [&] {
-                e.VnestiDosr(date, fEditSumma->text(), fMetod->checkedId(), fCheckBoxTestPlatez->isChecked());
-            };
-            if (RunCommand) RunCommand(vnesti);
-            else vnesti();
+            // Asked before the command starts; a declined amount still ends
+            // with the recalculation and the dialog closed.
+            bool declined = false;
+            const tDosrOutcome outcome =
+                e.VnestiDosr(date, fEditSumma->text(), fMetod->checkedId(), fCheckBoxTestPlatez->isChecked(),
+                             [this, &declined](const QString& question) {
+                                 declined = !Boxes::AskOkCancel(this, question);
+                                 return !declined;
+                             });
             done = true;
+            if (outcome.Kind == tDosrOutcome::tKind::Refused && !declined) Boxes::Warning(this, outcome.Message);
         } catch (const tInputError& refused) {
             // A refused input is a warning; the dialog stays open.
             Boxes::Warning(this, refused.Message());
@@ -295,12 +300,8 @@ bool TFormDosr::VnestiSeries(tEngine& e)
         a = e.SeriesWhatIf(s);
     }
     if (!Boxes::AskOkCancel(this, SeriesText(s, a) + QStringLiteral("\nВнести?"))) return false;
-    const auto vnesti = [&] {
-        const tWaitCursor wait;
-        e.VnestiSeries(s);
-    };
-    if (RunCommand) RunCommand(vnesti);
-    else vnesti();
+    const tWaitCursor wait;
+    e.VnestiSeries(s);
     return true;
 }
 

@@ -51,10 +51,6 @@ public:
     // "Внести" (also Enter in the amount field).
     void ButtonVnestiClick();
 
-    // How an engine command runs (the main window puts back what a failed
-    // one told it); by default it just runs.
-    std::function<void(const std::function<void()>&)> RunCommand;
-
     // "Сравнить": both methods for the date and amount, in a box.
     void ButtonCompareClick();
     // The payoff line follows the typed date.

@@ -49,8 +49,6 @@ tKreditInput TFormMain::ReadInputs() const
     const QDate data = fEditDataOform->Date();
     in.Data = data.isValid() ? FromQDate(data) : TDateTime();
     in.Name = fEditKreditName->text();
-    in.SelIndex = fComboBoxSelKredit->currentIndex();
-    in.Copy = fCheckBoxCopyKredit->isChecked();
     return in;
 }
 
@@ -76,39 +74,15 @@ void TFormMain::UpdateDosrActions()
     fNAddDosr->setEnabled(fDosrAllowed);
 }
 
-void TFormMain::EngineCommand(const std::function<void()>& command)
-{
-    tEngine& e = *fSession->Engine;
-    const int32_t sel = e.SelNumKredit;
-    const QString status = fStatusText->text();
-    const QStringList log = fLogLines;
-    const bool engineDosr = fEngineDosr;
-    try {
-        command();
-    } catch (...) {
-        // The engine put the loan back; the window puts back what the
-        // command had already told it.
-        e.SelNumKredit = sel;
-        fStatusText->setText(status);
-        LogClear();
-        for (const QString& line : log) LogOut(line);
-        fEngineDosr = engineDosr;
-        UpdateDosrActions();
-        throw;
-    }
-}
-
 // --- IKreditView ---
 
 void TFormMain::LogClear()
 {
-    fLogLines.clear();
     fLogOut->clear();
 }
 
 void TFormMain::LogOut(const QString& line)
 {
-    fLogLines << line;
     fLogOut->appendPlainText(line);
 }
 void TFormMain::SetStatusText(const QString& text) { fStatusText->setText(text); }
@@ -204,12 +178,12 @@ void TFormMain::NDeletePlatezClick()
         // never stored and goes without a question.
         const tKredit& k = fSession->Engine->Kredit();
         if (!k.GetTest(i)) {
-            const Currency summa = k.PlatezMetod(i) == RowClass::Merged ? tEngine::ReadDopoln(k.GetDopoln(i)) : k.GetEzemesPlatez(i);
+            const Currency summa = tEngine::DosrAmount(k.GetPlatez(i));
             const QString question = QStringLiteral("Удалить досрочный платеж %1 от %2?")
                                          .arg(FormatCurrency2(summa), FormatDate(k.GetDataWS(i)));
             if (!Boxes::AskDestructive(this, question, QStringLiteral("Удалить"))) return;
         }
-        EngineCommand([this, i] { fSession->Engine->DeletePlatez(i); });
+        fSession->Engine->DeletePlatez(i);
     });
 }
 
@@ -220,7 +194,8 @@ void TFormMain::NConvertToPostClick()
     Guarded(this, [this] {
         const int i = PopupTarget(true);
         fPopupRow = -1;
-        if (i > 0) EngineCommand([this, i] { fSession->Engine->ConvertToPost(i); });
+        if (i > 0)
+            fSession->Engine->ConvertToPost(i, [this](const QString& q) { return Boxes::AskOkCancel(this, q); });
     });
 }
 
@@ -241,17 +216,8 @@ void TFormMain::ComboBoxSelKreditChange(int index)
     UpdateDosrActions();
     Guarded(this, [this, index] {
         RequireEngine();
-        tEngine& e = *fSession->Engine;
-        const int32_t sel = e.SelNumKredit;
         tKreditInput input = ReadInputs();
-        try {
-            e.SelectKredit(index, input);
-        } catch (...) {
-            // The selection names the loan the engine still holds.
-            e.SelNumKredit = sel;
-            fSession->Kredit.fNumKredit = sel;
-            throw;
-        }
+        fSession->Engine->SelectKredit(index, input);
         WriteInputs(input);
         ApplyInputsRule();
     });
@@ -263,7 +229,7 @@ void TFormMain::OpenStoredKredit(int index)
     tEngine& e = *fSession->Engine;
     tKreditInput input;
     try {
-        EngineCommand([&] { input = e.OpenKredit(index); });
+        input = e.OpenKredit(index);
     } catch (...) {
         // Memory still holds the loan shown before: the list names it again.
         fComboBoxSelKredit->setCurrentIndex(e.SelNumKredit > 0 ? e.SelNumKredit : -1);
@@ -306,22 +272,28 @@ void TFormMain::ButtonRaschetClick()
         RequireEngine();
         tKreditInput input = ReadInputs();
         input.Data = FromQDate(fEditDataOform->CheckedDate(QStringLiteral("Дата оформления")));
-        tRaschetResult result;
-        EngineCommand([&] { result = fSession->Engine->ButtonRaschet(input); });
-        if (result.Stored) {
-            fComboBoxSelKredit->addItem(result.NewItemText);
-            fComboBoxSelKredit->setCurrentIndex(fComboBoxSelKredit->count() - 1);
-            // The copy is made: the next "Расчет" recalculates it instead of
-            // storing one more.
-            fCheckBoxCopyKredit->setChecked(false);
-        }
-        // A new name shows at once, in both lists.
-        if (!result.RenamedItemText.isEmpty()) {
-            fComboBoxSelKredit->setItemText(result.Number, result.RenamedItemText);
-            if (fFormKS) fFormKS->KreditRenamed(result.Number, result.RenamedItemText);
-        }
-        LoanShown();
+        const tRaschetResult result =
+            fSession->Engine->ButtonRaschet(input, fComboBoxSelKredit->currentIndex(), fCheckBoxCopyKredit->isChecked(),
+                                            [this](const QString& q) { return Boxes::AskOkCancel(this, q); });
+        KreditCalculated(result);
     });
+}
+
+void TFormMain::KreditCalculated(const tRaschetResult& result)
+{
+    if (result.Stored) {
+        fComboBoxSelKredit->addItem(result.NewItemText);
+        fComboBoxSelKredit->setCurrentIndex(fComboBoxSelKredit->count() - 1);
+        // The copy is made: the next "Расчет" recalculates it instead of
+        // storing one more.
+        fCheckBoxCopyKredit->setChecked(false);
+    }
+    // A new name shows at once, in both lists.
+    if (!result.RenamedItemText.isEmpty()) {
+        fComboBoxSelKredit->setItemText(result.Number, result.RenamedItemText);
+        if (fFormKS) fFormKS->KreditRenamed(result.Number, result.RenamedItemText);
+    }
+    LoanShown();
 }
 
 void TFormMain::ButtonAddDosrClick()

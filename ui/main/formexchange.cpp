@@ -165,18 +165,20 @@ void TFormMain::NFromCSVClick()
         if (!read || !chosen) return;
     }
     // Always a new loan: the list goes to "Создать новый кредит" through
-    // its own handler before the inputs change, so a selected stored loan
-    // is neither renamed nor recalculated with the imported parameters.
+    // its own handler first, so the window shows a new loan's inputs, which
+    // then read as the file's.
     fComboBoxSelKredit->setCurrentIndex(0);
     ComboBoxSelKreditChange(0);
     if (!fSession->EngineReady() || fSession->Engine->SelNumKredit != 0 || fComboBoxSelKredit->currentIndex() != 0)
         return;
-    fEditKreditName->setText(p.Name);
-    fEditSumm->setText(p.Summa);
-    fEditGodStavka->setText(p.GodStavka);
-    fEditDataOform->SetDate(ToQDate(p.Data));
-    fEditSrok->setText(p.Srok);
-    ButtonRaschetClick();
+    const tKreditInput input{p.Summa, p.GodStavka, p.Srok, p.Data, p.Name};
+    WriteInputs(input);
+    tBusy busy(fBusy);
+    if (!busy.Owner()) return;
+    Guarded(this, [this, &input] {
+        tEngine& e = *fSession->Engine;
+        KreditCalculated(e.NewKredit(e.ReadParams(input), input.Name));
+    });
 }
 
 void TFormMain::NLoadCalendarClick()
@@ -207,7 +209,7 @@ void TFormMain::ShowWithNewCalendar()
     if (n <= 0) return;
     const QString status = fStatusText->text();
     // As the list and velmora-calc show open a stored loan: nothing stored.
-    EngineCommand([&e, n] { e.OpenKredit(n); });
+    e.OpenKredit(n);
     // The selection cleared the status bar; it still tells of the load.
     SetStatusText(status);
 }

@@ -428,7 +428,6 @@ void TFormMain::CreateWindows()
 {
     tSession* s = fSession.get();
     fFormDosr = std::make_unique<TFormDosr>(this, s);
-    fFormDosr->RunCommand = [this](const std::function<void()>& command) { EngineCommand(command); };
     fFormAbout = std::make_unique<TFormAbout>(this, s);
     fFormNastr = std::make_unique<TFormNastr>(this, s);
     fFormGraph = std::make_unique<TFormGraph>(this, s);

@@ -36,6 +36,7 @@ class TStringGridGrafic;
 class tScheduleModel;
 class tSession;
 struct tKreditInput;
+struct tRaschetResult;
 
 class TFormMain : public QMainWindow, public IKreditView {
     Q_OBJECT
@@ -108,11 +109,6 @@ public:
     // The start-up check is still running (tests wait for it).
     bool StartupCheckRunning() const { return fStartupCheck != nullptr; }
 
-    // Runs one engine command; when it fails, the loan number, the status
-    // text, the log and the repayment button are put back as they were
-    // before it, and the error passes on.
-    void EngineCommand(const std::function<void()>& command);
-
     // IKreditView
     void LogClear() override;
     void LogOut(const QString& line) override;
@@ -182,6 +178,9 @@ private:
     // A loan's schedule is on screen (after "Расчет" or its selection):
     // repayments, export and the dialog follow it.
     void LoanShown();
+    // "Расчет" or the import computed a loan: the list, the copy box and
+    // the other windows follow.
+    void KreditCalculated(const tRaschetResult& result);
     tKreditInput ReadInputs() const;
     void WriteInputs(const tKreditInput& input);
     // Row `row` of the live schedule still is an early row the pop-up may
@@ -229,8 +228,6 @@ private:
     QTimer* fSignalTimer = nullptr;
     QElapsedTimer fSignalWaited;
     bool fMainLoopRunning = false;
-    // The log's lines as the engine wrote them, to put back after a failure.
-    QStringList fLogLines;
 
     QWidget* fCentral = nullptr;
     QLabel* fLabelSelKredit = nullptr;
