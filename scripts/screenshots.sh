@@ -11,18 +11,24 @@
 # (nastr.png) and the about box (about.png); a loan issued 01.12.2026 and
 # the dialog with 10.01.2027 typed into its date (dosr-typed.png) and a
 # payment date typed, whose payoff line tells both sums
-# (dosr-payoff.png). Last, a second start on a 1366x768 screen with the
-# worked loan (main-1366x768.png, the whole screen).
+# (dosr-payoff.png). Then a second start on a 1366x768 screen with the
+# worked loan (main-1366x768.png, the whole screen). Last, a third start
+# there: a monthly series of repayments in the dialog (dosr-series.png) and
+# the question before it goes in (dosr-series-question.png), the goal dialog
+# (goal.png), its answer (goal-answer.png) and the dialog filled with it
+# (dosr-goal-filled.png), the print preview (print-preview.png), and the
+# first page of the loan's PDF (pdf-page.png, written by velmora-calc).
 #
 # Every wait is for a condition: a window that shows up or goes away, or a
 # window whose picture has stopped changing; the short sleeps between
 # retries only pace the polling.
-# Needs Xvfb, xdotool, xwd (x11-apps) and netpbm (scripts/install-deps.sh).
+# Needs Xvfb, xdotool, xwd (x11-apps), netpbm and pdftoppm (poppler-utils;
+# scripts/install-deps.sh).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/docs/screenshots"
 build="${BUILD_DIR:-$root/build}"
-[ -x "$build/velmora" ] || cmake --build "$build" --target velmora
+[ -x "$build/velmora" ] && [ -x "$build/velmora-calc" ] || cmake --build "$build" --target velmora velmora-calc
 
 work=$(mktemp -d)
 cleanup() {
