@@ -11,18 +11,24 @@
 # (nastr.png) and the about box (about.png); a loan issued 01.12.2026 and
 # the dialog with 10.01.2027 typed into its date (dosr-typed.png) and a
 # payment date typed, whose payoff line tells both sums
-# (dosr-payoff.png). Last, a second start on a 1366x768 screen with the
-# worked loan (main-1366x768.png, the whole screen).
+# (dosr-payoff.png). Then a second start on a 1366x768 screen with the
+# worked loan (main-1366x768.png, the whole screen). Last, a third start
+# there: a monthly series of repayments in the dialog (dosr-series.png) and
+# the question before it goes in (dosr-series-question.png), the goal dialog
+# (goal.png), its answer (goal-answer.png) and the dialog filled with it
+# (dosr-goal-filled.png), the print preview (print-preview.png), and the
+# first page of the loan's PDF (pdf-page.png, written by velmora-calc).
 #
 # Every wait is for a condition: a window that shows up or goes away, or a
 # window whose picture has stopped changing; the short sleeps between
 # retries only pace the polling.
-# Needs Xvfb, xdotool, xwd (x11-apps) and netpbm (scripts/install-deps.sh).
+# Needs Xvfb, xdotool, xwd (x11-apps), netpbm and pdftoppm (poppler-utils;
+# scripts/install-deps.sh).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/docs/screenshots"
 build="${BUILD_DIR:-$root/build}"
-[ -x "$build/velmora" ] || cmake --build "$build" --target velmora
+[ -x "$build/velmora" ] && [ -x "$build/velmora-calc" ] || cmake --build "$build" --target velmora velmora-calc
 
 work=$(mktemp -d)
 cleanup() {
@@ -120,18 +126,22 @@ title="Кредитный калькулятор  Вельмора"
 popup_shown() { [ "$(xdotool search --onlyvisible --class velmora 2>/dev/null | wc -l)" -gt 1 ]; }
 tooltip_gone() { ! popup_shown; }
 
-# The worked loan: into the name field (it spans the window), then on
-# through the inputs; a date is typed without its full stops over the
-# date the field selects when Tab reaches it. Log, grid, then "Расчет".
-worked_loan() {
+# A loan on a first start: into the name field (it spans the window), the
+# name typed over when one is given, then on through the inputs; a date is
+# typed without its full stops over the date the field selects when Tab
+# reaches it. Log, grid, then "Расчет".
+first_loan() { # amount rate date term [name]
   xdotool mousemove --window "$main" 400 58 click 1
-  keys Tab ctrl+a; text 1000
-  keys Tab ctrl+a; text 14,5
-  keys Tab; text 15012019
-  keys Tab ctrl+a; text 12
+  if [ -n "${5:-}" ]; then keys ctrl+a; text "$5"; fi
+  keys Tab ctrl+a; text "$1"
+  keys Tab ctrl+a; text "$2"
+  keys Tab; text "$3"
+  keys Tab ctrl+a; text "$4"
   keys Tab Tab Tab space
   settle "$main"
 }
+# The worked loan.
+worked_loan() { first_loan 1000 14,5 15012019 12; }
 
 start 1280x1024x24
 worked_loan
@@ -275,5 +285,70 @@ start 1366x768x24
 worked_loan
 grab root "$out/main-1366x768.png"
 stop
+
+# Regular repayments, the goal question, the print preview and a PDF page,
+# on the laptop's screen: "Ипотека", 1 500 000 at 11,9 % for 240 months
+# from 15.01.2019.
+start 1366x768x24
+first_loan 1500000 11,9 15012019 240 Ипотека
+# "+ Досрочный платеж": 5 000 from 15.02.2019 every month up to the
+# schedule's end ("до" starts there), shortening the term (dosr-series.png);
+# "Внести" asks first: how many, the new end, the saving
+# (dosr-series-question.png, answered "Отмена": the dialog stays).
+keys Tab space
+dialog=$(find_window "^Досрочный платеж$")
+text 15022019
+keys Tab ctrl+a; text 5000
+# The method's checked item, the second by an arrow; the test box; the
+# list "Повторять:", its next item by an arrow, without its popup.
+keys Tab Down Tab Tab Down
+grab "$dialog" "$out/dosr-series.png"
+# "до", then "Внести".
+keys Tab Tab space
+question=$(find_box)
+grab "$question" "$out/dosr-series-question.png"
+keys Escape
+wait_until 30 "closing of the question" gone_box
+# "Подобрать…" from 20.02.2025 (a click on the date selects all of it;
+# from the date on: the amount, the method, the test box, the list, "до",
+# "Внести", "Сравнить", "Подобрать…"): the loan paid off by 15.01.2028
+# (goal.png); the answer (goal-answer.png), "OK" fills the dialog
+# (dosr-goal-filled.png).
+xdotool mousemove --window "$dialog" 60 18 click 1
+text 20022025
+keys Tab Tab Tab Tab Tab Tab Tab Tab space
+goal=$(find_window "^Подобрать досрочный платеж$")
+xdotool mousemove --window "$goal" 190 40 click 1
+text 15012028
+grab "$goal" "$out/goal.png"
+# "Подобрать" (8,86 in the window); the search may take a while.
+xdotool mousemove --window "$goal" 60 98 click 1
+wait_until 300 "answer to the goal" box_shown
+grab "$(find_box)" "$out/goal-answer.png"
+keys Return
+wait_gone "^Подобрать досрочный платеж$"
+grab "$dialog" "$out/dosr-goal-filled.png"
+# The focus is back on "Подобрать…": two before it is "Внести"; its
+# question answered "OK" enters the series.
+keys shift+Tab shift+Tab space
+question=$(find_box)
+keys Return
+wait_until 300 "entry of the series" gone "^Досрочный платеж$"
+settle "$main"
+# "Файл" > "Печать…" by the keyboard: the first menu, its fourth item
+# (the separator is skipped); the preview of the schedule's pages
+# (print-preview.png).
+keys alt Down Down Down Down Return
+preview=$(find_window "^Печать графика платежей$")
+grab "$preview" "$out/print-preview.png"
+keys Escape
+wait_gone "^Печать графика платежей$"
+stop
+# The same loan's first page as "Сохранить в PDF…" writes it, by
+# velmora-calc on the program folder the windows left (pdf-page.png).
+QT_QPA_PLATFORM=offscreen "$build/velmora-calc" pdf 1 "$work/schedule.pdf" --dir "$work/prog"
+pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$work/schedule.pdf" "$work/page"
+cp "$work/page.png" "$out/pdf-page.png"
 echo "Saved procent-tooltip.png, main.png, dosr.png, charts.png, ks.png, ks-delete.png, nastr.png, about.png, dosr-typed.png," \
-  "dosr-payoff.png and main-1366x768.png in $out"
+  "dosr-payoff.png, main-1366x768.png, dosr-series.png, dosr-series-question.png, goal.png, goal-answer.png," \
+  "dosr-goal-filled.png, print-preview.png and pdf-page.png in $out"

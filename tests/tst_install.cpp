@@ -74,6 +74,7 @@ private slots:
     void the_desktop_entry_passes_desktop_file_validate();
     void the_metainfo_passes_appstreamcli_validate();
     void an_install_tree_is_complete_and_passes_appstreamcli_validate_tree();
+    void every_picture_is_made_by_the_screenshot_script_and_named_in_the_readme();
 };
 
 void tst_Install::the_desktop_entry_passes_desktop_file_validate()
@@ -152,6 +153,28 @@ void tst_Install::an_install_tree_is_complete_and_passes_appstreamcli_validate_t
     // The tree as a software centre reads it: metainfo, desktop entry and icon together.
     const tTool r = Run(tool, {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), QStringLiteral("--explain"), root.path()});
     QVERIFY2(r.Status == 0, qPrintable(r.Output));
+}
+
+// A picture put in by hand goes stale when the windows change: each one is
+// the script's output, and the README tells what it shows; a picture the
+// README shows is kept.
+void tst_Install::every_picture_is_made_by_the_screenshot_script_and_named_in_the_readme()
+{
+    const QString script = ReadText(QStringLiteral(SOURCE_DIR "/scripts/screenshots.sh"));
+    const QString readme = ReadText(QStringLiteral(SOURCE_DIR "/README.md"));
+    QVERIFY(!script.isEmpty() && !readme.isEmpty());
+    const QDir shots(QStringLiteral(SOURCE_DIR "/docs/screenshots"));
+    const QStringList pictures = shots.entryList({QStringLiteral("*.png")}, QDir::Files);
+    QVERIFY(!pictures.isEmpty());
+    for (const QString& name : pictures) {
+        QVERIFY2(script.contains(QStringLiteral("\"$out/") + name + QLatin1Char('"')), qPrintable(name + " has no step in screenshots.sh"));
+        QVERIFY2(readme.contains(QLatin1Char('`') + name + QLatin1Char('`')), qPrintable(name + " is not described in README.md"));
+    }
+    static const QRegularExpression shown(QStringLiteral("\\]\\(docs/screenshots/([^)]+)\\)"));
+    for (auto it = shown.globalMatch(readme); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        QVERIFY2(pictures.contains(name), qPrintable(name + " is shown in README.md but missing"));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Install)
