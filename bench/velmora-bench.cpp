@@ -1,14 +1,24 @@
 // Prints how long "Расчет" takes for new loans of growing terms, and how long
 // a full recalculation with many early repayments takes, database included.
 //
-//   raschet months=N ms=T us_per_row=U
-//   raschetfull months=360 dosr=K ms=T
+//   raschet months=N ms=T us_per_row=U pages=P writes=W
+//   raschetfull months=360 dosr=K ms=T pages=P writes=W
 //
-// and what the engine alone takes for a new loan's schedule (the shadow
-// account included) on the in-memory store:
+// (a new loan in a folder that holds one loan already; pages: the database
+// pages the command wrote, by the process's own write counter; writes: the
+// write calls, each a wait on the disk, as the file is opened with forced
+// writes), and what
+// the engine alone takes for a new loan's schedule (the shadow account
+// included) on the in-memory store:
 //
-//   engine months=360 us=T
-//   engine months=6000 us_per_row=U
+//   engine months=360 us=T min=A max=B rounds=R loans=L
+//   engine months=6000 us_per_row=U min=A max=B rounds=R loans=L
+//
+// The engine figures are this thread's CPU time, so another program's load
+// shows as a wider spread rather than a wrong figure: each round computes L
+// different loans (a loan repeated would let the branch predictor learn its
+// one schedule), after a warm-up round; the figure is the median of the
+// rounds, min and max their spread.
 //
 // the same with the shipped production calendar on: the dates up to its
 // last year are looked up in it, the later ones in the projected years
@@ -25,6 +35,9 @@
 // and the borrower's answers on a 30-year loan with 24 repayments:
 //
 //   answer payoff|years|compare ms=T
+//
+// "velmora-bench engine" prints the engine's lines and the ПСК alone,
+// "velmora-bench raschet" the lines of commands on the database alone.
 
 #include "app/calendaruse.h"
 #include "app/session.h"
@@ -36,9 +49,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QFile>
+
 #include <algorithm>
 #include <functional>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -47,6 +63,33 @@ double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// CPU time this thread has run, in µs.
+double ThreadUs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+}
+
+// What this process has written so far: bytes handed to write calls, and
+// the calls (0 where the system does not count them). Not write_bytes:
+// that also counts the pages of the engine's memory-mapped lock files.
+struct tWritten {
+    qint64 Bytes = 0;
+    qint64 Calls = 0;
+};
+tWritten Written()
+{
+    tWritten w;
+    QFile f(QStringLiteral("/proc/self/io"));
+    if (!f.open(QIODevice::ReadOnly)) return w;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("wchar:")) w.Bytes = line.mid(6).trimmed().toLongLong();
+        if (line.startsWith("syscw:")) w.Calls = line.mid(6).trimmed().toLongLong();
+    }
+    return w;
 }
 
 tKreditInput Input(int months)
@@ -82,17 +125,33 @@ struct tFresh {
 struct tTiming {
     double Ms = 0;
     int Rows = 0;
+    double Pages = 0;
+    double Writes = 0;
 };
 
+// A new loan stored beside one of the same size, as in a folder in use (the
+// first loan of a new file also grows the file, once).
 tTiming TimeRaschet(int months)
 {
     tFresh f;
     tSession& s = f.S;
+    tKreditInput first = Input(months);
+    s.Engine->ButtonRaschet(first);
     tKreditInput in = Input(months);
+    int pageSize = 0;
+    {
+        tCommandScope scope(*s.Db);
+        pageSize = s.Db->PageSize();
+        scope.Commit();
+    }
+    const tWritten before = Written();
     QElapsedTimer t;
     t.start();
     s.Engine->ButtonRaschet(in);
-    return {t.nsecsElapsed() / 1e6, s.Kredit.PlatezCount()};
+    const double ms = t.nsecsElapsed() / 1e6;
+    const tWritten after = Written();
+    return {ms, s.Kredit.PlatezCount(), double(after.Bytes - before.Bytes) / pageSize,
+            double(after.Calls - before.Calls)};
 }
 
 // A 30-year loan at 9,5 % with dosr stored repayments: separate rows on
@@ -119,40 +178,60 @@ void LoanWithRepayments(tSession& s, int dosr)
     }
 }
 
-double TimeRaschetFull(int dosr)
+tTiming TimeRaschetFull(int dosr)
 {
     tFresh f;
     tSession& s = f.S;
     LoanWithRepayments(s, dosr);
+    int pageSize = 0;
+    {
+        tCommandScope scope(*s.Db);
+        pageSize = s.Db->PageSize();
+        scope.Commit();
+    }
+    const tWritten before = Written();
     QElapsedTimer t;
     t.start();
     tCommandScope scope(*s.Db);
     s.Engine->RaschetFull();
     scope.Commit();
-    return t.nsecsElapsed() / 1e6;
+    const double ms = t.nsecsElapsed() / 1e6;
+    const tWritten after = Written();
+    return {ms, s.Kredit.PlatezCount(), double(after.Bytes - before.Bytes) / pageSize,
+            double(after.Calls - before.Calls)};
 }
 
-// "Расчет" of a new loan by the engine on the in-memory store, in µs;
-// weekends for days off without a calendar.
-double TimeEngine(int months, int& rows, const tCalendar* shipped = nullptr)
+// Loan j of a round: amounts, rates and issue dates differ from loan to
+// loan. A 6000-month loan keeps a low rate (see Input).
+tKreditInput EngineInput(int months, int j)
+{
+    tKreditInput in = Input(months);
+    in.Summa = QString::number(3000000 + 137 * j);
+    if (months <= 360) in.GodStavka = QStringLiteral("%1,%2").arg(1 + (j * 7) % 20).arg((j * 13) % 100, 2, 10, QLatin1Char('0'));
+    in.Data = EncodeDate(2020 + j % 5, 1 + (j * 5) % 12, 1 + (j * 11) % 28);
+    return in;
+}
+
+// "Расчет" of a new loan by the engine on the in-memory store: this
+// thread's CPU time in µs, and the rows computed. Weekends for days off
+// without a calendar.
+double TimeEngine(const tKreditInput& input, int& rows, const tCalendar* shipped)
 {
     tOkView view;
     tSettings settings;
     settings.UseCalendar = shipped != nullptr;
-    tCalendar calendar = shipped ? *shipped : tCalendar();
     tMemoryPort port;
     tKredit k;
     k.SetSettings(&settings);
-    k.SetCalendar(&calendar);
+    k.SetCalendar(shipped);
     k.SetStore(&port);
     tEngine e(k, port, settings, view);
     e.SelNumKredit = 1;
     k.fNumKredit = 1;
-    tKreditInput in = Input(months);
-    QElapsedTimer t;
-    t.start();
+    tKreditInput in = input;
+    const double start = ThreadUs();
     e.ButtonRaschet(in);
-    const double us = t.nsecsElapsed() / 1e3;
+    const double us = ThreadUs() - start;
     rows = k.PlatezCount() - 1;
     return us;
 }
@@ -161,15 +240,30 @@ void PrintEngine(const tCalendar* shipped)
 {
     const char* name = shipped ? "engine calendar" : "engine";
     for (int months : {360, 6000}) {
-        std::vector<double> us;
-        int rows = 0;
-        const int runs = months >= 6000 ? 21 : 201;
-        for (int r = 0; r < runs; ++r) us.push_back(TimeEngine(months, rows, shipped));
-        const double m = Median(us);
+        const int loans = months >= 6000 ? 4 : 24;
+        const int rounds = months >= 6000 ? 7 : 15;
+        std::vector<tKreditInput> inputs;
+        for (int j = 0; j < loans; ++j) inputs.push_back(EngineInput(months, j));
+        std::vector<double> figures;
+        for (int r = 0; r <= rounds; ++r) {
+            double us = 0;
+            long rows = 0;
+            for (const tKreditInput& in : inputs) {
+                int n = 0;
+                us += TimeEngine(in, n, shipped);
+                rows += n;
+            }
+            // Round 0 warms the caches and the allocator up.
+            if (r > 0) figures.push_back(months == 360 ? us / loans : us / double(rows));
+        }
+        std::sort(figures.begin(), figures.end());
+        const double m = Median(figures);
         if (months == 360)
-            std::printf("%s months=%d us=%.1f\n", name, months, m);
+            std::printf("%s months=%d us=%.1f min=%.1f max=%.1f rounds=%d loans=%d\n", name, months, m,
+                        figures.front(), figures.back(), rounds, loans);
         else
-            std::printf("%s months=%d us_per_row=%.3f\n", name, months, m / rows);
+            std::printf("%s months=%d us_per_row=%.3f min=%.3f max=%.3f rounds=%d loans=%d\n", name, months, m,
+                        figures.front(), figures.back(), rounds, loans);
         std::fflush(stdout);
     }
 }
@@ -228,30 +322,47 @@ void PrintAnswers()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    PrintEngine(nullptr);
-    const tCalendar shipped = LoadShippedCalendar();
-    PrintEngine(&shipped);
-    PrintPsk();
-    // "velmora-bench engine" stops here: the engine figures alone.
-    if (argc > 1 && QByteArray(argv[1]) == "engine") return 0;
-    PrintAnswers();
+    // "velmora-bench engine": the engine figures alone; "velmora-bench
+    // raschet": the database's figures alone.
+    const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (only != "raschet") {
+        PrintEngine(nullptr);
+        const tCalendar shipped = LoadShippedCalendar();
+        PrintEngine(&shipped);
+        PrintPsk();
+        if (only == "engine") return 0;
+        PrintAnswers();
+    }
     for (int months : {12, 360, 1200, 6000}) {
         std::vector<double> ms;
+        std::vector<double> pages;
+        std::vector<double> writes;
         int rows = 0;
         const int runs = months >= 6000 ? 3 : 7;
         for (int r = 0; r < runs; ++r) {
             const tTiming t = TimeRaschet(months);
             ms.push_back(t.Ms);
+            pages.push_back(t.Pages);
+            writes.push_back(t.Writes);
             rows = t.Rows;
         }
         const double m = Median(ms);
-        std::printf("raschet months=%d ms=%.1f us_per_row=%.1f\n", months, m, m * 1000.0 / rows);
+        std::printf("raschet months=%d ms=%.1f us_per_row=%.1f pages=%.0f writes=%.0f\n", months, m,
+                    m * 1000.0 / rows, Median(pages), Median(writes));
         std::fflush(stdout);
     }
     for (int dosr : {24, 120}) {
         std::vector<double> ms;
-        for (int r = 0; r < 5; ++r) ms.push_back(TimeRaschetFull(dosr));
-        std::printf("raschetfull months=360 dosr=%d ms=%.1f\n", dosr, Median(ms));
+        std::vector<double> pages;
+        std::vector<double> writes;
+        for (int r = 0; r < 5; ++r) {
+            const tTiming t = TimeRaschetFull(dosr);
+            ms.push_back(t.Ms);
+            pages.push_back(t.Pages);
+            writes.push_back(t.Writes);
+        }
+        std::printf("raschetfull months=360 dosr=%d ms=%.1f pages=%.0f writes=%.0f\n", dosr, Median(ms),
+                    Median(pages), Median(writes));
         std::fflush(stdout);
     }
     return 0;

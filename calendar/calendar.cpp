@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QList>
 
+#include <algorithm>
+
 namespace {
 
 // The lines of the file without their line ends (CR LF or LF). A line end
@@ -112,7 +114,7 @@ void LoadCalendarFile(const QString& path, tCalendar& cal)
             item.lMesyac[m] = CleanMonth(q > 2 ? l.mid(2, q - 2) : QByteArray());
             l.remove(0, q + 1);
         }
-        cal.push_back(std::move(item));
+        AppendCalendarYear(cal, std::move(item));
     }
 }
 
@@ -139,8 +141,8 @@ TDateTime WorkingDayFrom(const tCalendar& cal, bool useCalendar, TDateTime date)
 namespace {
 
 // Whether a month's text lists day as a whole element: day 1 never matches
-// 11, 21 or 01. Read in place, without building text, as it runs for every
-// day a payment date is tried on.
+// 11, 21 or 01. Read in place, without building text: for a year added by
+// hand, which has no table.
 bool ListsDay(const QString& days, int day)
 {
     const char16_t tens = day >= 10 ? char16_t(u'0' + day / 10) : 0;
@@ -158,14 +160,68 @@ bool ListsDay(const QString& days, int day)
     return false;
 }
 
+// The days of a month's text as bits: an element counts when it is a day
+// number 1..31 written as ListsDay matches it (no leading zero, nothing
+// else), so that the table and the text always agree.
+uint32_t DaysBits(const QString& days)
+{
+    uint32_t bits = 0;
+    const qsizetype size = days.size();
+    for (qsizetype start = 0; start <= size;) {
+        qsizetype end = days.indexOf(QLatin1Char(','), start);
+        if (end < 0) end = size;
+        const qsizetype width = end - start;
+        int day = 0;
+        bool digits = width >= 1 && width <= 2 && days[start] != u'0';
+        for (qsizetype i = start; digits && i < end; ++i) {
+            digits = days[i] >= u'0' && days[i] <= u'9';
+            day = day * 10 + (days[i].unicode() - u'0');
+        }
+        if (digits && day >= 1 && day <= 31) bits |= 1u << day;
+        start = end + 1;
+    }
+    return bits;
+}
+
+// The first year of the calendar that has the number year, or nullptr. A
+// calendar read from a file lists its years in ascending order, each once:
+// the year is found by its number (at its place when the years run without
+// a gap), and a year after the last one, which every payment date of a
+// long loan asks about, costs one comparison. Any other calendar is
+// searched from its first year.
+const tCalendarItem* FindYear(const tCalendar& cal, int year)
+{
+    if (cal.empty()) return nullptr;
+    if (cal.back().Indexed && cal.back().Ascending) {
+        if (year < cal.front().lGod || year > cal.back().lGod) return nullptr;
+        const size_t at = size_t(year - cal.front().lGod);
+        if (at < cal.size() && cal[at].lGod == year) return &cal[at];
+        const auto it = std::lower_bound(cal.begin(), cal.end(), year,
+                                         [](const tCalendarItem& c, int y) { return c.lGod < y; });
+        return it != cal.end() && it->lGod == year ? &*it : nullptr;
+    }
+    for (const tCalendarItem& item : cal)
+        if (item.lGod == year) return &item;
+    return nullptr;
+}
+
 } // namespace
+
+void AppendCalendarYear(tCalendar& cal, tCalendarItem item)
+{
+    for (int m = 1; m <= 12; ++m) item.DaysOff[m] = DaysBits(item.lMesyac[m]);
+    item.DaysOff[0] = 0;
+    item.Indexed = true;
+    item.Ascending = cal.empty() || (cal.back().Indexed && cal.back().Ascending && cal.back().lGod < item.lGod);
+    cal.push_back(std::move(item));
+}
 
 bool IsVyhodnoyDay(const tCalendar& cal, bool useCalendar, TDateTime date)
 {
     if (!useCalendar) return DayOfTheWeek(date) >= 6;
     const tYMD ymd = DecodeDate(date);
-    for (const tCalendarItem& item : cal)
-        if (item.lGod == ymd.year) return ListsDay(item.lMesyac[ymd.month], ymd.day);
+    if (const tCalendarItem* item = FindYear(cal, ymd.year))
+        return item->Indexed ? (item->DaysOff[ymd.month] >> ymd.day) & 1u : ListsDay(item->lMesyac[ymd.month], ymd.day);
     // A year the file does not list yet (the file ends, or there is none
     // at all) still has its weekends and the Labor Code's holidays. Past
     // 9999 no date exists to project; a search that runs there only needs

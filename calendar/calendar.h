@@ -6,6 +6,7 @@
 #include "core/datetime.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -15,9 +16,23 @@ struct tCalendarItem {
     uint16_t lGod = 0;
     // Index 1..12 = January..December: day numbers joined by single commas.
     QString lMesyac[13];
+    // The same days as a table for the day-off test, which runs for every
+    // day a payment date is tried on: bit d of element m is set when day d
+    // of month m is off. Filled once, when the loaders add the year
+    // (AppendCalendarYear); a year whose texts are set by hand has no table
+    // (Indexed false) and is read from its texts.
+    std::array<uint32_t, 13> DaysOff {};
+    bool Indexed = false;
+    // This year and every one before it were added so, each later than the
+    // one before: the lookup may search the years by number.
+    bool Ascending = false;
 };
 
 using tCalendar = std::vector<tCalendarItem>;
+
+// Adds a year read from a file: its day-off table built from its texts.
+// Whoever changes lGod or lMesyac of a year added so must add it afresh.
+void AppendCalendarYear(tCalendar& cal, tCalendarItem item);
 
 // Reads a calendar file into cal, replacing what it held. A year field that
 // is not an integer stops the load with tError; the years read before stay.

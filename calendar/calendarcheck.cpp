@@ -115,7 +115,7 @@ tCalendar CheckedCalendar(const QByteArray& data)
             item.lMesyac[month] = kept.join(QLatin1Char(','));
         }
         CheckPlausible(item, n + 1);
-        cal.push_back(std::move(item));
+        AppendCalendarYear(cal, std::move(item));
     }
     return cal;
 }

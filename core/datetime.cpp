@@ -78,13 +78,20 @@ tYMD DecodeDate(TDateTime dt)
 
 TDateTime IncMonth(TDateTime d, int months)
 {
-    const tYMD ymd = DecodeDate(d);
+    return IncMonth(DecodeDate(d), months);
+}
+
+TDateTime IncMonth(const tYMD& ymd, int months)
+{
     int total = ymd.year * 12 + (ymd.month - 1) + months;
     int year = total / 12;
     int month = total % 12 + 1;
     if (total < 0) { year = (total - 11) / 12; month = total - year * 12 + 1; }
     const int day = std::min(ymd.day, DaysInAMonth(year, month));
-    return EncodeDate(year, month, day);
+    // The day exists by construction: only the year can be out of range,
+    // which EncodeDate refuses with its message.
+    if (year < 1 || year > 9999) return EncodeDate(year, month, day);
+    return TDateTime::FromDays(static_cast<int32_t>(DaysFromCivil(year, unsigned(month), unsigned(day)) - kEpochShift));
 }
 
 TDateTime IncDay(TDateTime d, int days)

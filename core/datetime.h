@@ -40,6 +40,8 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& out);
 tYMD DecodeDate(TDateTime d);
 // Same day n months later; a day the target month lacks becomes its last day.
 TDateTime IncMonth(TDateTime d, int months);
+// The same from a date already decoded (a valid one).
+TDateTime IncMonth(const tYMD& d, int months);
 TDateTime IncDay(TDateTime d, int days);
 // 1 = Monday ... 7 = Sunday.
 int DayOfTheWeek(TDateTime d);

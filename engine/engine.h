@@ -402,6 +402,25 @@ private:
     // The monthly payment the replay's latest early row recalculated.
     std::optional<Currency> fNovPlatez;
     std::vector<TDateTime> fUnreached;
+    // What a bare build (BuildBare) carries from one row to the next: on
+    // the reset shadow account every row of it is the latest, so nothing
+    // needs to be read back from the rows or the store.
+    struct tBareCarry {
+        Currency Ostatok;       // the exact balance after the row before
+        Currency Platez;        // the monthly payment
+        Currency Tenevoy;       // the shadow account's balance
+        tYMD Data;              // the issue date
+        tYMD Start;             // the row's period: from the nominal date of
+        tYMD End;               // the row before to its own
+        TDateTime StartNS;
+        TDateTime EndNS;
+    };
+    tBareCarry fBare;
+    // ProcentB in a bare build, on the rounded opening balance b of the row
+    // whose period fBare holds; its figures into why.
+    Currency ProcentBare(Currency b, tProcentTerm& why);
+    // The next row's nominal date in a bare build, its period into fBare.
+    TDateTime NextBareNS(int i);
 };
 
 // The catalogue list item of a gKredit row; decimalSep is the separator of

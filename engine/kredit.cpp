@@ -17,11 +17,6 @@ QString tKredit::StatusText(bool pogashen)
     return pogashen ? QStringLiteral("Кредит погашен") : QStringLiteral("Кредит в процессе погашения");
 }
 
-Currency tKredit::Okrugl(int digits, Currency v) const
-{
-    return ::Okrugl(digits, v, fSettings && fSettings->BankOkrugl);
-}
-
 // ---- Coefficients -------------------------------------------------------
 
 Currency tKredit::CalcEfProcent()
@@ -101,11 +96,16 @@ void tKredit::CopyPlatez(int dest, int src)
 
 void tKredit::InitPlatez(int i)
 {
+    // The dates count the early rows before row i only.
+    InitPlatez(i, CalcDataPlatez(i), CalcSa());
+}
+
+void tKredit::InitPlatez(int i, std::pair<TDateTime, TDateTime> dates, Currency sa)
+{
     tPlatezItem& r = fPlatez[i];
     const bool kindChanged = r.lDosroch != 0;
     r.lNum = static_cast<uint16_t>(i);
     r.lDosroch = 0;
-    const auto dates = CalcDataPlatez(i);
     r.lDataWS = dates.first;
     r.lDataNS = dates.second;
     r.lOstatok = Currency();
@@ -116,7 +116,6 @@ void tKredit::InitPlatez(int i)
     r.lTest = false;
     r.lDopoln.clear();
     r.Explain = tProcentExplain();
-    const Currency sa = CalcSa();
     r.lEzemesPlatez = sa;
     r.lEzemesPlatezDo = sa;
     if (kindChanged || fPogashen) TouchAll();
@@ -285,27 +284,33 @@ void tKredit::TenevoyZapis(Currency v, TDateTime date)
         fStore->TenevoyInsert(fNumKredit, date, v);
 }
 
+tTenevoyStep tKredit::TenevoyStep(Currency ostatok, Currency interest) const
+{
+    tTenevoyStep step;
+    step.Do = ostatok;
+    step.Gain = Okrugl(2, interest) - interest;
+    if (step.Gain.Raw() < 0) step.Gain = Currency();
+    const Currency half = Currency::FromRaw(50);
+    Currency v = ostatok + step.Gain;
+    if (v >= half) {
+        v -= half;
+        step.Add = half;
+    }
+    if (v.Raw() < 0) v = Currency();
+    step.Posle = v;
+    return step;
+}
+
 Currency tKredit::TenevoyProc(Currency interest, TDateTime date, tTenevoyStep* step)
 {
-    Currency g = Okrugl(2, interest) - interest;
-    if (g.Raw() < 0) g = Currency();
     // One read serves both the balance and whether the date has its own row;
     // nothing changes the account between them.
     const auto row = fStore->TenevoyAtOrBefore(fNumKredit, date);
-    const Currency b = row ? row->lOstatok : Currency();
-    const bool exists = row && row->lData == date;
-    const Currency half = Currency::FromRaw(50);
-    Currency result;
-    Currency v = b + g;
-    if (v >= half) {
-        v -= half;
-        result = half;
-    }
-    if (v.Raw() < 0) v = Currency();
-    if (exists)
-        fStore->TenevoyUpdate(fNumKredit, date, v);
+    const tTenevoyStep s = TenevoyStep(row ? row->lOstatok : Currency(), interest);
+    if (row && row->lData == date)
+        fStore->TenevoyUpdate(fNumKredit, date, s.Posle);
     else
-        fStore->TenevoyInsert(fNumKredit, date, v);
-    if (step) *step = {b, g, v, result};
-    return result;
+        fStore->TenevoyInsert(fNumKredit, date, s.Posle);
+    if (step) *step = s;
+    return s.Add;
 }

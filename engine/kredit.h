@@ -20,6 +20,7 @@
 #include "core/currency.h"
 #include "core/datetime.h"
 #include "core/platezitem.h"
+#include "core/settings.h"
 #include "calendar/calendar.h"
 
 #include <QString>
@@ -83,8 +84,12 @@ public:
     Currency GetS() const { return fS; }
     Currency GetSp() const { return fSp; }
 
-    // The rounding rule selected by the settings' bank rounding.
-    Currency Okrugl(int digits, Currency v) const;
+    // The rounding rule selected by the settings' bank rounding (inline:
+    // every caller's constant digits make its divisions constant).
+    Currency Okrugl(int digits, Currency v) const
+    {
+        return ::Okrugl(digits, v, fSettings && fSettings->BankOkrugl);
+    }
     // A rate of 0: an instalment plan without interest.
     bool IsRassrochka() const { return fGodStavka.IsZero(); }
     // A monthly payment recalculated after a repayment, to kopecks: a half
@@ -98,6 +103,9 @@ public:
     const tPlatezItem& GetPlatez(int i) const { return fPlatez[i]; }
     void SetPlatez(int i, const tPlatezItem& row) { fPlatez[i] = row; TouchAll(); }
     void InitPlatez(int i);
+    // The same with the row's dates (working-day, nominal) and payment
+    // known already.
+    void InitPlatez(int i, std::pair<TDateTime, TDateTime> dates, Currency sa);
     // (working-day date, nominal date) of row i.
     std::pair<TDateTime, TDateTime> CalcDataPlatez(int i) const;
     int LastPlatez() const;
@@ -161,6 +169,10 @@ public:
     // step, when given, receives the balance in, the gain, the balance out
     // and what was added.
     Currency TenevoyProc(Currency interest, TDateTime date, tTenevoyStep* step = nullptr);
+    // That step on the account's balance before the period, without the
+    // store: the period's rounding gain is added, and once the balance holds
+    // half a kopeck that half is taken out and added to the interest.
+    tTenevoyStep TenevoyStep(Currency ostatok, Currency interest) const;
 
     // Flags the calculation passes between its steps.
     bool fPereraschet = false;

@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 
 #include "engine/kredit.h"
+#include "engine/procent.h"
 
 namespace {
 
@@ -25,6 +26,35 @@ Currency Part(Currency b, Currency r, int days, int daysInYear)
 }
 
 } // namespace
+
+bool ProcentByDays(tProcentTerm& t, Currency b, const tYMD& s, const tYMD& e, Currency neopl)
+{
+    t.Ostatok = b;
+    const auto part = [&](int days, int year) {
+        tProcentPart& p = t.Part[t.PartCount++];
+        p.Days = static_cast<int16_t>(days);
+        p.DaysInYear = static_cast<int16_t>(DaysInAYear(year));
+        p.Year = static_cast<int16_t>(year);
+        p.Value = Part(b, t.Stavka, days, p.DaysInYear);
+        return p.Value;
+    };
+    Currency interest;
+    if (e.month == s.month + 1 || (s.month == 12 && e.month == 1)) {
+        const Currency p1 = part(DaysInAMonth(s.year, s.month) - s.day, s.year);
+        Currency p2 = part(e.day, e.year);
+        if (t.AddNeopl) p2 += neopl;
+        interest = p1 + p2;
+    } else if (e.month == s.month) {
+        interest = part(e.day - s.day, s.year);
+        if (t.AddNeopl) interest += neopl;
+    } else {
+        t.Kind = tProcentTerm::tKind::NotAMonth;
+        return false;
+    }
+    if (t.AddNeopl) t.Neopl = neopl;
+    t.Procent = interest;
+    return true;
+}
 
 Currency tEngine::ProcentB(tOstatokNach ostNach, bool addNeopl, TDateTime dataStart, TDateTime dataEnd,
                            Currency stavka, Currency neopl, tProcentTerm* why)
@@ -47,32 +77,6 @@ Currency tEngine::ProcentB(tOstatokNach ostNach, bool addNeopl, TDateTime dataSt
         t.Kind = tProcentTerm::tKind::NoRate;
         return done(Currency());
     }
-    const Currency b = ostNach.Okr;
-    t.Ostatok = b;
-    const tYMD s = DecodeDate(dataStart);
-    const tYMD e = DecodeDate(dataEnd);
-    const auto part = [&](int days, int year) {
-        tProcentPart& p = t.Part[t.PartCount++];
-        p.Days = static_cast<int16_t>(days);
-        p.DaysInYear = static_cast<int16_t>(DaysInAYear(year));
-        p.Year = static_cast<int16_t>(year);
-        p.Value = Part(b, stavka, days, p.DaysInYear);
-        return p.Value;
-    };
-    Currency interest;
-    if (e.month == s.month + 1 || (s.month == 12 && e.month == 1)) {
-        const Currency p1 = part(DaysInAMonth(s.year, s.month) - s.day, s.year);
-        Currency p2 = part(e.day, e.year);
-        if (addNeopl) p2 += neopl;
-        interest = p1 + p2;
-    } else if (e.month == s.month) {
-        interest = part(e.day - s.day, s.year);
-        if (addNeopl) interest += neopl;
-    } else {
-        t.Kind = tProcentTerm::tKind::NotAMonth;
-        return done(Currency());
-    }
-    if (addNeopl) t.Neopl = neopl;
-    t.Procent = interest;
-    return done(interest + fK.TenevoyProc(interest, dataEnd, &t.Tenevoy));
+    if (!ProcentByDays(t, ostNach.Okr, DecodeDate(dataStart), DecodeDate(dataEnd), neopl)) return done(Currency());
+    return done(t.Procent + fK.TenevoyProc(t.Procent, dataEnd, &t.Tenevoy));
 }

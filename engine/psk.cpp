@@ -49,15 +49,16 @@ struct tTerm {
     long double E = 0;
 };
 
-// Whole months from `start` to `date`, counted as the schedule counts them.
-int WholeMonths(TDateTime start, TDateTime date)
+// Whole months from `start` (decoded as s) to `date`, not before it,
+// counted as the schedule counts them: the q-th month ends on IncMonth(s,
+// q), the day of the start or the month's last day when it is shorter. That
+// day lies in the month q calendar months on, so q is that count, less one
+// when the date comes before that day.
+int WholeMonths(const tYMD& s, TDateTime date)
 {
-    const tYMD s = DecodeDate(start);
     const tYMD d = DecodeDate(date);
-    int q = (d.year - s.year) * 12 + (d.month - s.month);
-    while (q > 0 && IncMonth(start, q) > date) --q;
-    while (IncMonth(start, q + 1) <= date) ++q;
-    return q;
+    const int q = (d.year - s.year) * 12 + (d.month - s.month);
+    return q > 0 && std::min(s.day, DaysInAMonth(d.year, d.month)) > d.day ? q - 1 : q;
 }
 
 // Σ ДП_k / ((1 + e_k·i)(1 + i)^q_k) and its derivative in i, the terms
@@ -92,17 +93,20 @@ std::optional<Currency> CalcPsk(const std::vector<tCashFlow>& flows)
 {
     if (flows.size() < 2) return std::nullopt;
     const TDateTime start = flows.front().Data;
+    const tYMD s = DecodeDate(start);
     std::vector<tTerm> terms;
     terms.reserve(flows.size());
     for (const tCashFlow& f : flows) {
         if (f.Data < start) return std::nullopt;   // nothing is paid before the loan
         tTerm t;
         t.Summa = static_cast<long double>(f.Summa.Raw());
-        t.Q = WholeMonths(start, f.Data);
-        t.E = static_cast<long double>(f.Data.Days() - IncMonth(start, t.Q).Days()) * 12.0L / 365.0L;
+        t.Q = WholeMonths(s, f.Data);
+        t.E = static_cast<long double>(f.Data.Days() - IncMonth(s, t.Q).Days()) * 12.0L / 365.0L;
         terms.push_back(t);
     }
-    std::stable_sort(terms.begin(), terms.end(), [](const tTerm& a, const tTerm& b) { return a.Q < b.Q; });
+    // A schedule's flows come in date order already.
+    const auto byQ = [](const tTerm& a, const tTerm& b) { return a.Q < b.Q; };
+    if (!std::is_sorted(terms.begin(), terms.end(), byQ)) std::stable_sort(terms.begin(), terms.end(), byQ);
 
     const long double at0 = Npv(terms, 0).Value;
     long double lo = 0, hi = 0;

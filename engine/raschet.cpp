@@ -3,12 +3,18 @@
 // payment of a scheduled row stays fixed, so the principal part absorbs the
 // day-count differences; the last row pays the rounded remaining balance
 // plus its rounded interest.
+//
+// A bare build (rebuild) runs the rows forward once on a reset shadow
+// account: the balance, the month, the payment and the account's balance
+// are carried from row to row (tBareCarry) instead of read back; a payoff
+// before the term goes to Payoff as in any other computation.
 
 #include "engine/engine.h"
 
 #include "core/settings.h"
 #include "core/textforms.h"
 #include "engine/kreditport.h"
+#include "engine/procent.h"
 
 #include <algorithm>
 
@@ -37,15 +43,18 @@ void tEngine::SizeGraph(int srok)
 void tEngine::Raschet(int i, bool rebuild)
 {
     tKredit& k = fK;
-    if (rebuild && i > 0)
-        k.InitPlatez(i);
+    if (rebuild && i > 0) {
+        const TDateTime ns = NextBareNS(i);
+        const tSettings* settings = k.Settings();
+        k.InitPlatez(i, {WorkingDayFrom(k.Calendar(), settings && settings->UseCalendar, ns), ns}, fBare.Platez);
+    }
     if (i == 0) {
         k.SetOstatok(0, Currency::FromUnits(k.GetSumma()));
         k.SetProcent(0, Currency());
         return;
     }
     const int o = i - 1;
-    const Currency ost = k.OstatokNachExact(o) - k.TeloKr(o);
+    const Currency ost = rebuild ? fBare.Ostatok : k.OstatokNachExact(o) - k.TeloKr(o);
     k.SetOstatok(o, ost);
     if (ost.Raw() <= 100) {            // 0.01 or less: paid off by row o
         Payoff(i, rebuild);
@@ -53,22 +62,24 @@ void tEngine::Raschet(int i, bool rebuild)
     }
 
     const int num = k.GetNum(i);
-    if (num > 0 && k.PlatezMetod(i) == 0) {
-        const double okr = k.OstatokNachOkr(i).ToDouble();
+    // A bare build's rows are all scheduled ones.
+    const int metodO = rebuild ? 0 : k.PlatezMetod(o);
+    const int metodI = rebuild ? 0 : k.PlatezMetod(i);
+    if (num > 0 && metodI == 0) {
+        const double okr = (rebuild ? k.Okrugl(2, ost) : k.OstatokNachOkr(i)).ToDouble();
         SetSeries(GraphProcent.Ostatok, num - 1, okr);
         SetSeries(GraphProcent.OstatokDosr, num - 1, okr);
     }
 
-    const int metodO = k.PlatezMetod(o);
-    const int metodI = k.PlatezMetod(i);
     if ((metodO == 1 || metodO == 2) && metodI == 0) {
         // Computed together with the early row before it.
     } else if (!rebuild && (metodI == 1 || metodI == 2)) {
         RaschetDosr(i);
     } else {
         tProcentTerm why;
-        const Currency procent = ProcentB(k.OstatokNach(i), false, k.GetDataNS(o), k.GetDataNS(i), k.GetGodStavka(),
-                                          Currency(), &why);
+        const Currency procent = rebuild ? ProcentBare(k.Okrugl(2, ost), why)
+                                         : ProcentB(k.OstatokNach(i), false, k.GetDataNS(o), k.GetDataNS(i),
+                                                    k.GetGodStavka(), Currency(), &why);
         k.SetProcent(i, procent, tProcentExplain(why));
         const Currency platez = k.GetEzemesPlatez(i);
         const double share = platez.Raw() == 0
@@ -84,6 +95,8 @@ void tEngine::Raschet(int i, bool rebuild)
         SetSeries(GraphProcent.Platez, num - 1, last.ToDouble());
         SetSeries(GraphProcent.OstatokDosr, num, 0.0);
     }
+    // (After the last row nothing reads it.)
+    if (rebuild) fBare.Ostatok = ost - k.Okrugl(2, k.GetEzemesPlatez(i) - k.GetProcent(i));
 }
 
 // Row o = i - 1 paid the loan off: cut the schedule after it and report.
@@ -143,4 +156,41 @@ void tEngine::Payoff(int i, bool rebuild)
         }
         fView.GraphProcentDosr(GraphProcent);
     }
+}
+
+TDateTime tEngine::NextBareNS(int i)
+{
+    // No early row comes before row i of a bare build: it is month i, on
+    // the day of the month or the month's last day, as IncMonth
+    // gives it; a year past 9999 is refused there.
+    const tYMD s = fBare.End;
+    tYMD e{s.year, s.month + 1, 0};
+    if (e.month > 12) e = {s.year + 1, 1, 0};
+    if (e.year > 9999) return IncMonth(fBare.Data, i);
+    e.day = std::min(fBare.Data.day, DaysInAMonth(e.year, e.month));
+    fBare.Start = s;
+    fBare.End = e;
+    fBare.StartNS = fBare.EndNS;
+    fBare.EndNS = TDateTime::FromDays(fBare.EndNS.Days() + (DaysInAMonth(s.year, s.month) - s.day) + e.day);
+    return fBare.EndNS;
+}
+
+Currency tEngine::ProcentBare(Currency b, tProcentTerm& why)
+{
+    tProcentTerm& t = why;
+    t = tProcentTerm();
+    t.DataStart = fBare.StartNS;
+    t.DataEnd = fBare.EndNS;
+    t.Stavka = fK.GetGodStavka();
+    if (t.Stavka.IsZero()) {
+        t.Kind = tProcentTerm::tKind::NoRate;
+        return t.Result;
+    }
+    if (!ProcentByDays(t, b, fBare.Start, fBare.End, Currency())) return t.Result;
+    // The account's latest row is the row before's (or the issue's).
+    t.Tenevoy = fK.TenevoyStep(fBare.Tenevoy, t.Procent);
+    fStore.TenevoyInsert(SelNumKredit, fBare.EndNS, t.Tenevoy.Posle);
+    fBare.Tenevoy = t.Tenevoy.Posle;
+    t.Result = t.Procent + t.Tenevoy.Add;
+    return t.Result;
 }

@@ -52,6 +52,12 @@ void tEngine::BuildBare()
     k.SetTekSrok(k.GetSrok());
     SizeGraph(srok);
     k.SetPogashen(false);
+    fBare.Ostatok = Currency::FromUnits(k.GetSumma());
+    fBare.Platez = k.CalcSa();
+    fBare.Tenevoy = Currency();     // the reset left the issue row at 0
+    fBare.Data = DecodeDate(k.GetData());
+    fBare.End = fBare.Data;
+    fBare.EndNS = k.GetData();
     for (int j = 0; j <= srok && j < k.PlatezCount() && !k.GetPogashen(); ++j)
         Raschet(j, true);
 }

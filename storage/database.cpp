@@ -262,6 +262,15 @@ bool tDatabase::SequenceExists(const QString& sequence)
     return q.value(0).toInt() > 0;
 }
 
+int tDatabase::PageSize()
+{
+    const QString where = QStringLiteral("PageSize");
+    QSqlQuery q = NewQuery();
+    ExecDirect(q, QStringLiteral("SELECT MON$PAGE_SIZE FROM MON$DATABASE"), where);
+    if (!q.next()) ThrowDbError(q.lastError(), where);
+    return q.value(0).toInt();
+}
+
 void tDatabase::SchemaStep(const QStringList& statements, const QString& where)
 {
     // DDL takes effect at commit: each step is committed before the next
@@ -359,7 +368,38 @@ void tDatabase::Migrate()
         }
     }
     CreateTables();
+    MigrateIndexes();
     Commit();
+}
+
+QStringList tDatabase::IndexNames(const QString& table)
+{
+    const QString where = QStringLiteral("IndexNames");
+    QSqlQuery q = NewQuery();
+    // The constraints' own indexes (RDB$...) are not the program's.
+    if (!q.prepare(QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE RDB$RELATION_NAME = ? "
+                                  "AND RDB$INDEX_NAME NOT STARTING WITH 'RDB$'")))
+        ThrowDbError(q.lastError(), where);
+    q.bindValue(0, table.trimmed().toUpper());
+    if (!q.exec()) ThrowDbError(q.lastError(), where);
+    QStringList names;
+    while (q.next()) names << q.value(0).toString().trimmed();
+    return names;
+}
+
+void tDatabase::MigrateIndexes()
+{
+    // In place, each table in one step: its old indexes dropped, the new
+    // one built from the rows as they are. Rows and page size stay.
+    for (const tIndexMigration& m : IndexMigrations()) {
+        if (!TestTableExists(m.Table)) continue;
+        const QStringList present = IndexNames(m.Table);
+        QStringList statements;
+        for (const QString& old : m.Old)
+            if (present.contains(old.toUpper())) statements << QStringLiteral("DROP INDEX %1;").arg(old);
+        if (!present.contains(m.Index.toUpper())) statements << m.Create;
+        if (!statements.isEmpty()) SchemaStep(statements, QStringLiteral("migration indexes %1").arg(m.Table));
+    }
 }
 
 void tDatabase::Backup()

@@ -68,6 +68,9 @@ public:
     // letter case and surrounding blanks do not matter).
     bool TestTableExists(const QString& table);
     bool TestTableFieldExists(const QString& table, const QString& field);
+    // The page size of the open file, in bytes (runs in the current
+    // transaction, starting one when none is active).
+    int PageSize();
     // Creates the missing tables. Like Rebuild, it commits the current
     // transaction first: schema changes take effect at commit.
     void CreateTables();
@@ -110,6 +113,10 @@ private:
     void Backup();
     void SchemaStep(const QStringList& statements, const QString& where);
     void AddColumnIfMissing(const QString& table, const QString& column, const QString& statement);
+    // The program's indexes on table (upper case), and the row tables'
+    // indexes brought to the present ones.
+    QStringList IndexNames(const QString& table);
+    void MigrateIndexes();
     bool SequenceExists(const QString& sequence);
     QSqlQuery NewQuery();
     void ExecDirect(QSqlQuery& q, const QString& sql, const QString& where);

@@ -148,7 +148,7 @@ void CreateFirebirdDatabase(const QString& path, const tDbCredentials& credentia
     const QByteArray sql = "CREATE DATABASE " + Quoted(QFile::encodeName(path))
         + " USER " + Quoted(credentials.User.toUtf8())
         + " PASSWORD " + Quoted(credentials.Password.toUtf8())
-        + " PAGE_SIZE 1024 DEFAULT CHARACTER SET WIN1251";
+        + " PAGE_SIZE 16384 DEFAULT CHARACTER SET WIN1251";
     ISC_STATUS_ARRAY status {};
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;

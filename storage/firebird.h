@@ -20,7 +20,9 @@ void PrepareFirebirdEnvironment();
 void CleanFirebirdLockFolder(const QString& folder);
 
 // Creates an empty database file, readable and writable by its owner only:
-// SQL dialect 3, PAGE_SIZE 1024 (Firebird 3 makes at least 4096), default
-// character set WIN1251. Throws tDbError with a Russian message; the file
-// does not exist afterwards then.
+// SQL dialect 3, PAGE_SIZE 16384, default character set WIN1251. Every page
+// the engine writes is a synchronous write (forced writes), and a command
+// that stores a schedule writes its rows and index entries on several times
+// fewer pages of 16 KiB than of 4. Throws tDbError with a Russian message;
+// the file does not exist afterwards then.
 void CreateFirebirdDatabase(const QString& path, const tDbCredentials& credentials);

@@ -10,23 +10,24 @@
 #include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringList>
 #include <QVariant>
 
 #include <algorithm>
 #include <initializer_list>
-#include <map>
-#include <limits>
 
-// Money never passes through a double on its way: it is bound as decimal
-// text, which Firebird converts to the scaled integer exactly, and read back
-// as text (QIBASE would hand DECIMAL over as a double). Dates are bound as
-// QDate, whole days.
+// Money never passes through a double on its way: it is bound as its raw
+// count or as decimal text, which Firebird converts to the scaled integer
+// exactly, and read back as text (QIBASE would hand DECIMAL over as a
+// double). Dates are bound as QDate, whole days.
 
 namespace {
 
-// A money parameter: text converted by the database, exactly.
+// A money parameter of two decimals: text converted by the database, exactly.
 #define MONEY "CAST(CAST(? AS VARCHAR(24)) AS DECIMAL(18,4))"
+// A money parameter of four decimals: its raw count, which the database
+// scales exactly (an exact numeric times 0.0001 keeps every digit). The
+// rows of a schedule bind eight each; text would cost a fifth of an insert.
+#define MONEY4 "(CAST(? AS BIGINT)*0.0001)"
 // A money column read as text.
 #define TEXT_OF(col) "CAST(" col " AS VARCHAR(24))"
 
@@ -48,7 +49,7 @@ const char* const kAllTables[] = {"gKredit", "gPlatez", "gKreditRaschet", "gKred
 // still inside INTEGER.
 constexpr int kRenumberShift = 1000000000;
 
-QString Money4(Currency v) { return FormatFixed(v, 4); }
+QVariant Money4(Currency v) { return qlonglong(v.Raw()); }
 // The two-decimal columns: a dropped half away from zero.
 QString Money2(Currency v) { return FormatFixed(RoundHalfAway2(v), 2); }
 QVariant Date(TDateTime d) { return ToQDate(d); }
@@ -56,13 +57,18 @@ QVariant Date(TDateTime d) { return ToQDate(d); }
 // significant digits.
 double Coefficient(double v) { return FormatFloat(v).toDouble(); }
 
-QSqlQuery& Run(tDatabase& db, const QString& sql, const char* where, std::initializer_list<QVariant> values)
+// Binds the values in order and executes the prepared statement q.
+QSqlQuery& Exec(QSqlQuery& q, const char* where, std::initializer_list<QVariant> values)
 {
-    QSqlQuery& q = db.Statement(sql, where);
     int i = 0;
     for (const QVariant& v : values) q.bindValue(i++, v);
     if (!q.exec()) ThrowDbError(q.lastError(), QString::fromLatin1(where));
     return q;
+}
+
+QSqlQuery& Run(tDatabase& db, const QString& sql, const char* where, std::initializer_list<QVariant> values)
+{
+    return Exec(db.Statement(sql, where), where, values);
 }
 
 // Calls f for each row; a failed fetch is an error, not the end.
@@ -153,47 +159,6 @@ QString Sql(const char* format, const char* columns)
     return QString::fromLatin1(format).arg(QLatin1String(columns));
 }
 
-
-// Many rows go in through EXECUTE BLOCK, up to kBatch a statement: a round
-// trip costs more than the insert itself. `columns` is the column list, each
-// parameter of a row is declared with its type and used through `value`
-// (":p" stands for the parameter), and bind(q, row, first) binds one row's
-// parameters from position first on.
-constexpr int kBatch = 16;
-
-struct tBatchParam {
-    const char* Type;
-    const char* Value;
-};
-
-template <typename Bind>
-void InsertBatched(tDatabase& db, const char* where, const QString& table, const QString& columns,
-                   const std::vector<tBatchParam>& params, int rows, Bind bind)
-{
-    const int per = int(params.size());
-    for (int done = 0; done < rows;) {
-        const int n = std::min(kBatch, rows - done);
-        QStringList decl;
-        QStringList body;
-        for (int r = 0; r < n; ++r) {
-            QStringList values;
-            for (int c = 0; c < per; ++c) {
-                const QString name = QStringLiteral("p%1_%2").arg(r).arg(c);
-                decl << name + QLatin1Char(' ') + QLatin1String(params[c].Type) + QStringLiteral(" = ?");
-                values << QString::fromLatin1(params[c].Value).replace(QStringLiteral(":p"), QLatin1Char(':') + name);
-            }
-            body << QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);").arg(table, columns, values.join(QLatin1Char(',')));
-        }
-        QSqlQuery& q = db.Statement(QStringLiteral("EXECUTE BLOCK (") + decl.join(QStringLiteral(", "))
-                                        + QStringLiteral(") AS BEGIN ") + body.join(QLatin1Char(' '))
-                                        + QStringLiteral(" END"),
-                                    where);
-        for (int r = 0; r < n; ++r) bind(q, done + r, r * per);
-        if (!q.exec()) ThrowDbError(q.lastError(), QString::fromLatin1(where));
-        done += n;
-    }
-}
-
 } // namespace
 
 // Prepared statements are cached by tDatabase per transaction. The store
@@ -204,8 +169,8 @@ void InsertBatched(tDatabase& db, const char* where, const QString& table, const
 struct tKreditStore::Impl {
     bool Loaded = false;
     int Num = 0;
-    std::map<int32_t, Currency> Rows;     // date -> balance now
-    std::map<int32_t, Currency> Stored;   // date -> balance in the table
+    tTenevoyRows Rows;                  // the balances now, by date
+    std::vector<tTenevoyRow> Stored;    // the table's rows, by date
 };
 
 tKreditStore::tKreditStore(tDatabase& db) : fDb(db), fImpl(std::make_unique<Impl>())
@@ -221,43 +186,51 @@ tKreditStore::~tKreditStore()
 void tKreditStore::FlushTenevoy()
 {
     if (!fImpl->Loaded) return;
-    std::vector<std::pair<int32_t, Currency>> inserts;
-    for (const auto& [day, v] : fImpl->Rows) {
-        const auto it = fImpl->Stored.find(day);
-        if (it == fImpl->Stored.end())
-            inserts.emplace_back(day, v);
-        else if (it->second != v)
-            Run(fDb, QStringLiteral("UPDATE gTenevoySchet SET lOstatok=" MONEY " WHERE lData=? AND lNumKredit=?"),
-                "TenevoyUpdate", {Money4(v), Date(TDateTime::FromDays(day)), fImpl->Num});
-    }
+    // One walk over both lists in date order: a date the table lacks is
+    // inserted, a changed balance updated. (Rows leave both lists at once,
+    // so the table holds no date the account does not.)
+    const std::vector<tTenevoyRow>& now = fImpl->Rows.Rows();
+    const std::vector<tTenevoyRow>& stored = fImpl->Stored;
     const int num = fImpl->Num;
-    InsertBatched(fDb, "TenevoyInsert", QStringLiteral("gTenevoySchet"), QStringLiteral("lID,lNumKredit,lData,lOstatok"),
-                  {{"INTEGER", "0"}, {"INTEGER", ":p"}, {"DATE", ":p"}, {"VARCHAR(24)", "CAST(:p AS DECIMAL(18,4))"}},
-                  int(inserts.size()), [&](QSqlQuery& q, int row, int first) {
-                      q.bindValue(first, 0);
-                      q.bindValue(first + 1, num);
-                      q.bindValue(first + 2, Date(TDateTime::FromDays(inserts[row].first)));
-                      q.bindValue(first + 3, Money4(inserts[row].second));
-                  });
-    fImpl->Stored = fImpl->Rows;
+    QSqlQuery* insert = nullptr;
+    QSqlQuery* update = nullptr;
+    auto s = stored.begin();
+    for (const tTenevoyRow& r : now) {
+        while (s != stored.end() && s->lData < r.lData) ++s;
+        if (s != stored.end() && s->lData == r.lData) {
+            if (s->lOstatok == r.lOstatok) continue;
+            if (!update)
+                update = &fDb.Statement(
+                    QStringLiteral("UPDATE gTenevoySchet SET lOstatok=" MONEY4 " WHERE lNumKredit=? AND lData=?"),
+                    "TenevoyUpdate");
+            Exec(*update, "TenevoyUpdate", {Money4(r.lOstatok), num, Date(r.lData)});
+        } else {
+            if (!insert)
+                insert = &fDb.Statement(QStringLiteral("INSERT INTO gTenevoySchet (lID,lNumKredit,lData,lOstatok) "
+                                                       "VALUES (0,?,?," MONEY4 ")"),
+                                        "TenevoyInsert");
+            Exec(*insert, "TenevoyInsert", {num, Date(r.lData), Money4(r.lOstatok)});
+        }
+    }
+    fImpl->Stored = now;
 }
 
 void tKreditStore::DropTenevoy()
 {
     fImpl->Loaded = false;
-    fImpl->Rows.clear();
+    fImpl->Rows.Clear();
     fImpl->Stored.clear();
 }
 
 // The account of loan num, read once per transaction.
-std::map<int32_t, Currency>& tKreditStore::Tenevoy(int num)
+tTenevoyRows& tKreditStore::Tenevoy(int num)
 {
     if (fImpl->Loaded && fImpl->Num == num) return fImpl->Rows;
     FlushTenevoy();
     DropTenevoy();
     for (const tTenevoyRow& r : ReadTenevoy(num))
-        fImpl->Rows[r.lData.Days()] = r.lOstatok;
-    fImpl->Stored = fImpl->Rows;
+        fImpl->Rows.Put(r.lData, r.lOstatok);
+    fImpl->Stored = fImpl->Rows.Rows();
     fImpl->Num = num;
     fImpl->Loaded = true;
     return fImpl->Rows;
@@ -367,22 +340,24 @@ void tKreditStore::DeleteKredit(int num)
 void tKreditStore::InsertSchedule(int num, const std::vector<tStoredPlatez>& rows)
 {
     for (const tStoredPlatez& r : rows) CheckDopoln(r.Item.lDopoln);
-    const tBatchParam money{"VARCHAR(24)", "CAST(:p AS DECIMAL(18,4))"};
+    if (rows.empty()) return;
+    // One statement for all rows, bound and executed row by row: building
+    // and preparing a statement of many rows costs more than it saves.
     // lDosroch takes its default, 0.
-    InsertBatched(fDb, "InsertSchedule", QStringLiteral("gPlatez"),
-                  QStringLiteral("lID,lNumKredit,lNum,lDataNS,lDataWS,lOstatok,lOstatokKonec,lProcent,lTeloKr,"
-                                 "lEzemesPlatez,lEzemesPlatezDo,lNachislProc,lNeoplProc,lDopoln"),
-                  {{"INTEGER", "0"}, {"INTEGER", ":p"}, {"INTEGER", ":p"}, {"DATE", ":p"}, {"DATE", ":p"}, money, money,
-                   money, money, money, money, money, money, {"VARCHAR(255)", ":p"}},
-                  int(rows.size()), [&](QSqlQuery& q, int i, int first) {
-                      const tPlatezItem& row = rows[size_t(i)].Item;
-                      const QVariant values[] = {
-                          0, num, int(row.lNum), Date(row.lDataNS), Date(row.lDataWS), Money4(row.lOstatok),
-                          Money4(row.lOstatokKonec), Money4(row.lProcent), Money4(rows[size_t(i)].lTeloKr),
-                          Money4(row.lEzemesPlatez), Money4(row.lEzemesPlatezDo), Money4(row.lNachislProc),
-                          Money4(row.lNeoplProc), row.lDopoln};
-                      for (const QVariant& v : values) q.bindValue(first++, v);
-                  });
+    const char* where = "InsertSchedule";
+    QSqlQuery& q = fDb.Statement(
+        QStringLiteral("INSERT INTO gPlatez (lID,lNumKredit,lNum,lDataNS,lDataWS,lOstatok,lOstatokKonec,lProcent,"
+                       "lTeloKr,lEzemesPlatez,lEzemesPlatezDo,lNachislProc,lNeoplProc,lDopoln) "
+                       "VALUES (0,?,?,?,?," MONEY4 "," MONEY4 "," MONEY4 "," MONEY4 "," MONEY4 "," MONEY4 "," MONEY4 ","
+                       MONEY4 ",?)"),
+        where);
+    for (const tStoredPlatez& s : rows) {
+        const tPlatezItem& row = s.Item;
+        Exec(q, where,
+             {num, int(row.lNum), Date(row.lDataNS), Date(row.lDataWS), Money4(row.lOstatok),
+              Money4(row.lOstatokKonec), Money4(row.lProcent), Money4(s.lTeloKr), Money4(row.lEzemesPlatez),
+              Money4(row.lEzemesPlatezDo), Money4(row.lNachislProc), Money4(row.lNeoplProc), row.lDopoln});
+    }
 }
 
 void tKreditStore::InsertPlatez(int num, const tPlatezItem& row, Currency teloKr)
@@ -391,8 +366,8 @@ void tKreditStore::InsertPlatez(int num, const tPlatezItem& row, Currency teloKr
     Run(fDb,
         QStringLiteral("INSERT INTO gPlatez (lID,lNumKredit,lNum,lDosroch,lDataNS,lDataWS,lOstatok,lOstatokKonec,"
                        "lProcent,lTeloKr,lEzemesPlatez,lEzemesPlatezDo,lNachislProc,lNeoplProc,lDopoln) "
-                       "VALUES (0,?,?,?,?,?," MONEY "," MONEY "," MONEY "," MONEY "," MONEY "," MONEY ","
-                       MONEY "," MONEY ",?)"),
+                       "VALUES (0,?,?,?,?,?," MONEY4 "," MONEY4 "," MONEY4 "," MONEY4 "," MONEY4 "," MONEY4 ","
+                       MONEY4 "," MONEY4 ",?)"),
         "InsertPlatez",
         {num, int(row.lNum), int(row.lDosroch), Date(row.lDataNS), Date(row.lDataWS), Money4(row.lOstatok),
          Money4(row.lOstatokKonec), Money4(row.lProcent), Money4(teloKr), Money4(row.lEzemesPlatez),
@@ -403,9 +378,9 @@ bool tKreditStore::UpdatePlatez(int num, const tPlatezItem& row, Currency teloKr
 {
     CheckDopoln(row.lDopoln);
     QSqlQuery& q = Run(fDb,
-        QStringLiteral("UPDATE gPlatez SET lDosroch=?, lDataNS=?, lDataWS=?, lOstatok=" MONEY ", lOstatokKonec=" MONEY
-                       ", lProcent=" MONEY ", lTeloKr=" MONEY ", lEzemesPlatez=" MONEY ", lEzemesPlatezDo=" MONEY
-                       ", lNachislProc=" MONEY ", lNeoplProc=" MONEY ", lDopoln=? WHERE lNumKredit=? AND lNum=?"),
+        QStringLiteral("UPDATE gPlatez SET lDosroch=?, lDataNS=?, lDataWS=?, lOstatok=" MONEY4 ", lOstatokKonec=" MONEY4
+                       ", lProcent=" MONEY4 ", lTeloKr=" MONEY4 ", lEzemesPlatez=" MONEY4 ", lEzemesPlatezDo=" MONEY4
+                       ", lNachislProc=" MONEY4 ", lNeoplProc=" MONEY4 ", lDopoln=? WHERE lNumKredit=? AND lNum=?"),
         "UpdatePlatez",
         {int(row.lDosroch), Date(row.lDataNS), Date(row.lDataWS), Money4(row.lOstatok), Money4(row.lOstatokKonec),
          Money4(row.lProcent), Money4(teloKr), Money4(row.lEzemesPlatez), Money4(row.lEzemesPlatezDo),
@@ -425,7 +400,7 @@ std::optional<Currency> tKreditStore::ReadPlatezOstatok(int num, int lNum)
 
 void tKreditStore::UpdatePlatezOstatok(int num, int lNum, Currency v)
 {
-    Run(fDb, QStringLiteral("UPDATE gPlatez SET lOstatok=" MONEY " WHERE lNumKredit=? AND lNum=?"),
+    Run(fDb, QStringLiteral("UPDATE gPlatez SET lOstatok=" MONEY4 " WHERE lNumKredit=? AND lNum=?"),
         "UpdatePlatezOstatok", {Money4(v), num, lNum});
 }
 
@@ -466,7 +441,7 @@ int tKreditStore::CountSeparatePlatez(int num, int kind, TDateTime dataNS, Curre
     const char* where = "CountSeparatePlatez";
     QSqlQuery& q = Run(fDb,
                        QStringLiteral("SELECT Count(lNum) num FROM gPlatez WHERE lNumKredit=? AND lDosroch=? "
-                                      "AND lDataNS=? AND lEzemesPlatez=" MONEY),
+                                      "AND lDataNS=? AND lEzemesPlatez=" MONEY4),
                        where, {num, kind, Date(dataNS), Money4(ezemes)});
     return static_cast<int>(ReadCount(q, where));
 }
@@ -518,30 +493,26 @@ void tKreditStore::ResetTenevoy(int num, TDateTime data)
 
 std::optional<tTenevoyRow> tKreditStore::TenevoyAtOrBefore(int num, TDateTime date)
 {
-    const auto& rows = Tenevoy(num);
-    auto it = rows.upper_bound(date.Days());
-    if (it == rows.begin()) return std::nullopt;
-    --it;
-    return tTenevoyRow{TDateTime::FromDays(it->first), it->second};
+    const tTenevoyRow* row = Tenevoy(num).AtOrBefore(date);
+    if (!row) return std::nullopt;
+    return *row;
 }
 
 void tKreditStore::TenevoyUpdate(int num, TDateTime date, Currency v)
 {
-    auto& rows = Tenevoy(num);
-    const auto it = rows.find(date.Days());
-    if (it != rows.end()) it->second = v;   // as an UPDATE, nothing without a row
+    Tenevoy(num).Update(date, v);   // as an UPDATE, nothing without a row
 }
 
 void tKreditStore::TenevoyInsert(int num, TDateTime date, Currency v)
 {
-    Tenevoy(num)[date.Days()] = v;
+    Tenevoy(num).Put(date, v);
 }
 
 void tKreditStore::DeleteTenevoyDate(int num, TDateTime date)
 {
     if (fImpl->Loaded && fImpl->Num == num) {
-        fImpl->Rows.erase(date.Days());
-        fImpl->Stored.erase(date.Days());
+        fImpl->Rows.Erase(date);
+        std::erase_if(fImpl->Stored, [date](const tTenevoyRow& r) { return r.lData == date; });
     }
     Run(fDb, QStringLiteral("DELETE FROM gTenevoySchet WHERE lNumKredit=? AND lData=?"), "DeleteTenevoyDate",
         {num, Date(date)});

@@ -6,9 +6,9 @@
 // (tCommandScope), starting one when none is active.
 
 #include "core/storedrows.h"
+#include "core/tenevoyrows.h"
 
 #include <QString>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -85,7 +85,7 @@ public:
     std::vector<tPereRaschetRow> ReadPereRaschet(int num); // by date
 
 private:
-    std::map<int32_t, Currency>& Tenevoy(int num);
+    tTenevoyRows& Tenevoy(int num);
     void FlushTenevoy();
     void DropTenevoy();
 

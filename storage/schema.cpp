@@ -4,6 +4,14 @@
 
 namespace {
 
+// The row tables have one index each, the loan first: every statement on
+// them names the loan, and most the row (gPlatez) or the date
+// (gTenevoySchet) as well. Each index a row joins costs page writes at
+// every insert.
+const QString kPlatezIndex = QStringLiteral("CREATE INDEX idxNumKreditNumPlatez ON gPlatez(lNumKredit, lNum);");
+const QString kTenevoyIndex =
+    QStringLiteral("CREATE INDEX idxNumKreditDataTenevoySchet ON gTenevoySchet(lNumKredit, lData);");
+
 std::vector<tTableSchema> MakeTables()
 {
     std::vector<tTableSchema> t;
@@ -30,19 +38,14 @@ std::vector<tTableSchema> MakeTables()
     }});
     t.push_back({QStringLiteral("gPlatez"), QStringLiteral("GenPlatezID"), {
         QStringLiteral("CREATE TABLE gPlatez( lID INTEGER NOT NULL UNIQUE, lNumKredit INTEGER CHECK (lNumKredit>0),lNum INTEGER CHECK (lNum>=0),lDosroch DECIMAL(1,0) DEFAULT 0,lDataNS DATE, lDataWS DATE, lOstatok DECIMAL(16,4), lOstatokKonec DECIMAL(16,4), lProcent DECIMAL(16,4), lTeloKr DECIMAL(16,4), lEzemesPlatez DECIMAL(16,4), lEzemesPlatezDo DECIMAL(16,4), lNachislProc DECIMAL(16,4), lNeoplProc DECIMAL(16,4), lDopoln VARCHAR(255), PRIMARY KEY (lID,lNumKredit,lNum));"),
-        QStringLiteral("CREATE INDEX idxNumKreditPlatez ON gPlatez(lNumKredit);"),
-        QStringLiteral("CREATE INDEX idxNumPlatez ON gPlatez(lNum);"),
-        QStringLiteral("CREATE INDEX idxDosrochPlatez ON gPlatez(lDosroch);"),
-        QStringLiteral("CREATE INDEX idxDataNSPlatez ON gPlatez(lDataNS);"),
-        QStringLiteral("CREATE INDEX idxDataWSPlatez ON gPlatez(lDataWS);"),
+        kPlatezIndex,
         QStringLiteral("CREATE SEQUENCE GenPlatezID;"),
         QStringLiteral("ALTER SEQUENCE GenPlatezID RESTART WITH 1;"),
         QStringLiteral("CREATE TRIGGER CodePlatez FOR gPlatez ACTIVE BEFORE INSERT AS BEGIN IF ((NEW.lID IS NULL) OR (NEW.lID = 0)) THEN BEGIN NEW.lID= NEXT VALUE FOR GenPlatezID; END END"),
     }});
     t.push_back({QStringLiteral("gTenevoySchet"), QStringLiteral("GenTenevoySchetID"), {
         QStringLiteral("CREATE TABLE gTenevoySchet( lID INTEGER NOT NULL UNIQUE, lNumKredit INTEGER CHECK (lNumKredit>0), lData DATE, lOstatok DECIMAL(16,4) DEFAULT 0, PRIMARY KEY (lID,lNumKredit,lData));"),
-        QStringLiteral("CREATE INDEX idxDataTenevoySchet ON gTenevoySchet(lData);"),
-        QStringLiteral("CREATE INDEX idxNumKreditTenevoySchet ON gTenevoySchet(lNumKredit);"),
+        kTenevoyIndex,
         QStringLiteral("CREATE SEQUENCE GenTenevoySchetID;"),
         QStringLiteral("ALTER SEQUENCE GenTenevoySchetID RESTART WITH 1;"),
         QStringLiteral("CREATE TRIGGER CodeTenevoySchet FOR gTenevoySchet ACTIVE BEFORE INSERT AS BEGIN IF ((NEW.lID IS NULL) OR (NEW.lID = 0)) THEN BEGIN NEW.lID= NEXT VALUE FOR GenTenevoySchetID; END END"),
@@ -73,4 +76,17 @@ QString DropTableStatement(const tTableSchema& t)
 QString DropSequenceStatement(const tTableSchema& t)
 {
     return QStringLiteral("DROP SEQUENCE %1;").arg(t.Sequence);
+}
+
+const std::vector<tIndexMigration>& IndexMigrations()
+{
+    // Files made before the row tables had one composite index each.
+    static const std::vector<tIndexMigration> migrations = {
+        {QStringLiteral("gPlatez"), QStringLiteral("idxNumKreditNumPlatez"), kPlatezIndex,
+         {QStringLiteral("idxNumKreditPlatez"), QStringLiteral("idxNumPlatez"), QStringLiteral("idxDosrochPlatez"),
+          QStringLiteral("idxDataNSPlatez"), QStringLiteral("idxDataWSPlatez")}},
+        {QStringLiteral("gTenevoySchet"), QStringLiteral("idxNumKreditDataTenevoySchet"), kTenevoyIndex,
+         {QStringLiteral("idxDataTenevoySchet"), QStringLiteral("idxNumKreditTenevoySchet")}},
+    };
+    return migrations;
 }

@@ -18,5 +18,15 @@ struct tTableSchema {
 const std::vector<tTableSchema>& SchemaTables();
 const tTableSchema& SchemaTable(const QString& name);
 
+// The index a row table has now, and the ones it had before, which the
+// migration drops.
+struct tIndexMigration {
+    QString Table;
+    QString Index;
+    QString Create;
+    QStringList Old;
+};
+const std::vector<tIndexMigration>& IndexMigrations();
+
 QString DropTableStatement(const tTableSchema& t);
 QString DropSequenceStatement(const tTableSchema& t);

@@ -126,12 +126,12 @@ void tMemoryPort::DeleteKredit(int num)
         down(n);
         p.first = n;
     }
-    std::map<std::pair<int, int32_t>, Currency> tenevoy;
-    for (const auto& [key, v] : fT.Tenevoy) {
-        if (gone(key.first)) continue;
-        int32_t n = key.first;
+    std::map<int, tTenevoyRows> tenevoy;
+    for (auto& [loan, rows] : fT.Tenevoy) {
+        if (gone(loan)) continue;
+        int32_t n = loan;
         down(n);
-        tenevoy[{n, key.second}] = v;
+        tenevoy[n] = std::move(rows);
     }
     fT.Tenevoy = std::move(tenevoy);
 }
@@ -261,40 +261,42 @@ void tMemoryPort::ResetTenevoy(int num, TDateTime data)
 {
     Statement();
     Begin();
-    std::erase_if(fT.Tenevoy, [&](const auto& t) { return t.first.first == num; });
-    fT.Tenevoy[{num, data.Days()}] = Currency();
+    tTenevoyRows& rows = fT.Tenevoy[num];
+    rows.Clear();
+    rows.Put(data, Currency());
 }
 
 std::optional<tTenevoyRow> tMemoryPort::TenevoyAtOrBefore(int num, TDateTime date)
 {
     Statement();
-    auto it = fT.Tenevoy.upper_bound({num, date.Days()});
-    if (it == fT.Tenevoy.begin()) return std::nullopt;
-    --it;
-    if (it->first.first != num) return std::nullopt;
-    return tTenevoyRow{TDateTime::FromDays(it->first.second), it->second};
+    const auto it = fT.Tenevoy.find(num);
+    if (it == fT.Tenevoy.end()) return std::nullopt;
+    const tTenevoyRow* row = it->second.AtOrBefore(date);
+    if (!row) return std::nullopt;
+    return *row;
 }
 
 void tMemoryPort::TenevoyUpdate(int num, TDateTime date, Currency v)
 {
     Statement();
     Begin();
-    const auto it = fT.Tenevoy.find({num, date.Days()});
-    if (it != fT.Tenevoy.end()) it->second = v;
+    const auto it = fT.Tenevoy.find(num);
+    if (it != fT.Tenevoy.end()) it->second.Update(date, v);
 }
 
 void tMemoryPort::TenevoyInsert(int num, TDateTime date, Currency v)
 {
     Statement();
     Begin();
-    fT.Tenevoy[{num, date.Days()}] = v;
+    fT.Tenevoy[num].Put(date, v);
 }
 
 void tMemoryPort::DeleteTenevoyDate(int num, TDateTime date)
 {
     Statement();
     Begin();
-    fT.Tenevoy.erase({num, date.Days()});
+    const auto it = fT.Tenevoy.find(num);
+    if (it != fT.Tenevoy.end()) it->second.Erase(date);
 }
 
 bool tMemoryPort::PereRaschetExists(int num, TDateTime date)
@@ -354,10 +356,8 @@ std::vector<tStoredPlatez> tMemoryPort::ReadAllPlatez(int num) const
 
 std::vector<tTenevoyRow> tMemoryPort::ReadTenevoy(int num) const
 {
-    std::vector<tTenevoyRow> rows;
-    for (const auto& [key, v] : fT.Tenevoy)
-        if (key.first == num) rows.push_back({TDateTime::FromDays(key.second), v});
-    return rows;
+    const auto it = fT.Tenevoy.find(num);
+    return it == fT.Tenevoy.end() ? std::vector<tTenevoyRow>() : it->second.Rows();
 }
 
 std::vector<tPereRaschetRow> tMemoryPort::ReadPereRaschet(int num) const

@@ -5,6 +5,7 @@
 // rounded as the store rounds them, rows come back in the store's order, and
 // a rollback puts back what the transaction found.
 
+#include "core/tenevoyrows.h"
 #include "engine/kreditport.h"
 
 #include <map>
@@ -17,7 +18,7 @@ public:
         std::vector<tKreditRaschetRow> Raschet;
         std::vector<tPereRaschetRow> PereRaschet;
         std::vector<std::pair<int, tStoredPlatez>> Platez;    // loan number, row
-        std::map<std::pair<int, int32_t>, Currency> Tenevoy;  // (loan, day) -> balance
+        std::map<int, tTenevoyRows> Tenevoy;                  // loan -> its account
     };
 
     void Begin() override;

@@ -8,6 +8,7 @@
 #include "calendar/calendar.h"
 #include "core/errors.h"
 #include "core/settings.h"
+#include "core/textforms.h"
 #include "tests/testsupport.h"
 
 namespace {
@@ -47,6 +48,8 @@ private slots:
     void a_cr_lf_file_loads_with_marks_and_whole_elements_data();
     void a_cr_lf_file_loads_with_marks_and_whole_elements();
     void a_year_listed_twice_uses_its_first_line();
+    void a_years_table_says_what_its_texts_say_data();
+    void a_years_table_says_what_its_texts_say();
     void a_day_off_on_31_december_moves_into_next_years_entry();
     void a_year_the_calendar_lacks_keeps_its_weekends_and_holidays();
     void the_working_day_search_looks_at_most_a_month_ahead();
@@ -173,6 +176,57 @@ void tst_Calendar::a_year_listed_twice_uses_its_first_line()
     QVERIFY(!IsVyhodnoyDay(cal, true, EncodeDate(2030, 1, 15)));
     QCOMPARE(cal[0].lMesyac[4], QStringLiteral("1,2,3"));
     QCOMPARE(cal[0].lMesyac[5], QStringLiteral("3"));
+}
+
+void tst_Calendar::a_years_table_says_what_its_texts_say_data()
+{
+    QTest::addColumn<QString>("days");   // one month's text, as a forgiving load may keep it
+    QTest::newRow("plain") << "1,2,3,4,5,6,7,8,12,13";
+    QTest::newRow("two-digit days only") << "10,11,21,31";
+    QTest::newRow("leading zeros and blanks") << "01,05, 7,8 ,09";
+    QTest::newRow("out of range and junk") << "0,32,99,100,5a,-3,+4,2*";
+    QTest::newRow("empty elements") << ",,3,,30,";
+    QTest::newRow("empty") << "";
+}
+
+void tst_Calendar::a_years_table_says_what_its_texts_say()
+{
+    QFETCH(QString, days);
+    // The same months as a year added by hand (read from its texts) and as
+    // one a loader adds (read from its table); every day of the year agrees.
+    tCalendarItem year;
+    year.lGod = 2031;
+    for (int m = 1; m <= 12; ++m) year.lMesyac[m] = days;
+    const tCalendar byHand {year};
+    tCalendar loaded;
+    AppendCalendarYear(loaded, year);
+    QVERIFY(loaded[0].Indexed);
+    for (TDateTime d = EncodeDate(2031, 1, 1); d <= EncodeDate(2031, 12, 31); d = IncDay(d, 1))
+        QVERIFY2(IsVyhodnoyDay(loaded, true, d) == IsVyhodnoyDay(byHand, true, d), qPrintable(FormatDate(d)));
+
+    // Years with a gap between them: the one in the gap is projected.
+    tCalendarItem before = year;
+    before.lGod = 2029;
+    tCalendar gap;
+    AppendCalendarYear(gap, before);
+    AppendCalendarYear(gap, year);
+    for (TDateTime d = EncodeDate(2030, 1, 1); d <= EncodeDate(2031, 12, 31); d = IncDay(d, 1))
+        QVERIFY2(IsVyhodnoyDay(gap, true, d) == IsVyhodnoyDay(d < EncodeDate(2031, 1, 1) ? tCalendar() : byHand, true, d),
+                 qPrintable(FormatDate(d)));
+
+    // A year listed twice is its first line's, whichever year was asked
+    // about before.
+    tCalendarItem other = year;
+    other.lGod = 2032;
+    tCalendarItem second = year;
+    for (int m = 1; m <= 12; ++m) second.lMesyac[m] = QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,"
+                                                                      "20,21,22,23,24,25,26,27,28,29,30,31");
+    AppendCalendarYear(loaded, other);
+    AppendCalendarYear(loaded, second);
+    for (TDateTime d = EncodeDate(2031, 1, 1); d <= EncodeDate(2031, 12, 31); d = IncDay(d, 1)) {
+        IsVyhodnoyDay(loaded, true, IncMonth(d, 12));
+        QVERIFY2(IsVyhodnoyDay(loaded, true, d) == IsVyhodnoyDay(byHand, true, d), qPrintable(FormatDate(d)));
+    }
 }
 
 void tst_Calendar::a_day_off_on_31_december_moves_into_next_years_entry()

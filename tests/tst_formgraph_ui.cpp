@@ -49,6 +49,25 @@ QPointF MarkerAt(TFormGraph* g, const char* chart, int index)
 
 const QPointF kHidden(-10, -10);
 
+// Opens the charts window as the user does; its curves are drawn only
+// while it is shown.
+bool ShowCharts(tUiFixture& fx)
+{
+    fx.Action("NShowGraphics")->trigger();
+    return QTest::qWaitForWindowExposed(fx.Main->FormGraph());
+}
+
+// The points of a curve as drawn: y by x = 0, 1, 2, ...
+std::vector<double> Drawn(const QXYSeries* s)
+{
+    std::vector<double> v;
+    for (qsizetype i = 0; i < s->count(); ++i) {
+        if (s->at(i).x() != double(i)) return {};
+        v.push_back(s->at(i).y());
+    }
+    return v;
+}
+
 // A loan's series as the engine sends them, written out by hand.
 tMessGraphProcent Loan(std::vector<double> procent, std::vector<double> ostatok, std::vector<double> platez)
 {
@@ -155,6 +174,7 @@ private slots:
         QFETCH(double, max);
         tUiFixture fx;
         fx.Start();
+        QVERIFY(ShowCharts(fx));
         TFormGraph* g = fx.Main->FormGraph();
         std::vector<double> ostatok(platez.size() + 1, 0.0);
         ostatok[0] = 1000;
@@ -232,6 +252,7 @@ private slots:
     {
         tUiFixture fx;
         fx.Start();
+        QVERIFY(ShowCharts(fx));
         TFormGraph* g = fx.Main->FormGraph();
         fx.Raschet(QStringLiteral("1500000"), QStringLiteral("11,9"), QStringLiteral("240"), QDate(2019, 1, 15));
         fx.Select(0);
@@ -351,6 +372,7 @@ private slots:
     {
         tUiFixture fx;
         fx.Start();
+        QVERIFY(ShowCharts(fx));
         fx.WorkedLoan();
         TFormGraph* g = fx.Main->FormGraph();
         fx.Engine().VnestiDosr(Day(2019, 3, 15), QStringLiteral("100"), 0, false);
@@ -441,6 +463,7 @@ private slots:
     {
         tUiFixture fx;
         fx.Start();
+        QVERIFY(ShowCharts(fx));
         TFormGraph* g = fx.Main->FormGraph();
         const int srok = 32767;
         std::vector<double> procent(srok + 1, 0.0);
@@ -476,9 +499,11 @@ private slots:
         QVERIFY(!g->isVisible());
         fx.WorkedLoan();
         fx.Engine().VnestiDosr(Day(2019, 3, 15), QStringLiteral("100"), 0, false);
-        QCOMPARE(Series(g, "ChartOstatok", TFormGraph::Curve)->count(), 13);
-        QCOMPARE(Series(g, "ChartOstatok", TFormGraph::CurveDosr)->count(), 13);
-        QCOMPARE(Series(g, "ChartEjemesPlatez", TFormGraph::Curve)->count(), 12);
+        // The window holds the loan; its curves wait to be drawn.
+        QCOMPARE(int(g->Procent().Ostatok.size()), 13);
+        QCOMPARE(int(g->Procent().OstatokDosr.size()), 13);
+        QCOMPARE(int(g->Procent().Platez.size()), 12);
+        QCOMPARE(Series(g, "ChartOstatok", TFormGraph::Curve)->count(), 0);
         QCOMPARE(Axis(g, "ChartOstatok", Qt::Vertical)->Maximum(), 1010.0);
 
         QAction* show = fx.Action("NShowGraphics");
@@ -486,6 +511,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(g));
         QCOMPARE(g->windowTitle(), QStringLiteral("Графики"));
         QCOMPARE(Series(g, "ChartOstatok", TFormGraph::Curve)->count(), 13);
+        QCOMPARE(Series(g, "ChartOstatok", TFormGraph::CurveDosr)->count(), 13);
+        QCOMPARE(Series(g, "ChartEjemesPlatez", TFormGraph::Curve)->count(), 12);
         QCOMPARE(Pie(g, "ChartObschPogash")->count(), 2);
         // The red curve is drawn: the plot holds red pixels.
         const QImage image = g->findChild<QChartView*>(QStringLiteral("ChartOstatok"))->grab().toImage();
@@ -507,6 +534,65 @@ private slots:
         QVERIFY(mainG.contains(QStringLiteral("mwh=%1\n").arg(g->height())));
         QVERIFY(mainG.contains(QStringLiteral("mwhp=100\n")));
         QVERIFY(mainG.contains(QStringLiteral("mwvp=50\n")));
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // What the window is told while hidden is what it draws when it is
+    // opened again: every curve point by point as the engine sent it, and
+    // the markers on those points.
+    void changes_while_hidden_are_drawn_when_shown_data()
+    {
+        QTest::addColumn<int>("srok");
+        QTest::addColumn<bool>("repayment");
+        QTest::newRow("a shorter loan") << 12 << false;
+        QTest::newRow("a longer loan") << 36 << false;
+        QTest::newRow("a shorter loan and a repayment") << 12 << true;
+    }
+    void changes_while_hidden_are_drawn_when_shown()
+    {
+        QFETCH(int, srok);
+        QFETCH(bool, repayment);
+        tUiFixture fx;
+        fx.Start();
+        QVERIFY(ShowCharts(fx));
+        TFormGraph* g = fx.Main->FormGraph();
+        fx.Raschet(QStringLiteral("100000"), QStringLiteral("14,5"), QStringLiteral("24"), QDate(2019, 1, 15));
+        QCOMPARE(Series(g, "ChartOstatok", TFormGraph::Curve)->count(), 25);
+        QTest::mouseClick(g->findChild<QPushButton*>(QStringLiteral("ButtonClose")), Qt::LeftButton);
+        QVERIFY(!g->isVisible());
+
+        fx.Select(0);
+        fx.Raschet(QStringLiteral("1000"), QStringLiteral("14,5"), QString::number(srok), QDate(2019, 1, 15));
+        // The curves of the calculation; a repayment sends the balance after
+        // repayments (which a loan without one does not draw) and the
+        // payments again.
+        const tMessGraphProcent full = fx.Engine().GraphProcent;
+        if (repayment) fx.Engine().VnestiDosr(Day(2019, 3, 15), QStringLiteral("100"), 0, false);
+        const tMessGraphProcent dosr = fx.Engine().GraphProcent;
+        g->GraphMarker(5);
+
+        QVERIFY(ShowCharts(fx));
+        const std::vector<double> ostatok = Drawn(Series(g, "ChartOstatok", TFormGraph::Curve));
+        QCOMPARE(ostatok, full.Ostatok);
+        QCOMPARE(Drawn(Series(g, "ChartProc", TFormGraph::Curve)), full.Procent);
+        QCOMPARE(Drawn(Series(g, "ChartOstatok", TFormGraph::CurveDosr)),
+                 repayment ? dosr.OstatokDosr : std::vector<double>());
+        QCOMPARE(Drawn(Series(g, "ChartEjemesPlatez", TFormGraph::Curve)), dosr.Platez);
+        // Months 0 to the term: the amount, down to nothing.
+        QCOMPARE(int(ostatok.size()), srok + 1);
+        QCOMPARE(ostatok.front(), 1000.0);
+        QCOMPARE(ostatok.back(), 0.0);
+        QCOMPARE(int(Drawn(Series(g, "ChartEjemesPlatez", TFormGraph::Curve)).size()), srok);
+        if (repayment) QVERIFY(dosr.OstatokDosr[5] < full.Ostatok[5]);
+        QCOMPARE(MarkerAt(g, "ChartOstatok", TFormGraph::Marker), QPointF(5, full.Ostatok[5]));
+        QCOMPARE(MarkerAt(g, "ChartOstatok", TFormGraph::MarkerDosr),
+                 repayment ? QPointF(5, dosr.OstatokDosr[5]) : kHidden);
+        QCOMPARE(MarkerAt(g, "ChartEjemesPlatez", TFormGraph::Marker), QPointF(4, dosr.Platez[4]));
+
+        // Shown, a change is drawn at once.
+        fx.Engine().VnestiDosr(Day(2019, 4, 15), QStringLiteral("200"), 0, false);
+        QCOMPARE(Drawn(Series(g, "ChartOstatok", TFormGraph::CurveDosr)), fx.Engine().GraphProcent.OstatokDosr);
+        QVERIFY(fx.Engine().GraphProcent.OstatokDosr[5] < full.Ostatok[5]);
         VERIFY_NO_SURPRISES(fx);
     }
 

@@ -128,6 +128,21 @@ public:
             "WHERE rf.RDB$RELATION_NAME = '%1' ORDER BY rf.RDB$FIELD_POSITION").arg(table.toUpper()));
     }
 
+    // "NAME:COLUMN,COLUMN" of each of the table's own indexes (not those
+    // of its constraints), by name.
+    QStringList Indexes(const QString& table)
+    {
+        QStringList out;
+        for (const QString& name : Rows(QStringLiteral(
+                 "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$RELATION_NAME = '%1' AND "
+                 "RDB$INDEX_NAME NOT STARTING WITH 'RDB$' ORDER BY 1").arg(table.toUpper())))
+            out << name + QLatin1Char(':')
+                    + Rows(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS WHERE "
+                                          "RDB$INDEX_NAME = '%1' ORDER BY RDB$FIELD_POSITION").arg(name))
+                          .join(QLatin1Char(','));
+        return out;
+    }
+
     QStringList UserTables()
     {
         return Rows(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 "
@@ -277,6 +292,7 @@ private slots:
     void a_creation_cut_short_earlier_is_started_again();
     void an_old_layout_is_backed_up_and_recreated_keeping_the_shadow_account();
     void a_current_layout_gets_its_missing_columns();
+    void the_row_tables_old_indexes_become_one_each();
     void version_1_1_1_becomes_1_1_2_only_when_loan_1_bears_it_data();
     void version_1_1_1_becomes_1_1_2_only_when_loan_1_bears_it();
     void table_and_column_tests_ignore_case_and_blanks_data();
@@ -330,10 +346,9 @@ void tst_Storage::first_start_creates_the_folders_the_file_and_five_tables()
     QCOMPARE(raw.UserTables(), Sorted(kTables));
     QCOMPARE(raw.Value(QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")), QStringLiteral("WIN1251"));
     QCOMPARE(raw.Value(QStringLiteral("SELECT MON$SQL_DIALECT FROM MON$DATABASE")), QStringLiteral("3"));
-    // PAGE_SIZE 1024 is asked for; Firebird 3 makes no page below 4096.
-    const int pageSize = raw.Value(QStringLiteral("SELECT MON$PAGE_SIZE FROM MON$DATABASE")).toInt();
-    QVERIFY(pageSize >= 1024);
-    qInfo("page size made by the engine: %d", pageSize);
+    // 16 KiB pages: a schedule's rows and index entries on few pages, each
+    // a synchronous write.
+    QCOMPARE(raw.Value(QStringLiteral("SELECT MON$PAGE_SIZE FROM MON$DATABASE")), QStringLiteral("16384"));
 }
 
 void tst_Storage::the_new_tables_are_as_specified_data()
@@ -347,12 +362,11 @@ void tst_Storage::the_new_tables_are_as_specified_data()
                                     << "GENKREDITRASCHETID" << "CODEKREDITRASCHET";
     QTest::newRow("gKreditPereRaschet") << "GKREDITPERERASCHET" << QStringList {"IDXNUMKREDITPERERASCHET"}
                                         << "GENKREDITPERERASCHETID" << "CODEKREDITPERERASCHET";
-    QTest::newRow("gPlatez") << "GPLATEZ"
-                             << QStringList {"IDXDATANSPLATEZ", "IDXDATAWSPLATEZ", "IDXDOSROCHPLATEZ",
-                                             "IDXNUMKREDITPLATEZ", "IDXNUMPLATEZ"}
+    // The row tables: one index each, the loan first, then the row or date.
+    QTest::newRow("gPlatez") << "GPLATEZ" << QStringList {"IDXNUMKREDITNUMPLATEZ:LNUMKREDIT,LNUM"}
                              << "GENPLATEZID" << "CODEPLATEZ";
     QTest::newRow("gTenevoySchet") << "GTENEVOYSCHET"
-                                   << QStringList {"IDXDATATENEVOYSCHET", "IDXNUMKREDITTENEVOYSCHET"}
+                                   << QStringList {"IDXNUMKREDITDATATENEVOYSCHET:LNUMKREDIT,LDATA"}
                                    << "GENTENEVOYSCHETID" << "CODETENEVOYSCHET";
 }
 
@@ -364,9 +378,10 @@ void tst_Storage::the_new_tables_are_as_specified()
     QFETCH(QString, trigger);
     tRawDb raw(fSharedDb->FilePath());
     QCOMPARE(raw.Columns(table), FreshColumns().value(table));
-    const QStringList allIndexes = raw.Rows(QStringLiteral(
-        "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$RELATION_NAME = '%1' AND "
-        "RDB$INDEX_NAME NOT STARTING WITH 'RDB$' ORDER BY 1").arg(table));
+    QStringList allIndexes = raw.Indexes(table);
+    // The row tables' entries name their columns too.
+    if (!indexes.first().contains(QLatin1Char(':')))
+        for (QString& i : allIndexes) i = i.section(QLatin1Char(':'), 0, 0);
     QCOMPARE(allIndexes, indexes);
     QCOMPARE(raw.Value(QStringLiteral("SELECT Count(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = '%1'").arg(sequence)),
              QStringLiteral("1"));
@@ -609,6 +624,71 @@ void tst_Storage::a_current_layout_gets_its_missing_columns()
     QCOMPARE(raw.Rows(QStringLiteral("SELECT lID, lData FROM gKreditPereRaschet")), QStringList {"7|"});
     QCOMPARE(raw.Rows(QStringLiteral("SELECT lID FROM gTenevoySchet")), QStringList {"2"});
     QVERIFY(Backups(tmp.path()).isEmpty());
+}
+
+void tst_Storage::the_row_tables_old_indexes_become_one_each()
+{
+    // A file of the previous version: every table current but for the row
+    // tables' indexes, one per column; two loans stored.
+    QTemporaryDir tmp;
+    {
+        tDatabase db;
+        db.Open(tmp.path());
+        tKreditStore store(db);
+        tCommandScope scope(db);
+        StoreLoan(store, 1);
+        StoreLoan(store, 2);
+        store.TenevoyInsert(2, D(2019, 3, 15), Currency::FromRaw(12));
+    }
+    {
+        tRawDb raw(DbFile(tmp.path()));
+        raw.Exec(QStringLiteral("DROP INDEX idxNumKreditNumPlatez"));
+        raw.Exec(QStringLiteral("DROP INDEX idxNumKreditDataTenevoySchet"));
+        for (const char* s : {"CREATE INDEX idxNumKreditPlatez ON gPlatez(lNumKredit);",
+                              "CREATE INDEX idxNumPlatez ON gPlatez(lNum);",
+                              "CREATE INDEX idxDosrochPlatez ON gPlatez(lDosroch);",
+                              "CREATE INDEX idxDataNSPlatez ON gPlatez(lDataNS);",
+                              "CREATE INDEX idxDataWSPlatez ON gPlatez(lDataWS);",
+                              "CREATE INDEX idxDataTenevoySchet ON gTenevoySchet(lData);",
+                              "CREATE INDEX idxNumKreditTenevoySchet ON gTenevoySchet(lNumKredit);"})
+            raw.Exec(QLatin1String(s));
+    }
+    QStringList rows;
+    {
+        tRawDb raw(DbFile(tmp.path()));
+        for (const QString& t : kTables) rows << raw.Rows(QStringLiteral("SELECT * FROM %1 ORDER BY lID").arg(t));
+    }
+
+    tDatabase db;
+    QVERIFY_THROWS_NO_EXCEPTION(db.Open(tmp.path()));
+    {
+        // The loans read as before, through the new indexes.
+        tKreditStore store(db);
+        tCommandScope scope(db);
+        QCOMPARE(store.ReadAllPlatez(2).size(), size_t(1));
+        const auto t = store.TenevoyAtOrBefore(2, D(2019, 4, 1));
+        QVERIFY(t.has_value());
+        QCOMPARE(t->lOstatok, Currency::FromRaw(12));
+        scope.Commit();
+    }
+    db.Close();
+    QStringList snapshot;
+    {
+        tRawDb raw(DbFile(tmp.path()));
+        QCOMPARE(raw.Indexes(QStringLiteral("gPlatez")), QStringList {"IDXNUMKREDITNUMPLATEZ:LNUMKREDIT,LNUM"});
+        QCOMPARE(raw.Indexes(QStringLiteral("gTenevoySchet")),
+                 QStringList {"IDXNUMKREDITDATATENEVOYSCHET:LNUMKREDIT,LDATA"});
+        QStringList after;
+        for (const QString& t : kTables) after << raw.Rows(QStringLiteral("SELECT * FROM %1 ORDER BY lID").arg(t));
+        QCOMPARE(after, rows);
+        snapshot = raw.Snapshot();
+    }
+    QVERIFY(Backups(tmp.path()).isEmpty());
+    // Done once: the next start changes nothing.
+    db.Open(tmp.path());
+    db.Close();
+    tRawDb raw(DbFile(tmp.path()));
+    QCOMPARE(raw.Snapshot(), snapshot);
 }
 
 void tst_Storage::version_1_1_1_becomes_1_1_2_only_when_loan_1_bears_it_data()

@@ -384,15 +384,20 @@ void tst_StorageStore::a_changed_shadow_balance_is_committed_and_read_back_throu
         fStore->TenevoyInsert(1, D(2019, 3, 15), M("0.0030"));
     }
     // A later command changes a balance already in the table, keeps one
-    // as it was and adds a row: the change must reach the table at commit.
+    // as it was and adds rows, one after the last and one between two (a
+    // repayment's period): the changes must reach the table at commit.
     {
         tCommandScope scope(*fDb);
         QCOMPARE(Text4(fStore->TenevoyAtOrBefore(1, D(2019, 2, 20))->lOstatok), QStringLiteral("0.0012"));
         fStore->TenevoyUpdate(1, D(2019, 2, 15), M("0.0049"));
         fStore->TenevoyInsert(1, D(2019, 4, 15), M("0.0001"));
+        fStore->TenevoyInsert(1, D(2019, 2, 25), M("0.0007"));
+        QCOMPARE(Text4(fStore->TenevoyAtOrBefore(1, D(2019, 3, 1))->lOstatok), QStringLiteral("0.0007"));
+        QCOMPARE(Text4(fStore->TenevoyAtOrBefore(1, D(2019, 2, 24))->lOstatok), QStringLiteral("0.0049"));
     }
     QCOMPARE(TenevoyFromFreshConnection(fDir.path(), 1),
-             (QStringList {"15.01.2019 0.0000", "15.02.2019 0.0049", "15.03.2019 0.0030", "15.04.2019 0.0001"}));
+             (QStringList {"15.01.2019 0.0000", "15.02.2019 0.0049", "25.02.2019 0.0007", "15.03.2019 0.0030",
+                           "15.04.2019 0.0001"}));
 
     // A rolled-back change leaves the committed balance.
     try {

@@ -3,7 +3,9 @@
 #include "ui/graph/maskaxis.h"
 
 #include <algorithm>
+#include <functional>
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGraphicsLayout>
 #include <QLineSeries>
@@ -17,6 +19,33 @@ namespace {
 // The designed masks before the first loan.
 const char* const kBottomMask = "#,##0";
 const char* const kSliceMask = "#,##0.00";
+
+// Runs a function each time the watched widget is shown.
+class tOnShow : public QObject {
+public:
+    tOnShow(QWidget* watched, std::function<void()> f) : QObject(watched), fF(std::move(f))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) fF();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> fF;
+};
+
+QList<QPointF> Points(const std::vector<double>& v)
+{
+    QList<QPointF> points;
+    points.reserve(qsizetype(v.size()));
+    for (size_t i = 0; i < v.size(); ++i) points.append(QPointF(double(i), v[i]));
+    return points;
+}
 
 QChartView* NewView(QWidget* parent, const QString& name, const QString& title)
 {
@@ -65,6 +94,13 @@ tLineChart::tLineChart(QWidget* parent, const QString& name, const QString& titl
         left->SetRoom(r.height());
         bottom->SetRoom(r.width());
     });
+    fOnShow = new tOnShow(fView, [this] { DrawPending(); });
+}
+
+tLineChart::~tLineChart()
+{
+    // The view may outlive this chart for a moment: it must not call back.
+    delete fOnShow.data();
 }
 
 int tLineChart::AddCurve(const QColor& color)
@@ -77,6 +113,8 @@ int tLineChart::AddCurve(const QColor& color)
     s->attachAxis(fBottom);
     s->attachAxis(fLeft);
     fSeries.push_back(s);
+    fCurves.emplace_back();
+    fPending.push_back(false);
     return int(fSeries.size()) - 1;
 }
 
@@ -95,20 +133,40 @@ int tLineChart::AddMarker(const QString& title)
     s->attachAxis(fBottom);
     s->attachAxis(fLeft);
     fSeries.push_back(s);
+    fCurves.emplace_back();
+    fPending.push_back(false);
     return int(fSeries.size()) - 1;
 }
 
 void tLineChart::SetCurve(int index, const std::vector<double>& v)
 {
-    QList<QPointF> points;
-    points.reserve(qsizetype(v.size()));
-    for (size_t i = 0; i < v.size(); ++i) points.append(QPointF(double(i), v[i]));
-    Series(index)->replace(points);
+    const auto i = size_t(index);
+    fCurves[i] = v;
+    if (fView->isVisible()) {
+        fPending[i] = false;
+        Series(index)->replace(Points(v));
+        return;
+    }
+    // Hidden: the old points go at once, so that axis changes before the
+    // view is shown lay out an empty series.
+    fPending[i] = true;
+    if (Series(index)->count() > 0) Series(index)->clear();
 }
 
 void tLineChart::ClearCurve(int index)
 {
+    fCurves[size_t(index)].clear();
+    fPending[size_t(index)] = false;
     Series(index)->clear();
+}
+
+void tLineChart::DrawPending()
+{
+    for (size_t i = 0; i < fSeries.size(); ++i) {
+        if (!fPending[i]) continue;
+        fPending[i] = false;
+        fSeries[i]->replace(Points(fCurves[i]));
+    }
 }
 
 void tLineChart::HideMarker(int index)
@@ -118,9 +176,9 @@ void tLineChart::HideMarker(int index)
 
 bool tLineChart::MoveMarker(int marker, int curve, int point, double x)
 {
-    const QXYSeries* c = Series(curve);
-    if (point < 0 || point >= c->count()) return false;
-    Series(marker)->replace(QList<QPointF>{QPointF(x, c->at(point).y())});
+    const std::vector<double>& c = fCurves[size_t(curve)];
+    if (point < 0 || point >= int(c.size())) return false;
+    Series(marker)->replace(QList<QPointF>{QPointF(x, c[size_t(point)])});
     return true;
 }
 

@@ -7,6 +7,13 @@
 // markers: one-point series in blue that a hidden marker keeps at
 // (-10, -10), outside the axes.
 //
+// A curve's points are kept by the chart and handed to Qt Charts only while
+// its view is shown: Qt Charts lays a series out again on every change and
+// every axis change, hidden or not, which for a long loan's thousands of
+// points costs more than the whole schedule. A hidden view's curves are
+// emptied and drawn once when the view is shown; the markers read the kept
+// points, so they move the same either way.
+//
 // A pie has two slices, the loan amount (green) and the overpayment (red),
 // each with its value as a label. Qt Charts draws pies flat: each slice
 // gets a radial gradient from a light centre to its colour at the rim
@@ -16,6 +23,7 @@
 
 #include <QChartView>
 #include <QColor>
+#include <QPointer>
 #include <QString>
 
 #include <vector>
@@ -35,6 +43,9 @@ constexpr double kHiddenMarker = -10;
 class tLineChart {
 public:
     tLineChart(QWidget* parent, const QString& name, const QString& title, int marginTop);
+    ~tLineChart();
+    tLineChart(const tLineChart&) = delete;
+    tLineChart& operator=(const tLineChart&) = delete;
 
     QChartView* View() const { return fView; }
     tMaskAxis* Left() const { return fLeft; }
@@ -45,7 +56,8 @@ public:
     int AddMarker(const QString& title);
     QXYSeries* Series(int index) const { return fSeries[size_t(index)]; }
 
-    // The series' points become v[0..n-1] at X = 0, 1, 2, ...
+    // The series' points become v[0..n-1] at X = 0, 1, 2, ... (at once when
+    // the view is shown, else when it is next shown).
     void SetCurve(int index, const std::vector<double>& v);
     void ClearCurve(int index);
     void HideMarker(int index);
@@ -54,10 +66,16 @@ public:
     bool MoveMarker(int marker, int curve, int point, double x);
 
 private:
+    // The kept points of the curves not yet handed to their series.
+    void DrawPending();
+
     QChartView* fView;
     tMaskAxis* fLeft;
     tMaskAxis* fBottom;
     std::vector<QXYSeries*> fSeries;
+    std::vector<std::vector<double>> fCurves;   // by series index; markers keep none
+    std::vector<bool> fPending;
+    QPointer<QObject> fOnShow;   // calls DrawPending; the view owns it
 };
 
 class tPieChart {

@@ -1,0 +1,62 @@
+// What the engine computes stays what it was: the dump of everything it
+// computes for seeded random loans with repayments (tests/enginedump.h) has
+// the hash it had when these figures were checked. A change that moves a
+// single ten-thousandth, a log line or a chart point fails here; print the
+// dumps of both builds with velmora-dump (scripts/dump-compare.sh) to see
+// the first line where they part. A change that is meant to alter results
+// renews the hashes, and says why.
+
+#include "tests/enginedump.h"
+
+#include <QCryptographicHash>
+#include <QTest>
+
+namespace {
+
+QByteArray DumpHash(const tDumpOptions& options, qint64& lines)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    lines = 0;
+    WriteEngineDump(options, [&](const QByteArray& line) {
+        hash.addData(line);
+        hash.addData("\n");
+        ++lines;
+    });
+    return hash.result().toHex();
+}
+
+} // namespace
+
+class TestEngineDump : public QObject {
+    Q_OBJECT
+
+private slots:
+    void the_dump_is_unchanged_data()
+    {
+        QTest::addColumn<bool>("database");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("300 loans in memory") << false << 300 << QByteArray("a2e9d0119e9a9a8aaaa4ab68f65191a067a75388410bdcab167b4861d6ecf5df");
+        QTest::newRow("30 loans in one database") << true << 30 << QByteArray("569f5a82676c9caadcb590bdd8cd47695fb32fbf5fbeabf5b40992ba0287b8a5");
+    }
+    void the_dump_is_unchanged()
+    {
+        QFETCH(bool, database);
+        QFETCH(int, count);
+        QFETCH(QByteArray, expected);
+        tDumpOptions options;
+        options.Database = database;
+        options.Count = count;
+        qint64 lines = 0;
+        const QByteArray got = DumpHash(options, lines);
+        QVERIFY2(lines > 1000, qPrintable(QStringLiteral("only %1 lines").arg(lines)));
+        QVERIFY2(got == expected,
+                 qPrintable(QStringLiteral("dump of %1 lines has sha256 %2; run scripts/dump-compare.sh against "
+                                           "a build that had %3")
+                                .arg(lines)
+                                .arg(QString::fromLatin1(got), QString::fromLatin1(expected))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEngineDump)
+#include "tst_enginedump.moc"
