@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 // Row kinds (lDosroch): 5 and 6 reduce the payment, 1 and 2 the term.
 namespace RowKind {
@@ -48,5 +49,8 @@ struct tPlatezItem {
     QString lDopoln;
     bool lTest = false;
     // Not a column: how lProcent came about, recorded as it was computed.
-    tProcentExplain Explain;
+    // Shared and never changed once made: rows are copied by the stores and
+    // the memory guard on every command, and the record is several times
+    // the size of the row's columns.
+    std::shared_ptr<const tProcentExplain> Explain;
 };

@@ -115,7 +115,7 @@ void tKredit::InitPlatez(int i, std::pair<TDateTime, TDateTime> dates, Currency 
     r.lNeoplProc = Currency();
     r.lTest = false;
     r.lDopoln.clear();
-    r.Explain = tProcentExplain();
+    r.Explain.reset();
     r.lEzemesPlatez = sa;
     r.lEzemesPlatezDo = sa;
     if (kindChanged || fPogashen) TouchAll();

@@ -133,10 +133,14 @@ public:
     void SetProcent(int i, Currency v, const tProcentExplain& why)
     {
         fPlatez[i].lProcent = v;
-        fPlatez[i].Explain = why;
+        fPlatez[i].Explain = why.IsEmpty() ? nullptr : std::make_shared<const tProcentExplain>(why);
         Touch(i);
     }
-    const tProcentExplain& GetProcentExplain(int i) const { return fPlatez[i].Explain; }
+    const tProcentExplain& GetProcentExplain(int i) const
+    {
+        static const tProcentExplain kNone;
+        return fPlatez[i].Explain ? *fPlatez[i].Explain : kNone;
+    }
     Currency GetEzemesPlatez(int i) const { return fPlatez[i].lEzemesPlatez; }
     void SetEzemesPlatez(int i, Currency v) { fPlatez[i].lEzemesPlatez = v; if (fPogashen) TouchAll(); else Touch(i); }
     Currency GetEzemesPlatezDo(int i) const { return fPlatez[i].lEzemesPlatezDo; }

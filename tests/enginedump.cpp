@@ -122,7 +122,7 @@ void Snapshot(tTarget& t, const QString& step, const tOut& out)
                              r.lDopoln, r.lTest ? QStringLiteral("test") : QStringLiteral("-"), M(k.TeloKr(i)),
                              M(k.OstatokNachExact(i)), QString::number(k.PlatezMetod(i))}
                      .join(QLatin1Char(' '));
-        if (!r.Explain.IsEmpty()) lines << ExplainLine(r.Explain);
+        if (r.Explain && !r.Explain->IsEmpty()) lines << ExplainLine(*r.Explain);
     }
     for (const QString& l : t.View.Log) lines << QStringLiteral("log ") + l;
     for (const QString& q : t.View.Questions) lines << QStringLiteral("question ") + q;
