@@ -1,11 +1,11 @@
 // The full cost of credit by the federal law of 21.12.2013 No. 353-FZ
 // "О потребительском кредите (займе)", article 6:
 //
-//   part 2:   ПСК = i × ЧБП × 100, "с точностью до третьего знака после
+//   ч. 2:     ПСК = i × ЧБП × 100, "с точностью до третьего знака после
 //             запятой"; ЧБП is the number of base periods in a calendar
 //             year, the year "признается равной тремстам шестидесяти пяти
 //             дням".
-//   part 2.1: i, the base period's rate as a decimal fraction, is the least
+//   ч. 2.1:   i, the base period's rate as a decimal fraction, is the least
 //             positive root of
 //                 Σ_{k=1..m} ДП_k / ((1 + e_k·i)(1 + i)^q_k) = 0,
 //             where ДП_k is the k-th flow (the loan paid out counts with
@@ -14,14 +14,14 @@
 //             of flow k, e_k the time from the end of the q_k-th base period
 //             to that date in fractions of a base period, m the number of
 //             flows.
-//   part 3:   the base period is the standard interval that occurs most
+//   ч. 3:     the base period is the standard interval that occurs most
 //             often in the schedule. Ours pays monthly, so it is a month and
 //             ЧБП = 12.
 //
 // The law counts whole months from the issue date, so the end of the q-th
 // base period is the issue date q months on (IncMonth, the schedule's own
 // month step: 31 January + 1 month is 28 February). The days left after it
-// are a fraction of a month whose length part 2 fixes through the year:
+// are a fraction of a month whose length ч. 2 fixes through the year:
 // 365 days / 12 base periods, so e_k = days × 12 / 365. A payment on the
 // day a month ends has e_k = 0; one moved to a later working day adds the
 // days it moved.
