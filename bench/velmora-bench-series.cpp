@@ -14,6 +14,7 @@
 // each the median of several runs on a fresh program folder.
 
 #include "app/session.h"
+#include "bench/benchfolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,18 +26,10 @@
 
 namespace {
 
-struct tOkView : IKreditView {
-    bool AskOkCancel(const QString&) override { return true; }
-};
-
-struct tFresh {
-    QTemporaryDir Dir;
-    tOkView View;
-    tSession S{View};
-    tFresh()
+// The loan every run starts from, on a fresh program folder.
+struct tLoanFolder : tFresh {
+    tLoanFolder()
     {
-        S.Start(Dir.path());
-        S.Settings.UseCalendar = false;
         tKreditInput in;
         in.Summa = QStringLiteral("1500000");
         in.GodStavka = QStringLiteral("11,9");
@@ -54,11 +47,6 @@ double Ms(const std::function<void()>& f)
     return t.nsecsElapsed() / 1e6;
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 
@@ -72,7 +60,7 @@ int main(int argc, char** argv)
     std::vector<double> whatIf, enter, byDate, payment;
     int count = 0;
     for (int r = 0; r < 5; ++r) {
-        tFresh f;
+        tLoanFolder f;
         tEngine& e = *f.S.Engine;
         s.Until = e.DosrLastDate();
         whatIf.push_back(Ms([&] { e.SeriesWhatIf(s); }));

@@ -41,6 +41,7 @@
 
 #include "app/calendaruse.h"
 #include "app/session.h"
+#include "bench/benchfolder.h"
 #include "core/textforms.h"
 #include "engine/psk.h"
 #include "storage/database.h"
@@ -58,12 +59,6 @@
 #include <vector>
 
 namespace {
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // CPU time this thread has run, in µs.
 double ThreadUs()
@@ -104,23 +99,6 @@ tKreditInput Input(int months)
     in.Data = EncodeDate(2020, 1, 15);
     return in;
 }
-
-// Accepts every question, as a user pressing OK would.
-struct tOkView : IKreditView {
-    bool AskOkCancel(const QString&) override { return true; }
-};
-
-// A fresh program folder for each run, weekends for days off.
-struct tFresh {
-    QTemporaryDir Dir;
-    tOkView View;
-    tSession S{View};
-    tFresh()
-    {
-        S.Start(Dir.path());
-        S.Settings.UseCalendar = false;
-    }
-};
 
 struct tTiming {
     double Ms = 0;
