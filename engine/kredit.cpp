@@ -266,6 +266,21 @@ tOstatokNach tKredit::OstatokNach(int i) const
     return {Okrugl(2, exact), exact};
 }
 
+void tKredit::KeepBare()
+{
+    auto bare = std::make_shared<tBareSchedule>();
+    bare->Summa = fSumma;
+    bare->Srok = fSrok;
+    bare->Sa = fSa;
+    bare->Sp = fSp;
+    // Rows 1 .. count - 1 are months 1 .. count - 1: a bare schedule has
+    // no early rows.
+    bare->Lines.reserve(fPlatez.size());
+    for (int i = 1; i < PlatezCount(); ++i)
+        bare->Lines.push_back({OstatokNachOkr(i), GetProcentOkr(i), GetEzemesPlatez(i)});
+    fBareSchedule = std::move(bare);
+}
+
 // ---- Shadow account -------------------------------------------------------
 
 Currency tKredit::TenevoyOstatok(TDateTime date)

@@ -25,6 +25,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,22 @@ using tPlatez = std::vector<tPlatezItem>;
 struct tOstatokNach {
     Currency Okr;
     Currency Exact;
+};
+
+// The loan as computed without early repayments, month by month: the
+// schedule the last calculation built before it replayed the repayments.
+// Its rows are not shown; the charts compare it with the schedule that is.
+struct tBareLine {
+    Currency OstatokNachOkr;   // the opening balance, rounded to kopecks
+    Currency ProcentOkr;       // the month's interest, rounded to kopecks
+    Currency Platez;           // the month's payment (the last pays the rest)
+};
+struct tBareSchedule {
+    uint32_t Summa = 0;
+    uint16_t Srok = 0;
+    Currency Sa;               // the regular monthly payment
+    Currency Sp;               // the overpayment by the annuity formula
+    std::vector<tBareLine> Lines;  // month k + 1 at k; fewer than Srok when it ends early
 };
 
 class tKredit {
@@ -178,6 +195,12 @@ public:
     // half a kopeck that half is taken out and added to the interest.
     tTenevoyStep TenevoyStep(Currency ostatok, Currency interest) const;
 
+    // The schedule as it stands kept as the bare schedule (right after it
+    // is built, before any repayment); shared, so copying the loan is cheap.
+    void KeepBare();
+    // Null before the first calculation.
+    const tBareSchedule* Bare() const { return fBareSchedule.get(); }
+
     // Flags the calculation passes between its steps.
     bool fPereraschet = false;
     bool fSavePereraschet = false;
@@ -230,4 +253,5 @@ private:
     uint16_t fTekSrok = 0;
     bool fPogashen = false;
     tPlatez fPlatez;
+    std::shared_ptr<const tBareSchedule> fBareSchedule;
 };

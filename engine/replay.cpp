@@ -60,6 +60,7 @@ void tEngine::BuildBare()
     fBare.EndNS = k.GetData();
     for (int j = 0; j <= srok && j < k.PlatezCount() && !k.GetPogashen(); ++j)
         Raschet(j, true);
+    k.KeepBare();
 }
 
 void tEngine::Replay(std::vector<DosrEntry> entries, bool keepDopoln)

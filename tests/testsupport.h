@@ -3,6 +3,7 @@
 // program folders and the real data files that sit beside the clone.
 
 #include "core/datetime.h"
+#include "engine/chartseries.h"
 #include "engine/kreditview.h"
 
 #include <QByteArray>
@@ -33,12 +34,28 @@ public:
     void SetStatusText(const QString& text) override { Status = text; }
     void SetDosrEnabled(bool enabled) override { DosrEnabled = enabled; }
     bool AskOkCancel(const QString& text) override;
-    void GraphClear() override { GraphCodes.push_back(200); }
-    void GraphObsch(const tGraphObsch& v) override { GraphCodes.push_back(10); LastObsch = v; }
-    void GraphObschPogash(const tGraphObsch& v) override { GraphCodes.push_back(30); LastObschPogash = v; }
-    void GraphSrok(int srok) override { GraphCodes.push_back(22); LastSrok = srok; }
-    void GraphProcentFull(const tMessGraphProcent& g) override { GraphCodes.push_back(20); LastFull = g; }
-    void GraphProcentDosr(const tMessGraphProcent& g) override { GraphCodes.push_back(23); LastDosr = g; }
+    // What the charts window drew from the calls.
+    tChartSeries Shown;
+    void GraphClear() override { GraphCodes.push_back(200); Shown = tChartSeries{Shown.Srok, {}, {}, {}, {}, {}, {}}; }
+    void GraphObsch(const tGraphObsch& v) override { GraphCodes.push_back(10); LastObsch = v; Shown.Obsch = {v.Summa, v.Pereplata}; }
+    void GraphObschPogash(const tGraphObsch& v) override { GraphCodes.push_back(30); LastObschPogash = v; Shown.ObschPogash = {v.Summa, v.Pereplata}; }
+    void GraphSrok(int srok) override { GraphCodes.push_back(22); LastSrok = srok; Shown.Srok = srok; }
+    void GraphProcentFull(const tMessGraphProcent& g) override
+    {
+        GraphCodes.push_back(20);
+        LastFull = g;
+        if (g.Procent.empty() || g.Ostatok.empty() || g.Platez.empty()) return;
+        Shown.Procent = g.Procent;
+        Shown.Ostatok = g.Ostatok;
+        Shown.Platez = g.Platez;
+    }
+    void GraphProcentDosr(const tMessGraphProcent& g) override
+    {
+        GraphCodes.push_back(23);
+        LastDosr = g;
+        Shown.OstatokDosr = g.OstatokDosr;
+        if (!g.Platez.empty()) Shown.Platez = g.Platez;
+    }
     void GraphMarker(int) override { GraphCodes.push_back(21); }
 };
 
