@@ -24,16 +24,10 @@ auto tEngine::WhatIf(F f)
     // scope is never committed) or kept in memory.
     tRecording recording(fView);
     const tKredit savedK = fK;
-    const tMessGraphProcent savedGraph = GraphProcent;
-    const tGraphObsch savedObsch = GraphObsch;
-    const tGraphObsch savedPogash = GraphObschPogash;
     const std::vector<TDateTime> savedUnreached = fUnreached;
     const auto restore = [&] {
         fK = savedK;
         fUnreached = savedUnreached;
-        GraphProcent = savedGraph;
-        GraphObsch = savedObsch;
-        GraphObschPogash = savedPogash;
     };
     try {
         tPortScope scope(fStore);

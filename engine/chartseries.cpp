@@ -47,6 +47,7 @@ tChartSeries ChartSeries(const tKredit& k)
             : static_cast<double>(static_cast<long double>(l.ProcentOkr.Raw()) * 100.0L / bare->Sa.Raw());
         c.Platez.push_back(Units(l.Platez));
     }
+    c.PlatezBare = c.Platez;
     const Currency summa = Currency::FromUnits(bare->Summa);
     c.Obsch = {summa, bare->Sp};
     c.ObschPogash = c.Obsch;
@@ -76,8 +77,6 @@ tChartSeries ChartSeries(const tKredit& k)
     c.OstatokDosr[size_t(lastNum)] = 0.0;
     c.Platez.resize(std::min(c.Platez.size(), size_t(lastNum)));
 
-    Currency novS;
-    for (int r = 0; r < count; ++r) novS += k.GetEzemesPlatez(r);
-    c.ObschPogash = {summa, k.Okrugl(2, novS - summa)};
+    c.ObschPogash = {summa, k.NovPereplata()};
     return c;
 }

@@ -35,6 +35,7 @@ struct tChartSeries {
     std::vector<double> Ostatok;      // Srok + 1 points, the last 0
     std::vector<double> OstatokDosr;  // up to the payoff; empty without repayments
     std::vector<double> Platez;       // one point a month
+    std::vector<double> PlatezBare;   // the bare schedule's payments
     tChartPie Obsch;
     tChartPie ObschPogash;
 };

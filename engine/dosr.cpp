@@ -206,7 +206,6 @@ tDosrOutcome tEngine::ApplyDosr(int metod, uint16_t num, Currency summa, TDateTi
         }
     }
 
-    fView.GraphProcentDosr(GraphProcent);
     return outcome;
 }
 
@@ -267,7 +266,6 @@ void tEngine::RaschetDosr(int m)
                 for (int r = L; r < k.PlatezCount(); ++r) {
                     if (k.PlatezMetod(r) != 0) continue;
                     k.SetEzemesPlatez(r, novPlatez);
-                    SetSeries(GraphProcent.Platez, k.GetNum(r) - 1, novPlatez.ToDouble());
                 }
             }
         }

@@ -42,14 +42,6 @@ TDateTime tEngine::DosrLastDate() const
     return std::min(DosrMaxDate(), IncDay(k.GetDataNS(k.LastPlatez()), -1));
 }
 
-Currency tEngine::NovPereplata() const
-{
-    // As the log's summary counts it: every row's payment less the amount.
-    Currency novS;
-    for (int r = 0; r < fK.PlatezCount(); ++r) novS += fK.GetEzemesPlatez(r);
-    return fK.Okrugl(2, novS - Currency::FromUnits(fK.GetSumma()));
-}
-
 void tEngine::CheckSeries(const tDosrSeries& s) const
 {
     CheckDosrDate(s.Start);
@@ -82,7 +74,7 @@ tSeriesAnswer tEngine::RunSeries(const tDosrSeries& s, tSeriesRun run)
     tSeriesAnswer a;
     const std::vector<TDateTime> dates = SeriesDates(s);
     a.Planned = static_cast<int>(dates.size());
-    const Currency before = NovPereplata();
+    const Currency before = fK.NovPereplata();
     for (int i = 1; i < k.PlatezCount() && !a.Prejnie; ++i) a.Prejnie = IsDosrRow(i);
     const bool store = run == tSeriesRun::Store;
     // Each repayment's schedule is its recalculation's: it is told as one.
@@ -134,7 +126,7 @@ tSeriesAnswer tEngine::RunSeries(const tDosrSeries& s, tSeriesRun run)
             break;
         }
     }
-    const Currency after = NovPereplata();
+    const Currency after = fK.NovPereplata();
     a.Ekonomiya = k.CalcSp() - after;
     a.EkonomiyaSerii = before - after;
     if (a.Stopped) {

@@ -266,6 +266,13 @@ tOstatokNach tKredit::OstatokNach(int i) const
     return {Okrugl(2, exact), exact};
 }
 
+Currency tKredit::SumPlatez() const
+{
+    Currency s;
+    for (const tPlatezItem& r : fPlatez) s += r.lEzemesPlatez;
+    return s;
+}
+
 void tKredit::KeepBare()
 {
     auto bare = std::make_shared<tBareSchedule>();

@@ -195,6 +195,11 @@ public:
     // half a kopeck that half is taken out and added to the interest.
     tTenevoyStep TenevoyStep(Currency ostatok, Currency interest) const;
 
+    // Every row's payment, and the overpayment they add up to (less the
+    // amount, rounded to kopecks), as the log's summary counts them.
+    Currency SumPlatez() const;
+    Currency NovPereplata() const { return Okrugl(2, SumPlatez() - Currency::FromUnits(fSumma)); }
+
     // The schedule as it stands kept as the bare schedule (right after it
     // is built, before any repayment); shared, so copying the loan is cheap.
     void KeepBare();

@@ -50,7 +50,6 @@ void tEngine::BuildBare()
     k.SetPlatezCount(0);
     k.SetPlatezCount(srok + 1);
     k.SetTekSrok(k.GetSrok());
-    SizeGraph(srok);
     k.SetPogashen(false);
     fBare.Ostatok = Currency::FromUnits(k.GetSumma());
     fBare.Platez = k.CalcSa();

@@ -5,6 +5,7 @@
 #include "app/session.h"
 #include "core/errors.h"
 #include "core/textforms.h"
+#include "engine/chartseries.h"
 #include "tests/memoryloan.h"
 #include "tests/testsupport.h"
 

@@ -141,6 +141,8 @@ int tLineChart::AddMarker(const QString& title)
 void tLineChart::SetCurve(int index, const std::vector<double>& v)
 {
     const auto i = size_t(index);
+    // Drawn already, or waiting to be drawn on show.
+    if (fCurves[i] == v) return;
     fCurves[i] = v;
     if (fView->isVisible()) {
         fPending[i] = false;
