@@ -31,7 +31,7 @@ Currency SettledPlatez(const tKredit& k, TDateTime after)
     // a repayment may be lowered by it, the last one pays what is left.
     const int last = k.LastPlatez();
     for (int i = last - 1; i >= 1; --i)
-        if (k.PlatezMetod(i) == 0 && k.GetDataWS(i) > after) return k.GetEzemesPlatez(i);
+        if (k.PlatezMetod(i) == RowClass::Scheduled && k.GetDataWS(i) > after) return k.GetEzemesPlatez(i);
     return k.GetEzemesPlatez(last);
 }
 
@@ -121,7 +121,7 @@ tSeriesAnswer tEngine::RunSeries(const tDosrSeries& s, tSeriesRun run)
     // No full payment after the last repayment (the next one is the last,
     // which pays what is left): the one in force before it.
     for (int i = k.LastPlatez() - 1; i >= 1 && k.GetDataWS(i) <= a.LastData; --i) {
-        if (k.PlatezMetod(i) == 0) {
+        if (k.PlatezMetod(i) == RowClass::Scheduled) {
             a.NovPlatez = k.GetEzemesPlatez(i);
             break;
         }

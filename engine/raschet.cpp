@@ -45,12 +45,12 @@ void tEngine::Raschet(int i, bool rebuild)
     }
 
     // A bare build's rows are all scheduled ones.
-    const int metodO = rebuild ? 0 : k.PlatezMetod(o);
-    const int metodI = rebuild ? 0 : k.PlatezMetod(i);
+    const int metodO = rebuild ? RowClass::Scheduled : k.PlatezMetod(o);
+    const int metodI = rebuild ? RowClass::Scheduled : k.PlatezMetod(i);
 
-    if ((metodO == 1 || metodO == 2) && metodI == 0) {
+    if ((metodO == RowClass::Separate || metodO == RowClass::Merged) && metodI == RowClass::Scheduled) {
         // Computed together with the early row before it.
-    } else if (!rebuild && (metodI == 1 || metodI == 2)) {
+    } else if (!rebuild && (metodI == RowClass::Separate || metodI == RowClass::Merged)) {
         RaschetDosr(i);
     } else {
         tProcentTerm why;
@@ -72,7 +72,7 @@ void tEngine::Payoff(int i, bool rebuild)
     const int o = i - 1;
     k.SetOstatok(o, Currency());
     const int metodO = k.PlatezMetod(o);
-    if (metodO == 1 || metodO == 2)
+    if (metodO == RowClass::Separate || metodO == RowClass::Merged)
         k.SetPogashen(true);
 
     // While a schedule is being built the rows after o are still blank, so
@@ -82,12 +82,12 @@ void tEngine::Payoff(int i, bool rebuild)
         maxAll = k.GetTekSrok();
     } else {
         for (int r = 0; r < k.PlatezCount(); ++r)
-            if (k.PlatezMetod(r) == 0) maxAll = std::max<int>(maxAll, k.GetNum(r));
+            if (k.PlatezMetod(r) == RowClass::Scheduled) maxAll = std::max<int>(maxAll, k.GetNum(r));
     }
     k.SetPlatezCount(i);
     int maxKept = 0;
     for (int r = 0; r < k.PlatezCount(); ++r)
-        if (k.PlatezMetod(r) == 0) maxKept = std::max<int>(maxKept, k.GetNum(r));
+        if (k.PlatezMetod(r) == RowClass::Scheduled) maxKept = std::max<int>(maxKept, k.GetNum(r));
     // Separate early rows keep their numbers: a row's number is its identity
     // in the store, and the full recalculation replays repayments under them.
     k.SetTekSrok(static_cast<uint16_t>(k.GetTekSrok() - maxAll + maxKept));

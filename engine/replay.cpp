@@ -16,7 +16,7 @@ DosrEntry tEngine::ReplayEntry(const tPlatezItem& row)
 {
     DosrEntry e;
     e.Dopoln = row.lDopoln.trimmed();
-    if (tKredit::KindToMetod(row.lDosroch) == 1) {
+    if (tKredit::KindToMetod(row.lDosroch) == RowClass::Separate) {
         // Separate row: its whole payment, on its own date.
         e.Summa = row.lEzemesPlatez;
         e.Data = row.lDataNS;
@@ -32,7 +32,7 @@ DosrEntry tEngine::ReplayEntry(const tPlatezItem& row)
             e.Summa = ReadDopoln(e.Dopoln);
         }
     }
-    e.Metod = tKredit::IsUmenshPlatez(row.lDosroch) ? 0 : 1;
+    e.Metod = tKredit::IsUmenshPlatez(row.lDosroch) ? DosrMetod::Platez : DosrMetod::Srok;
     e.Num = row.lNum;
     e.Test = row.lTest;
     return e;
