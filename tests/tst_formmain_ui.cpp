@@ -274,6 +274,8 @@ private slots:
         // A new loan's defaults, when chosen, read as a person writes them.
         fx.Select(0);
         QCOMPARE(fx.Get<QLineEdit>("EditGodStavka")->text(), QStringLiteral("14,5"));
+        // ... issued today (the window's today, not the machine's clock).
+        QCOMPARE(fx.Get<TDateField>("EditDataOform")->Date(), fx.Today);
         VERIFY_NO_SURPRISES(fx);
     }
 
