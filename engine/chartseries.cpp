@@ -57,10 +57,11 @@ tChartSeries ChartSeries(const tKredit& k)
     if (last < 1 || !HasRepayments(k, last)) return c;
 
     // The schedule with its repayments, month by month: the opening balance
-    // of every scheduled month, and every month's payment (a merged month's
-    // and the month after an early row's at the regular amount they had
-    // before the repayment, the last month's as it pays off).
-    c.OstatokDosr = c.Ostatok;
+    // of every month, and every month's payment (a merged month's and the
+    // month after an early row's at the regular amount they had before the
+    // repayment, the last month's as it pays off). Every month up to the
+    // last has its row; an early row on a day of its own is no month.
+    c.OstatokDosr.assign(size_t(bare->Srok) + 1, 0.0);
     int lastNum = 0;
     for (int i = 1; i <= last; ++i) {
         const int num = k.GetNum(i);
