@@ -41,10 +41,10 @@ tChartSeries ChartSeries(const tKredit& k)
     c.Platez.reserve(bare->Lines.size());
     for (size_t m = 0; m < bare->Lines.size() && m < size_t(bare->Srok); ++m) {
         const tBareLine& l = bare->Lines[m];
-        c.Ostatok[m] = Units(l.OstatokNachOkr);
+        c.Ostatok[m] = Units(k.Okrugl(2, l.OstatokNach));
         c.Procent[m] = bare->Sa.Raw() == 0
             ? 0.0
-            : static_cast<double>(static_cast<long double>(l.ProcentOkr.Raw()) * 100.0L / bare->Sa.Raw());
+            : static_cast<double>(static_cast<long double>(k.Okrugl(2, l.Procent).Raw()) * 100.0L / bare->Sa.Raw());
         c.Platez.push_back(Units(l.Platez));
     }
     c.PlatezBare = c.Platez;

@@ -281,10 +281,10 @@ void tKredit::KeepBare()
     bare->Sa = fSa;
     bare->Sp = fSp;
     // Rows 1 .. count - 1 are months 1 .. count - 1: a bare schedule has
-    // no early rows.
+    // no early rows, so a month opens on the balance the row before left.
     bare->Lines.reserve(fPlatez.size());
-    for (int i = 1; i < PlatezCount(); ++i)
-        bare->Lines.push_back({OstatokNachOkr(i), GetProcentOkr(i), GetEzemesPlatez(i)});
+    for (size_t i = 1; i < fPlatez.size(); ++i)
+        bare->Lines.push_back({fPlatez[i - 1].lOstatok, fPlatez[i].lProcent, fPlatez[i].lEzemesPlatez});
     fBareSchedule = std::move(bare);
 }
 

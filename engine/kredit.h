@@ -43,9 +43,10 @@ struct tOstatokNach {
 // The loan as computed without early repayments, month by month: the
 // schedule the last calculation built before it replayed the repayments.
 // Its rows are not shown; the charts compare it with the schedule that is.
+// The figures as the rows hold them, unrounded: a copy kept cheap.
 struct tBareLine {
-    Currency OstatokNachOkr;   // the opening balance, rounded to kopecks
-    Currency ProcentOkr;       // the month's interest, rounded to kopecks
+    Currency OstatokNach;      // the opening balance
+    Currency Procent;          // the month's interest
     Currency Platez;           // the month's payment (the last pays the rest)
 };
 struct tBareSchedule {
