@@ -23,9 +23,9 @@ tSession::~tSession() = default;
 
 tEngine& tSession::Commands()
 {
-    if (!Engine)
+    if (!fEngine)
         throw tError(StartError.isEmpty() ? QStringLiteral("Программа не запущена") : StartError);
-    return *Engine;
+    return *fEngine;
 }
 
 void tSession::Start(const QString& progDir, bool loadCalendar)
@@ -41,7 +41,7 @@ void tSession::Start(const QString& progDir, const tStartOptions& options)
         StartSteps(progDir, options);
     } catch (const tError& e) {
         StartError = e.Message();
-        Engine.reset();
+        fEngine.reset();
         throw;
     }
 }
@@ -92,12 +92,12 @@ void tSession::StartSteps(const QString& progDir, const tStartOptions& options)
             LoadCalendar(Settings, ProgDir, Calendar);
     }
     // Only a whole start-up hands out the engine.
-    Engine = std::move(engine);
+    fEngine = std::move(engine);
 }
 
 void tSession::Stop()
 {
-    Engine.reset();
+    fEngine.reset();
     Kredit.SetStore(nullptr);
     Port.reset();
     Store.reset();
@@ -106,10 +106,10 @@ void tSession::Stop()
 
 void tSession::RebuildDB()
 {
-    if (!Engine) return;
+    if (!fEngine) return;
     Db->Rebuild();
     SignalExit::Reassert();
-    Engine->SelNumKredit = 0;   // the loan object's number too
+    fEngine->SelNumKredit = 0;   // the loan object's number too
     Kredit.fNumIsxKredit = 0;
     Kredit.fNumTekKredit = 0;
 }

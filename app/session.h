@@ -54,8 +54,9 @@ public:
     void Start(const QString& progDir, bool loadCalendar = true);
     void Start(const QString& progDir, const tStartOptions& options);
 
-    // The engine for a user command. After a start-up that failed it throws
-    // the start-up error again, so the command changes nothing.
+    // The one way to the engine, for a command or a read of the loan it
+    // holds. After a start-up that failed it throws the start-up error
+    // again, so the command changes nothing.
     tEngine& Commands();
     QString StartError;
 
@@ -73,7 +74,7 @@ public:
     // What start-up reached: the settings file opened (read or created),
     // the engine ready (the database opened).
     bool SettingsReady() const { return fSettingsReady; }
-    bool EngineReady() const { return Engine != nullptr; }
+    bool EngineReady() const { return fEngine != nullptr; }
     // config.ini names a calendar file that is not a calendar file name
     // (calendar/calendarname.h): no calendar was loaded.
     bool CalendarRefused = false;
@@ -90,9 +91,9 @@ public:
     std::unique_ptr<tKreditStore> Store;
     std::unique_ptr<tFirebirdPort> Port;
     tKredit Kredit;
-    std::unique_ptr<tEngine> Engine;
 
 private:
+    std::unique_ptr<tEngine> fEngine;
     void StartSteps(const QString& progDir, const tStartOptions& options);
     IKreditView& fView;
     bool fSettingsReady = false;

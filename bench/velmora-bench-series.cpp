@@ -35,7 +35,7 @@ struct tLoanFolder : tFresh {
         in.GodStavka = QStringLiteral("11,9");
         in.Srok = QStringLiteral("240");
         in.Data = EncodeDate(2019, 1, 15);
-        S.Engine->ButtonRaschet(in);
+        S.Commands().ButtonRaschet(in);
     }
 };
 
@@ -61,7 +61,7 @@ int main(int argc, char** argv)
     int count = 0;
     for (int r = 0; r < 5; ++r) {
         tLoanFolder f;
-        tEngine& e = *f.S.Engine;
+        tEngine& e = f.S.Commands();
         s.Until = e.DosrLastDate();
         whatIf.push_back(Ms([&] { e.SeriesWhatIf(s); }));
         byDate.push_back(Ms([&] { e.GoalByDate(s.Start, EncodeDate(2030, 1, 15)); }));

@@ -143,7 +143,7 @@ double TimeSelectStored(int months)
     };
     raschet(QStringLiteral("3000000"), QString::number(months));
     {
-        tEngine& e = *w.Session()->Engine;
+        tEngine& e = w.Session()->Commands();
         e.VnestiDosr(FromQDate(QDate(2021, 3, 1)), QStringLiteral("100000"), 1, false);
         e.VnestiDosr(FromQDate(QDate(2024, 6, 20)), QStringLiteral("50000"), 0, false);
     }

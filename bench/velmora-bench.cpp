@@ -114,7 +114,7 @@ tTiming TimeRaschet(int months)
     tFresh f;
     tSession& s = f.S;
     tKreditInput first = Input(months);
-    s.Engine->ButtonRaschet(first);
+    s.Commands().ButtonRaschet(first);
     tKreditInput in = Input(months);
     int pageSize = 0;
     {
@@ -125,7 +125,7 @@ tTiming TimeRaschet(int months)
     const tWritten before = Written();
     QElapsedTimer t;
     t.start();
-    s.Engine->ButtonRaschet(in);
+    s.Commands().ButtonRaschet(in);
     const double ms = t.nsecsElapsed() / 1e6;
     const tWritten after = Written();
     return {ms, s.Kredit.PlatezCount(), double(after.Bytes - before.Bytes) / pageSize,
@@ -139,7 +139,7 @@ void LoanWithRepayments(tSession& s, int dosr)
 {
     tKreditInput in = Input(360);
     in.GodStavka = QStringLiteral("9,5");
-    s.Engine->ButtonRaschet(in);
+    s.Commands().ButtonRaschet(in);
     for (int j = 0; j < dosr; ++j) {
         const int month = 1 + j * 350 / dosr;
         TDateTime date = IncMonth(s.Kredit.GetData(), month);
@@ -151,7 +151,7 @@ void LoanWithRepayments(tSession& s, int dosr)
             date = IncDay(date, -10);
         }
         tCommandScope scope(*s.Db);
-        s.Engine->AddDosr(j % 2, s.Engine->NextDosrNum(), Currency::FromUnits(5000), date, true, false);
+        s.Commands().AddDosr(j % 2, s.Commands().NextDosrNum(), Currency::FromUnits(5000), date, true, false);
         scope.Commit();
     }
 }
@@ -171,7 +171,7 @@ tTiming TimeRaschetFull(int dosr)
     QElapsedTimer t;
     t.start();
     tCommandScope scope(*s.Db);
-    s.Engine->RaschetFull();
+    s.Commands().RaschetFull();
     scope.Commit();
     const double ms = t.nsecsElapsed() / 1e6;
     const tWritten after = Written();
@@ -275,7 +275,7 @@ void PrintAnswers()
     LoanWithRepayments(s, 24);
     {
         tCommandScope scope(*s.Db);
-        s.Engine->RaschetFull();
+        s.Commands().RaschetFull();
         scope.Commit();
     }
     const TDateTime date = IncMonth(s.Kredit.GetData(), 120);
@@ -290,9 +290,9 @@ void PrintAnswers()
         std::printf("answer %s ms=%.1f\n", name, Median(ms));
         std::fflush(stdout);
     };
-    time("payoff", [&] { s.Engine->PayoffOn(date); });
-    time("years", [&] { s.Engine->InterestByYear(); });
-    time("compare", [&] { s.Engine->CompareMethods(date, QStringLiteral("50000")); });
+    time("payoff", [&] { s.Commands().PayoffOn(date); });
+    time("years", [&] { s.Commands().InterestByYear(); });
+    time("compare", [&] { s.Commands().CompareMethods(date, QStringLiteral("50000")); });
 }
 
 } // namespace

@@ -163,7 +163,7 @@ int RunCalc(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
     const tSettings filed = s.Settings;
     ApplyOptions(a, in, s);
 
-    tEngine& e = *s.Engine;
+    tEngine& e = s.Commands();
     tCommandScope scope(*s.Db);
     std::vector<tDosrOutcome> outcomes;
     std::vector<tDosrNotice> seriesNotices;
@@ -229,7 +229,7 @@ int RunRead(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
         return 0;
     }
     UseShippedInMemory(s);
-    s.Engine->OpenKredit(n);
+    s.Commands().OpenKredit(n);
     PrintResult(out, err, s, view, a.Json, {});
     return 0;
 }
@@ -242,7 +242,7 @@ tKreditInput StartAndLoad(tSession& s, int n, const QString& dir, QTextStream& e
     s.Start(dir, ToolStart(err, false));
     AnnounceRebuild(s, err);
     UseShippedInMemory(s);
-    return s.Engine->OpenKredit(n);
+    return s.Commands().OpenKredit(n);
 }
 
 // export N FILE: the bytes of the program's "Экспорт в CSV" for loan N as
@@ -289,7 +289,7 @@ int RunAnswer(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStr
     tCliView view;
     tSession s(view);
     StartAndLoad(s, n, dir, err);
-    tEngine& e = *s.Engine;
+    tEngine& e = s.Commands();
     if (a.Command == QLatin1String("payoff")) {
         const tPayoffAnswer p = e.PayoffOn(date);
         out << (a.Json ? PayoffJson(p) : PayoffText(p));
@@ -341,7 +341,7 @@ int RunImport(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStr
     tRaschetResult r;
     ComputeOrRefuse([&] {
         const tKreditInput input{p.Summa, p.GodStavka, p.Srok, p.Data, p.Name};
-        r = s.Engine->NewKredit(s.Engine->ReadParams(input), input.Name);
+        r = s.Commands().NewKredit(s.Commands().ReadParams(input), input.Name);
     });
     out << r.Number << '\n';
     Flush(out);

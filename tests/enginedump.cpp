@@ -277,7 +277,7 @@ void WriteEngineDump(const tDumpOptions& options, const tOut& out)
     if (!options.Database) {
         for (int s = options.FirstSeed; s < options.FirstSeed + options.Count; ++s) {
             tMemorySession m;
-            tTarget t{m.View, m.Settings, m.Calendar, m.Kredit, *m.Engine,
+            tTarget t{m.View, m.Settings, m.Calendar, m.Kredit, m.Commands(),
                       [&](int num) { return StoredLines(m.Port, num); }};
             RunLoan(t, uint64_t(s), shipped, out);
         }
@@ -291,14 +291,14 @@ void WriteEngineDump(const tDumpOptions& options, const tOut& out)
     start.LoadCalendar = false;
     start.InstallShippedCalendar = false;
     session.Start(dir.path(), start);
-    session.Engine->VersionText = QStringLiteral("1.1.5");
+    session.Commands().VersionText = QStringLiteral("1.1.5");
     const auto stored = [&](int num) {
         tCommandScope scope(*session.Db);
         QStringList lines = StoredLines(*session.Store, num);
         scope.Commit();
         return lines;
     };
-    tTarget t{view, session.Settings, session.Calendar, session.Kredit, *session.Engine, stored};
+    tTarget t{view, session.Settings, session.Calendar, session.Kredit, session.Commands(), stored};
     for (int s = options.FirstSeed; s < options.FirstSeed + options.Count; ++s)
         RunLoan(t, uint64_t(s), shipped, out);
     // Every stored loan as the database holds it at the end.

@@ -21,6 +21,7 @@ struct tMemorySession {
     tMemoryPort* const Store = &Port;
     tKredit Kredit;
     std::unique_ptr<tEngine> Engine = std::make_unique<tEngine>(Kredit, Port, Settings, View);
+    tEngine& Commands() { return *Engine; }
 
     tMemorySession()
     {

@@ -22,7 +22,7 @@ void Raschet(tMemorySession& m, const char* summa, const char* srok = "12")
 QStringList State(tMemorySession& m)
 {
     QStringList out;
-    const tKredit& k = m.Engine->Kredit();
+    const tKredit& k = m.Commands().Kredit();
     for (int i = 0; i < k.PlatezCount(); ++i)
         out << QStringLiteral("%1 %2 %3 %4 %5").arg(k.GetNum(i)).arg(k.GetDosroch(i))
                    .arg(FormatFixed(k.GetEzemesPlatez(i), 4), FormatFixed(k.GetOstatok(i), 4),
@@ -85,13 +85,13 @@ private slots:
         QFETCH(QString, itogo);
         tMemorySession m;
         m.Raschet("1000", "14,5", "12", issue.toLatin1().constData());
-        const tPayoffAnswer a = m.Engine->PayoffOn(D(date.toLatin1().constData()));
+        const tPayoffAnswer a = m.Commands().PayoffOn(D(date.toLatin1().constData()));
         QCOMPARE(FormatFixed(a.Platez, 2), FormatFixed(C(platez.toLatin1().constData()), 2));
         QCOMPARE(FormatFixed(a.Summa, 2), FormatFixed(C(summa.toLatin1().constData()), 2));
         QCOMPARE(FormatFixed(a.Itogo(), 2), FormatFixed(C(itogo.toLatin1().constData()), 2));
         // Paying the early part that day closes the loan.
-        m.Engine->VnestiDosr(a.Data, FormatFixed(a.Summa, 2), 0, false);
-        QVERIFY(m.Engine->Kredit().GetPogashen());
+        m.Commands().VnestiDosr(a.Data, FormatFixed(a.Summa, 2), 0, false);
+        QVERIFY(m.Commands().Kredit().GetPogashen());
     }
 
     void paying_the_offered_amount_closes_the_loan_data()
@@ -108,13 +108,13 @@ private slots:
         tMemorySession m;
         Raschet(m, "1000");
         const QStringList before = State(m);
-        const tPayoffAnswer a = m.Engine->PayoffOn(D(date.toLatin1().constData()));
+        const tPayoffAnswer a = m.Commands().PayoffOn(D(date.toLatin1().constData()));
         QCOMPARE(State(m), before);
         QCOMPARE(a.Summa, CeilKopeck(a.Ostatok + a.Procent));
         QVERIFY(a.Summa.Raw() % 100 == 0);
 
-        m.Engine->VnestiDosr(D(date.toLatin1().constData()), FormatFixed(a.Summa, 2), 1, false);
-        const tKredit& k = m.Engine->Kredit();
+        m.Commands().VnestiDosr(D(date.toLatin1().constData()), FormatFixed(a.Summa, 2), 1, false);
+        const tKredit& k = m.Commands().Kredit();
         QVERIFY2(m.View.Questions.isEmpty(), qPrintable(m.View.Questions.join('\n')));
         QVERIFY(k.GetPogashen());
         QCOMPARE(ScheduleLine(k, ScheduleLastLine(k)).OstatokOkr, Currency());
@@ -126,7 +126,7 @@ private slots:
         Raschet(m, "1000");
         const auto refused = [&](const char* date) {
             try {
-                m.Engine->PayoffOn(D(date));
+                m.Commands().PayoffOn(D(date));
             } catch (const tInputError& e) {
                 return e.Message();
             }
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(refused("15.01.2019"), QStringLiteral("Дата погашения раньше даты открытия кредита"));
         QCOMPARE(refused("15.01.2020"), QStringLiteral("Дата погашения позже даты закрытия кредита"));
         // Repaid on 15.03.2019 (a payment date): nothing is owed after that.
-        m.Engine->VnestiDosr(D("15.03.2019"), FormatFixed(m.Engine->PayoffOn(D("15.03.2019")).Summa, 2), 1, false);
+        m.Commands().VnestiDosr(D("15.03.2019"), FormatFixed(m.Commands().PayoffOn(D("15.03.2019")).Summa, 2), 1, false);
         QCOMPARE(refused("20.03.2019"),
                  QStringLiteral("Кредит погашен 15.03.2019: досрочный платеж можно внести не позже 14.03.2019"));
     }
@@ -147,7 +147,7 @@ private slots:
     {
         tMemorySession m;
         Raschet(m, "1000");
-        const std::vector<tYearLine> years = m.Engine->InterestByYear();
+        const std::vector<tYearLine> years = m.Commands().InterestByYear();
         QCOMPARE(years.size(), size_t(2));
         QCOMPARE(years[0].Year, 2019);
         QCOMPARE(years[1].Year, 2020);
@@ -158,8 +158,8 @@ private slots:
         QCOMPARE(total.Year, 0);
         QCOMPARE(total.Telo, C("1000"));
         Currency interest;
-        for (int i = 1; i <= ScheduleLastLine(m.Engine->Kredit()); ++i)
-            interest += ScheduleLine(m.Engine->Kredit(), i).ProcentOkr;
+        for (int i = 1; i <= ScheduleLastLine(m.Commands().Kredit()); ++i)
+            interest += ScheduleLine(m.Commands().Kredit(), i).ProcentOkr;
         QCOMPARE(total.Procent, interest);
         QCOMPARE(total.Platez, total.Telo + total.Procent);
     }
@@ -168,10 +168,10 @@ private slots:
     {
         tMemorySession m;
         Raschet(m, "100000");
-        const Currency paid2019 = m.Engine->InterestByYear()[0].Platez;
-        m.Engine->VnestiDosr(D("20.12.2019"), QStringLiteral("5000"), 1, false);
-        m.Engine->VnestiDosr(D("10.01.2020"), QStringLiteral("700"), 1, true);
-        const std::vector<tYearLine> years = m.Engine->InterestByYear();
+        const Currency paid2019 = m.Commands().InterestByYear()[0].Platez;
+        m.Commands().VnestiDosr(D("20.12.2019"), QStringLiteral("5000"), 1, false);
+        m.Commands().VnestiDosr(D("10.01.2020"), QStringLiteral("700"), 1, true);
+        const std::vector<tYearLine> years = m.Commands().InterestByYear();
         QCOMPARE(years.size(), size_t(2));
         // The 5000 is paid in 2019 (its interest for the days since the
         // December payment, the rest principal); the payments before it are
@@ -183,7 +183,7 @@ private slots:
         // The schedule counts the test payment as made: with its principal
         // the years pay back the amount borrowed.
         Currency testTelo;
-        const tKredit& k = m.Engine->Kredit();
+        const tKredit& k = m.Commands().Kredit();
         for (int i = 1; i <= ScheduleLastLine(k); ++i)
             if (ScheduleLine(k, i).Test) testTelo += ScheduleLine(k, i).Telo;
         QVERIFY(testTelo.Raw() > 0);
@@ -197,7 +197,7 @@ private slots:
         tMemorySession m;
         Raschet(m, "100000");
         const QStringList before = State(m);
-        const tCompareAnswer c = m.Engine->CompareMethods(D("17.06.2019"), QStringLiteral("5000"));
+        const tCompareAnswer c = m.Commands().CompareMethods(D("17.06.2019"), QStringLiteral("5000"));
         QCOMPARE(State(m), before);
         QCOMPARE(c.Platez.NovPlatez, C("8260.60"));
         QCOMPARE(c.Srok.NovPlatez, C("9002.25"));
@@ -205,8 +205,8 @@ private slots:
         for (int metod : {0, 1}) {
             tMemorySession done;
             Raschet(done, "100000");
-            done.Engine->VnestiDosr(D("17.06.2019"), QStringLiteral("5000"), metod, false);
-            const tKredit& k = done.Engine->Kredit();
+            done.Commands().VnestiDosr(D("17.06.2019"), QStringLiteral("5000"), metod, false);
+            const tKredit& k = done.Commands().Kredit();
             const tMethodAnswer& a = metod == 0 ? c.Platez : c.Srok;
             QCOMPARE(a.NovS, k.GetNovS());
             QCOMPARE(a.Ekonomiya, k.GetSp() - k.GetNovSp());
@@ -222,8 +222,8 @@ private slots:
     {
         tMemorySession m;
         Raschet(m, "1000");
-        QVERIFY_THROWS_EXCEPTION(tInputError, m.Engine->CompareMethods(D("17.06.2019"), QStringLiteral("5000")));
-        QVERIFY_THROWS_EXCEPTION(tInputError, m.Engine->CompareMethods(D("17.06.2019"), QStringLiteral("0")));
+        QVERIFY_THROWS_EXCEPTION(tInputError, m.Commands().CompareMethods(D("17.06.2019"), QStringLiteral("5000")));
+        QVERIFY_THROWS_EXCEPTION(tInputError, m.Commands().CompareMethods(D("17.06.2019"), QStringLiteral("0")));
         QVERIFY(m.View.Questions.isEmpty());
     }
 };

@@ -313,7 +313,7 @@ void tst_Calendar::a_loan_running_past_the_files_last_year_pays_on_working_days(
     in.GodStavka = QStringLiteral("14,5");
     in.Srok = QStringLiteral("14");
     in.Data = EncodeDate(2025, 1, 15);
-    s.Engine->ButtonRaschet(in);
+    s.Commands().ButtonRaschet(in);
 
     const tKredit& k = s.Kredit;
     QCOMPARE(k.LastPlatez(), 14);
@@ -336,7 +336,7 @@ void tst_Calendar::an_empty_calendar_gives_the_dates_of_the_projected_years()
         in.GodStavka = QStringLiteral("14,5");
         in.Srok = QStringLiteral("12");
         in.Data = EncodeDate(2019, 1, 15);
-        s.Engine->ButtonRaschet(in);
+        s.Commands().ButtonRaschet(in);
         QList<QDate> ws;
         for (int i = 0; i <= s.Kredit.LastPlatez(); ++i) ws << ToQDate(s.Kredit.GetDataWS(i));
         return ws;

@@ -271,12 +271,12 @@ private slots:
         QVERIFY(s.Settings.UseCalendar);
         QCOMPARE(s.Settings.Calendar, shipped);
         tKreditInput input;
-        s.Engine->SelectKredit(0, input);
+        s.Commands().SelectKredit(0, input);
         input.Summa = QStringLiteral("50000");
         input.GodStavka = QStringLiteral("12");
         input.Srok = QStringLiteral("6");
         input.Data = D("01.12.2018");
-        s.Engine->ButtonRaschet(input);
+        s.Commands().ButtonRaschet(input);
         // New Year holidays: 1 to 8 January 2019 are days off.
         QCOMPARE(s.Kredit.GetDataNS(1), D("01.01.2019"));
         QCOMPARE(s.Kredit.GetDataWS(1), D("09.01.2019"));

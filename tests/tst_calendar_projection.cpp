@@ -256,7 +256,7 @@ void tst_CalendarProjection::a_repayment_does_not_repeat_the_notice()
     s.Calendar = LoadShippedCalendar();
     s.Settings.UseCalendar = true;
     s.Raschet("100000", "14,5", "12", "01.12.2026");
-    s.Engine->VnestiDosr(D("15.03.2027"), QStringLiteral("5000"), 1, false);
+    s.Commands().VnestiDosr(D("15.03.2027"), QStringLiteral("5000"), 1, false);
     QCOMPARE(s.View.Log.count(kNotice2026), 1);
 }
 

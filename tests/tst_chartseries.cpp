@@ -100,7 +100,7 @@ private slots:
         const tChartSeries bare = ChartSeries(m.Kredit);
         // More than the debt on 01.03.2019, between months 1 and 2: reduced
         // to the debt, the loan ends there.
-        m.Engine->VnestiDosr(D("01.03.2019"), QStringLiteral("2000"), 1, false);
+        m.Commands().VnestiDosr(D("01.03.2019"), QStringLiteral("2000"), 1, false);
         const tChartSeries c = ChartSeries(m.Kredit);
         // The loan as computed stays on the red curves and the first pie.
         QCOMPARE(c.Ostatok, bare.Ostatok);
@@ -124,8 +124,8 @@ private slots:
         const tChartSeries bare = ChartSeries(m.Kredit);
         // One merged into a payment, one on a day of its own; both lower
         // the payment, so the loan keeps its term.
-        m.Engine->VnestiDosr(D("15.03.2019"), QStringLiteral("10000"), 0, false);
-        m.Engine->VnestiDosr(D("01.05.2019"), QStringLiteral("5000"), 0, false);
+        m.Commands().VnestiDosr(D("15.03.2019"), QStringLiteral("10000"), 0, false);
+        m.Commands().VnestiDosr(D("01.05.2019"), QStringLiteral("5000"), 0, false);
         const tChartSeries repaid = ChartSeries(m.Kredit);
         QCOMPARE(repaid.Ostatok, bare.Ostatok);
         QCOMPARE(repaid.OstatokDosr.size(), size_t(13));
@@ -143,7 +143,7 @@ private slots:
         // Another loan on screen, then the stored one opened again.
         m.Raschet("50000", "10", "24", "01.02.2019");
         QCOMPARE(ChartSeries(m.Kredit).Srok, 24);
-        m.Engine->OpenKredit(1);
+        m.Commands().OpenKredit(1);
         QVERIFY(Same(ChartSeries(m.Kredit), repaid));
     }
 
@@ -152,10 +152,10 @@ private slots:
         tMemorySession m;
         WorkedLoan(m);
         const tChartSeries bare = ChartSeries(m.Kredit);
-        m.Engine->VnestiDosr(D("01.03.2019"), QStringLiteral("100"), 1, false);
+        m.Commands().VnestiDosr(D("01.03.2019"), QStringLiteral("100"), 1, false);
         QVERIFY(!ChartSeries(m.Kredit).OstatokDosr.empty());
         // The separate line is row 2.
-        m.Engine->DeletePlatez(2);
+        m.Commands().DeletePlatez(2);
         QVERIFY(Same(ChartSeries(m.Kredit), bare));
     }
 
@@ -163,11 +163,11 @@ private slots:
     {
         tMemorySession m;
         WorkedLoan(m);
-        m.Engine->VnestiDosr(D("15.04.2019"), QStringLiteral("100"), 0, false);
+        m.Commands().VnestiDosr(D("15.04.2019"), QStringLiteral("100"), 0, false);
         const tChartSeries before = ChartSeries(m.Kredit);
-        m.Engine->PayoffOn(D("20.06.2019"));
+        m.Commands().PayoffOn(D("20.06.2019"));
         QVERIFY(Same(ChartSeries(m.Kredit), before));
-        m.Engine->CompareMethods(D("20.06.2019"), QStringLiteral("300"));
+        m.Commands().CompareMethods(D("20.06.2019"), QStringLiteral("300"));
         QVERIFY(Same(ChartSeries(m.Kredit), before));
     }
 };

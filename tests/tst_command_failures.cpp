@@ -38,7 +38,7 @@ QStringList State(tMemorySession& m)
     out << QStringLiteral("log:") + v.Log.join(QLatin1Char('/'));
     out << QStringLiteral("status:") + v.Status + QString::number(v.DosrEnabled);
     out << QStringLiteral("charts:") + Graph(ChartSeries(m.Kredit));
-    const tEngine& e = *m.Engine;
+    const tEngine& e = m.Commands();
     out << QStringLiteral("engine:%1 %2 %3")
                .arg(e.SelNumKredit)
                .arg(m.Kredit.fNumIsxKredit)
@@ -70,9 +70,9 @@ void Prepare(tMemorySession& m)
     in.Srok = QStringLiteral("12");
     in.Data = D("15.01.2019");
     in.Name = QStringLiteral("Ипотека");
-    m.Engine->ButtonRaschet(in);
-    m.Engine->VnestiDosr(D("10.03.2019"), QStringLiteral("1000"), 1, false);
-    m.Engine->VnestiDosr(D("20.06.2019"), QStringLiteral("500"), 0, true);
+    m.Commands().ButtonRaschet(in);
+    m.Commands().VnestiDosr(D("10.03.2019"), QStringLiteral("1000"), 1, false);
+    m.Commands().VnestiDosr(D("20.06.2019"), QStringLiteral("500"), 0, true);
 }
 
 using tCommand = std::function<void(tMemorySession&)>;
@@ -94,7 +94,7 @@ tCommand CommandNamed(const QString& name)
         return [loan2](tMemorySession& m) {
             tKreditInput in = loan2();
             in.Name = QStringLiteral("Машина");
-            m.Engine->ButtonRaschet(in, 2);
+            m.Commands().ButtonRaschet(in, 2);
         };
     if (name == QLatin1String("copy with its repayments"))
         return [](tMemorySession& m) {
@@ -104,19 +104,19 @@ tCommand CommandNamed(const QString& name)
             in.Srok = QStringLiteral("12");
             in.Data = D("15.01.2019");
             m.View.Answers = {true};
-            m.Engine->ButtonRaschet(in, 1, true);
+            m.Commands().ButtonRaschet(in, 1, true);
         };
     if (name == QLatin1String("separate repayment"))
-        return [](tMemorySession& m) { m.Engine->AddRepayment(D("25.04.2019"), C("5000"), 0, false); };
+        return [](tMemorySession& m) { m.Commands().AddRepayment(D("25.04.2019"), C("5000"), 0, false); };
     if (name == QLatin1String("repayment on a payment day"))
-        return [](tMemorySession& m) { m.Engine->AddRepayment(D("15.05.2019"), C("2000"), 1, false); };
+        return [](tMemorySession& m) { m.Commands().AddRepayment(D("15.05.2019"), C("2000"), 1, false); };
     if (name == QLatin1String("repayment that pays the loan off"))
-        return [](tMemorySession& m) { m.Engine->AddRepayment(D("10.07.2019"), C("1000000"), 1, false); };
+        return [](tMemorySession& m) { m.Commands().AddRepayment(D("10.07.2019"), C("1000000"), 1, false); };
     if (name == QLatin1String("removal"))
         return [](tMemorySession& m) {
             for (int i = 1; i < m.Kredit.PlatezCount(); ++i)
                 if (m.Kredit.PlatezMetod(i) == 1 && !m.Kredit.GetTest(i)) {
-                    m.Engine->DeletePlatez(i);
+                    m.Commands().DeletePlatez(i);
                     return;
                 }
             QFAIL("no stored repayment");
@@ -125,7 +125,7 @@ tCommand CommandNamed(const QString& name)
         return [](tMemorySession& m) {
             for (int i = 1; i < m.Kredit.PlatezCount(); ++i)
                 if (m.Kredit.GetTest(i)) {
-                    m.Engine->ConvertToPost(i);
+                    m.Commands().ConvertToPost(i);
                     return;
                 }
             QFAIL("no test payment");

@@ -81,8 +81,8 @@ private slots:
     {
         tMemorySession m;
         m.Raschet("100000", "14,5", "12", "15.01.2019");
-        m.Engine->VnestiDosr(D("10.02.2019"), QStringLiteral("2000,50"), 1, false);   // the term
-        m.Engine->VnestiDosr(D("17.06.2019"), QStringLiteral("5000"), 0, false);      // the payment
+        m.Commands().VnestiDosr(D("10.02.2019"), QStringLiteral("2000,50"), 1, false);   // the term
+        m.Commands().VnestiDosr(D("17.06.2019"), QStringLiteral("5000"), 0, false);      // the payment
         const QStringList lines = QString::fromLatin1(CsvExportBytes(m.Kredit)).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 16);   // 15 lines and the empty text after the last line end
         QVERIFY2(lines.filter(QStringLiteral("*(")).size() == 2, qPrintable(lines.join('\n')));

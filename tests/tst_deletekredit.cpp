@@ -17,7 +17,7 @@ struct tThree {
         for (const char* summa : {"1000", "2000", "3000"}) Raschet(summa, 0);
         Raschet("", current);
         tKreditInput in;
-        s.Engine->SelectKredit(selected, in);
+        s.Commands().SelectKredit(selected, in);
     }
     void Raschet(const char* summa, int index)
     {
@@ -26,8 +26,8 @@ struct tThree {
         in.GodStavka = QStringLiteral("14,5");
         in.Srok = QStringLiteral("12");
         in.Data = D("15.01.2019");
-        if (index > 0) s.Engine->SelectKredit(index, in);
-        s.Engine->ButtonRaschet(in, index);
+        if (index > 0) s.Commands().SelectKredit(index, in);
+        s.Commands().ButtonRaschet(in, index);
     }
     QString Text(int num) { return LoanListItemText(*s.Port.ReadKredit(num), QLatin1Char(',')); }
 };
@@ -58,11 +58,11 @@ private slots:
         QFETCH(int, selectedAfter);
         tThree t(current, selected);
         QCOMPARE(t.s.Kredit.fNumTekKredit, current);
-        QCOMPARE(t.s.Engine->SelNumKredit, selected);
+        QCOMPARE(t.s.Commands().SelNumKredit, selected);
         const std::vector<tStoredPlatez> rows3 = t.s.Port.ReadAllPlatez(3);
-        QVERIFY(t.s.Engine->DeleteKredit(2, t.Text(2)));
+        QVERIFY(t.s.Commands().DeleteKredit(2, t.Text(2)));
         QCOMPARE(t.s.Kredit.fNumTekKredit, currentAfter);
-        QCOMPARE(t.s.Engine->SelNumKredit, selectedAfter);
+        QCOMPARE(t.s.Commands().SelNumKredit, selectedAfter);
         QCOMPARE(t.s.Kredit.fNumKredit, selectedAfter);
         // The store: two loans, the former 3 now 2 with its rows.
         const std::vector<tKreditRow> all = t.s.Port.ReadAllKredit();
@@ -83,26 +83,26 @@ private slots:
         tThree t(2, 2);
         const int commits = t.s.Port.Commits;
         // The loan in memory.
-        QVERIFY(!t.s.Engine->DeleteKredit(2, t.Text(2)));
+        QVERIFY(!t.s.Commands().DeleteKredit(2, t.Text(2)));
         // A list item whose text no longer names the loan.
-        QVERIFY(!t.s.Engine->DeleteKredit(3, t.Text(1)));
+        QVERIFY(!t.s.Commands().DeleteKredit(3, t.Text(1)));
         // Past the count, and no number at all.
-        QVERIFY(!t.s.Engine->DeleteKredit(4, QStringLiteral("4: 15.01.2019 - 1000 - 14,50%")));
-        QVERIFY(!t.s.Engine->DeleteKredit(0, QString()));
+        QVERIFY(!t.s.Commands().DeleteKredit(4, QStringLiteral("4: 15.01.2019 - 1000 - 14,50%")));
+        QVERIFY(!t.s.Commands().DeleteKredit(0, QString()));
         QCOMPARE(t.s.Port.CountKredit(), 3);
         QCOMPARE(t.s.Port.Commits, commits);
         QCOMPARE(t.s.Kredit.fNumTekKredit, 2);
-        QCOMPARE(t.s.Engine->SelNumKredit, 2);
+        QCOMPARE(t.s.Commands().SelNumKredit, 2);
     }
 
     void a_failed_commit_keeps_the_numbers()
     {
         tThree t(3, 3);
         t.s.Port.FailNextCommit = QStringLiteral("диск заполнен");
-        QVERIFY_THROWS_EXCEPTION(tDbError, t.s.Engine->DeleteKredit(1, t.Text(1)));
+        QVERIFY_THROWS_EXCEPTION(tDbError, t.s.Commands().DeleteKredit(1, t.Text(1)));
         QCOMPARE(t.s.Port.CountKredit(), 3);
         QCOMPARE(t.s.Kredit.fNumTekKredit, 3);
-        QCOMPARE(t.s.Engine->SelNumKredit, 3);
+        QCOMPARE(t.s.Commands().SelNumKredit, 3);
     }
 };
 

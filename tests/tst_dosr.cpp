@@ -30,9 +30,9 @@ struct tLoan {
         in.GodStavka = QString::fromLatin1(stavka);
         in.Srok = QString::fromLatin1(srok);
         in.Data = D(data);
-        s.Engine->ButtonRaschet(in);
+        s.Commands().ButtonRaschet(in);
     }
-    tEngine& e() { return *s.Engine; }
+    tEngine& e() { return s.Commands(); }
     tKredit& k() { return s.Kredit; }
     tMemoryPort& store() { return *s.Store; }
     // The dialog's "Внести": reduce the payment (0) or the term (1).
@@ -56,7 +56,7 @@ struct tLoan {
     std::vector<tStoredPlatez> Stored()
     {
         tPortScope scope(*s.Store);
-        return store().ReadAllPlatez(s.Engine->SelNumKredit);
+        return store().ReadAllPlatez(s.Commands().SelNumKredit);
     }
     // The loan's stored schedule rows.
     QStringList StoredRows(int num = 1)
@@ -688,7 +688,7 @@ private slots:
         LoadCalendarFile(calendar, s.Calendar);
         s.Settings.UseCalendar = true;
         s.Settings.BankOkrugl = true;
-        tEngine& e = *s.Engine;
+        tEngine& e = s.Commands();
         tKreditInput in;
         in.Summa = QStringLiteral("100000");
         in.GodStavka = QStringLiteral("14.5");
@@ -843,7 +843,7 @@ private slots:
         // the repayment the user adds next belongs to loan 1, which is
         // still on screen.
         tMemorySession s;
-        tEngine& e = *s.Engine;
+        tEngine& e = s.Commands();
         tKreditInput in;
         in.Summa = QStringLiteral("100000");
         in.GodStavka = QStringLiteral("14,5");

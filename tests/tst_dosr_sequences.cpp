@@ -54,7 +54,7 @@ private slots:
         tSession s(view);
         s.Start(dir.path());
         s.Settings.UseCalendar = false;
-        tEngine& e = *s.Engine;
+        tEngine& e = s.Commands();
         tKredit& k = s.Kredit;
 
         tKreditInput in;

@@ -122,18 +122,18 @@ private slots:
         for (tMemorySession* m : {&a, &b}) {
             m->Raschet(qPrintable(p[0]), qPrintable(p[1]), qPrintable(p[2]), "15.01.2019");
             if (!before.isEmpty())
-                m->Engine->VnestiDosr(D(qPrintable(before.section(QLatin1Char(':'), 0, 0))), before.section(QLatin1Char(':'), 1), 1, false);
+                m->Commands().VnestiDosr(D(qPrintable(before.section(QLatin1Char(':'), 0, 0))), before.section(QLatin1Char(':'), 1), 1, false);
             m->View.Log.clear();
         }
 
-        const tSeriesAnswer foretold = a.Engine->SeriesWhatIf(series);
+        const tSeriesAnswer foretold = a.Commands().SeriesWhatIf(series);
         QCOMPARE(a.View.Log, QStringList());
-        const tSeriesAnswer done = a.Engine->VnestiSeries(series);
+        const tSeriesAnswer done = a.Commands().VnestiSeries(series);
 
         int entered = 0;
         for (const TDateTime d : SeriesDates(series)) {
-            if (b.Engine->AfterLastPlatez(d)) break;
-            b.Engine->VnestiDosr(d, FormatFixedLocale(series.Summa, 2), series.Metod, series.Test);
+            if (b.Commands().AfterLastPlatez(d)) break;
+            b.Commands().VnestiDosr(d, FormatFixedLocale(series.Summa, 2), series.Metod, series.Test);
             ++entered;
         }
         QVERIFY(entered > 1);
@@ -184,9 +184,9 @@ private slots:
         m.Raschet("100000", "12", "12", "15.01.2019");
         QCOMPARE(FormatFixed(m.Kredit.GetSa(), 2), QStringLiteral("8884.88"));
         tDosrSeries s = Series("15.02.2019", "30000", 1, tPovtor::Mesyac, "15.02.2019");
-        s.Until = m.Engine->DosrLastDate();
+        s.Until = m.Commands().DosrLastDate();
         QCOMPARE(FormatDate(s.Until), QStringLiteral("14.01.2020"));
-        const tSeriesAnswer a = m.Engine->VnestiSeries(s);
+        const tSeriesAnswer a = m.Commands().VnestiSeries(s);
         QCOMPARE(a.Planned, 11);
         QCOMPARE(a.Count, 3);
         QVERIFY(a.Stopped);
@@ -201,7 +201,7 @@ private slots:
         // Three ordinary merged rows, each removable on its own: without
         // the second, the third's 15 179,30 no longer closes the loan.
         QCOMPARE(m.Port.CountDosrPlatez(1), 3);
-        m.Engine->DeletePlatez(2);
+        m.Commands().DeletePlatez(2);
         QCOMPARE(m.Port.CountDosrPlatez(1), 2);
         QVERIFY(!m.Kredit.GetPogashen());
         QCOMPARE(m.Kredit.PlatezMetod(2), 0);
@@ -215,12 +215,12 @@ private slots:
     {
         tMemorySession m;
         m.Raschet("300000", "9,5", "60", "15.01.2019");
-        m.Engine->VnestiDosr(D("20.06.2019"), QStringLiteral("20000"), 1, false);
-        const Currency all = m.Engine->PayoffOn(D("20.03.2019")).Summa;
-        m.Engine->VnestiDosr(D("20.03.2019"), FormatFixedLocale(all, 2), 1, true);
+        m.Commands().VnestiDosr(D("20.06.2019"), QStringLiteral("20000"), 1, false);
+        const Currency all = m.Commands().PayoffOn(D("20.03.2019")).Summa;
+        m.Commands().VnestiDosr(D("20.03.2019"), FormatFixedLocale(all, 2), 1, true);
         QVERIFY(m.Kredit.GetPogashen());
         QCOMPARE(m.Port.CountDosrPlatez(1), 1);
-        m.Engine->VnestiSeries(Series("20.02.2019", "1000", 1, tPovtor::Mesyac, "10.03.2019"));
+        m.Commands().VnestiSeries(Series("20.02.2019", "1000", 1, tPovtor::Mesyac, "10.03.2019"));
         QStringList stored;
         for (const tStoredPlatez& p : m.Port.ReadDosrPlatez(1))
             stored << QStringLiteral("%1 %2 %3").arg(p.Item.lNum).arg(FormatDate(p.Item.lDataNS), FormatFixed(p.Item.lEzemesPlatez, 2));
@@ -228,7 +228,7 @@ private slots:
         QCOMPARE(stored, (QStringList{"61 20.06.2019 20000.00", "62 20.02.2019 1000.00"}));
         // Without the test payoff the June repayment is in the schedule again.
         for (int i = m.Kredit.LastPlatez(); i >= 1; --i)
-            if (m.Kredit.GetTest(i)) m.Engine->DeletePlatez(i);
+            if (m.Kredit.GetTest(i)) m.Commands().DeletePlatez(i);
         bool june = false;
         for (int i = 1; i <= m.Kredit.LastPlatez(); ++i)
             june = june || (m.Kredit.PlatezMetod(i) == 1 && m.Kredit.GetDataNS(i) == D("20.06.2019"));
@@ -240,14 +240,14 @@ private slots:
     {
         tMemorySession m;
         m.Raschet("300000", "9,5", "60", "15.01.2019");
-        const tSeriesAnswer a = m.Engine->VnestiSeries(Series("20.02.2019", "10000", 1, tPovtor::Kvartal, "20.11.2019", true));
+        const tSeriesAnswer a = m.Commands().VnestiSeries(Series("20.02.2019", "10000", 1, tPovtor::Kvartal, "20.11.2019", true));
         QCOMPARE(a.Count, 4);
         QCOMPARE(m.Port.CountDosrPlatez(1), 0);
         std::vector<int> tests;
         for (int i = 1; i <= m.Kredit.LastPlatez(); ++i)
             if (m.Kredit.PlatezMetod(i) == 1 && m.Kredit.GetTest(i)) tests.push_back(i);
         QCOMPARE(int(tests.size()), 4);
-        m.Engine->ConvertToPost(tests[1]);
+        m.Commands().ConvertToPost(tests[1]);
         QCOMPARE(m.Port.CountDosrPlatez(1), 1);
         QCOMPARE(FormatDate(m.Port.ReadDosrPlatez(1).front().Item.lDataNS), QStringLiteral("20.05.2019"));
     }
@@ -258,11 +258,11 @@ private slots:
     {
         tMemorySession m;
         m.Raschet("300000", "9,5", "60", "15.01.2019");
-        m.Engine->VnestiDosr(D("17.06.2019"), QStringLiteral("10000"), 0, false);
+        m.Commands().VnestiDosr(D("17.06.2019"), QStringLiteral("10000"), 0, false);
         const QStringList state = State(m);
         QString error;
         try {
-            m.Engine->VnestiSeries(Series("17.02.2019", "1000", 0, tPovtor::Mesyac, "15.12.2019", true));
+            m.Commands().VnestiSeries(Series("17.02.2019", "1000", 0, tPovtor::Mesyac, "15.12.2019", true));
         } catch (const tInputError& e) {
             error = e.Message();
         }
@@ -297,8 +297,8 @@ private slots:
         for (const bool enter : {false, true}) {
             QString error;
             try {
-                if (enter) m.Engine->VnestiSeries(series);
-                else m.Engine->SeriesWhatIf(series);
+                if (enter) m.Commands().VnestiSeries(series);
+                else m.Commands().SeriesWhatIf(series);
             } catch (const tInputError& e) {
                 error = e.Message();
             }
@@ -352,8 +352,8 @@ private slots:
         fresh(asked);
         const QStringList state = State(asked);
         const Currency most = platez.isEmpty() ? Currency() : ParseSumma2(platez);
-        const tGoalAnswer g = by.isEmpty() ? asked.Engine->GoalPayment(D(qPrintable(start)), most)
-                                           : asked.Engine->GoalByDate(D(qPrintable(start)), D(qPrintable(by)));
+        const tGoalAnswer g = by.isEmpty() ? asked.Commands().GoalPayment(D(qPrintable(start)), most)
+                                           : asked.Commands().GoalByDate(D(qPrintable(start)), D(qPrintable(by)));
         QCOMPARE(State(asked), state);
         QVERIFY(!g.Nothing);
         QCOMPARE(g.Series.Summa.Raw() % 100, int64_t(0));   // whole kopecks
@@ -364,7 +364,7 @@ private slots:
             fresh(m);
             tDosrSeries s = g.Series;
             s.Summa = summa;
-            const tSeriesAnswer r = m.Engine->VnestiSeries(s);
+            const tSeriesAnswer r = m.Commands().VnestiSeries(s);
             if (!by.isEmpty()) return Konec(m) <= D(qPrintable(by));
             return r.Pogashen || SettledPlatez(m.Kredit, s.Start) <= most;
         };
@@ -387,15 +387,15 @@ private slots:
     {
         tMemorySession m;
         m.Raschet("100000", "12", "12", "15.01.2019");
-        QVERIFY(m.Engine->GoalByDate(D("15.02.2019"), D("15.01.2020")).Nothing);
-        QVERIFY(m.Engine->GoalPayment(D("15.02.2019"), ParseSumma2(QStringLiteral("8884,88"))).Nothing);
-        QVERIFY(!m.Engine->GoalPayment(D("15.02.2019"), ParseSumma2(QStringLiteral("8884,87"))).Nothing);
+        QVERIFY(m.Commands().GoalByDate(D("15.02.2019"), D("15.01.2020")).Nothing);
+        QVERIFY(m.Commands().GoalPayment(D("15.02.2019"), ParseSumma2(QStringLiteral("8884,88"))).Nothing);
+        QVERIFY(!m.Commands().GoalPayment(D("15.02.2019"), ParseSumma2(QStringLiteral("8884,87"))).Nothing);
         // Paid off by the first date: the debt then, after payment 1,
         // 100 000 − 8 884,88 + 1 019,1781 = 92 134,2981, owed as 92 134,30;
         // a balance of a kopeck or less counts as paid, so 92 134,29 (which
         // leaves 0,0081) is enough and 92 134,28 (0,0181) is not.
-        QCOMPARE(FormatFixed(m.Engine->PayoffOn(D("15.02.2019")).Summa, 2), QStringLiteral("92134.30"));
-        const tGoalAnswer g = m.Engine->GoalByDate(D("15.02.2019"), D("15.02.2019"));
+        QCOMPARE(FormatFixed(m.Commands().PayoffOn(D("15.02.2019")).Summa, 2), QStringLiteral("92134.30"));
+        const tGoalAnswer g = m.Commands().GoalByDate(D("15.02.2019"), D("15.02.2019"));
         QVERIFY(g.Result.Pogashen);
         QCOMPARE(g.Result.Count, 1);
         QCOMPARE(FormatFixed(g.Series.Summa, 2), QStringLiteral("92134.29"));

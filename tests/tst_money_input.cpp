@@ -29,12 +29,12 @@ struct tLoan {
         in.GodStavka = QStringLiteral("14,5");
         in.Srok = QStringLiteral("12");
         in.Data = D("15.01.2019");
-        return s.Engine->ButtonRaschet(in);
+        return s.Commands().ButtonRaschet(in);
     }
     std::vector<tStoredPlatez> Stored()
     {
         tCommandScope scope(*s.Db);
-        return s.Store->ReadAllPlatez(s.Engine->SelNumKredit);
+        return s.Store->ReadAllPlatez(s.Commands().SelNumKredit);
     }
 };
 
@@ -91,11 +91,11 @@ private slots:
         QFETCH(QString, message);
         tLoan l;
         l.Raschet(QStringLiteral("100000"));
-        l.s.Engine->VnestiDosr(D("01.03.2019"), QStringLiteral("1000"), 0, false);
+        l.s.Commands().VnestiDosr(D("01.03.2019"), QStringLiteral("1000"), 0, false);
         const QStringList before = CsvExportLines(l.s.Kredit);
         const QStringList storedBefore = StoredText(l.Stored());
         try {
-            l.s.Engine->VnestiDosr(D("20.04.2019"), typed, 1, false);
+            l.s.Commands().VnestiDosr(D("20.04.2019"), typed, 1, false);
             QFAIL("accepted");
         } catch (const tInputError& e) {
             QVERIFY2(e.Message().contains(message), qPrintable(e.Message()));
@@ -108,7 +108,7 @@ private slots:
     {
         tLoan l;
         l.Raschet(QStringLiteral("100000"));
-        l.s.Engine->VnestiDosr(D("20.04.2019"), QStringLiteral("1 234,50"), 1, false);
+        l.s.Commands().VnestiDosr(D("20.04.2019"), QStringLiteral("1 234,50"), 1, false);
         bool found = false;
         for (const tStoredPlatez& r : l.Stored())
             if (r.Item.lDataNS == D("20.04.2019")) {

@@ -178,7 +178,7 @@ private slots:
         tMemorySession s;
         s.Settings.BankOkrugl = bank;
         s.Raschet(qPrintable(summa), qPrintable(stavka), qPrintable(srok), qPrintable(data));
-        for (const tDosr& d : dosr) s.Engine->VnestiDosr(D(d.Data), QString::fromLatin1(d.Summa), d.Metod, d.Test);
+        for (const tDosr& d : dosr) s.Commands().VnestiDosr(D(d.Data), QString::fromLatin1(d.Summa), d.Metod, d.Test);
         const tKredit& k = s.Kredit;
         QCOMPARE(k.GetProcentExplain(0).IsEmpty(), true);   // row 0, the payout, accrues nothing
         bool seen = false;
@@ -349,8 +349,8 @@ private slots:
         tPortScope sb(*b.Store);
         tProcentTerm why;
         const tOstatokNach ost{C("922.30"), C("922.30")};
-        const Currency with = a.Engine->ProcentB(ost, false, D("15.03.2019"), D("15.04.2019"), C("14.5"), Currency(), &why);
-        const Currency without = b.Engine->ProcentB(ost, false, D("15.03.2019"), D("15.04.2019"), C("14.5"), Currency());
+        const Currency with = a.Commands().ProcentB(ost, false, D("15.03.2019"), D("15.04.2019"), C("14.5"), Currency(), &why);
+        const Currency without = b.Commands().ProcentB(ost, false, D("15.03.2019"), D("15.04.2019"), C("14.5"), Currency());
         QCOMPARE(with, without);
         QCOMPARE(why.Result, with);
         QCOMPARE(a.Kredit.TenevoyOstatok(D("15.04.2019")), b.Kredit.TenevoyOstatok(D("15.04.2019")));

@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(s.View.Log.size(), 7);
         QCOMPARE(s.View.Log[0], QStringLiteral("Эффективная процентная ставка: 15,5"));
         QCOMPARE(s.View.Log[1], QStringLiteral("Полная стоимость кредита (ПСК): 14,413 % годовых"));
-        s.Engine->VnestiDosr(D("10.04.2019"), QStringLiteral("300"), 1, false);
+        s.Commands().VnestiDosr(D("10.04.2019"), QStringLiteral("300"), 1, false);
         QVERIFY(s.View.Log[s.View.Log.size() - 2].startsWith(QStringLiteral("Экономия: ")));
         QCOMPARE(s.View.Log.last(), QStringLiteral("Полная стоимость кредита (ПСК): 14,356 % годовых"));
         QCOMPARE(s.View.Log[1], QStringLiteral("Полная стоимость кредита (ПСК): 14,413 % годовых"));

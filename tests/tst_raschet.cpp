@@ -21,7 +21,7 @@ namespace {
 struct tLoanFixture {
     tMemorySession s;
     tFakeView& view = s.View;
-    tEngine& e() { return *s.Engine; }
+    tEngine& e() { return s.Commands(); }
     tKredit& k() { return s.Kredit; }
     tMemoryPort& store() { return *s.Store; }
 

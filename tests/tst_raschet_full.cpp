@@ -36,7 +36,7 @@ struct tLoan {
         in.GodStavka = QStringLiteral("14,5");
         in.Srok = QString::fromLatin1(srok);
         in.Data = D(data);
-        s.Engine->ButtonRaschet(in);
+        s.Commands().ButtonRaschet(in);
     }
     QString LogLine(const QString& prefix) const
     {
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(FormatFixed(k.TeloKr(1), 2), teloKr);
 
         // Pay the rest off on 01.03.2019: the dialog offers the debt.
-        l.s.Engine->VnestiDosr(D("01.03.2019"), QStringLiteral("100000"), 1, false);
+        l.s.Commands().VnestiDosr(D("01.03.2019"), QStringLiteral("100000"), 1, false);
         QCOMPARE(l.view.Questions.size(), 1);
         // Asked as a person reads it: grouped, with the decimal comma.
         QVERIFY2(l.view.Questions[0].endsWith(FormatGrouped2(C(debt.toLatin1().constData())) + QLatin1Char('?')),
@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(l.LogLine(QStringLiteral("Экономия: ")), Rub(economy.toLatin1().constData()));
 
         tCommandScope scope(*l.s.Db);
-        const auto summary = l.s.Store->ReadPereRaschet(l.s.Engine->SelNumKredit);
+        const auto summary = l.s.Store->ReadPereRaschet(l.s.Commands().SelNumKredit);
         QCOMPARE(summary.size(), size_t(1));
         QCOMPARE(FormatFixed(summary[0].lSa, 2), sa);
         QCOMPARE(FormatFixed(summary[0].lS, 2), novS);
@@ -176,7 +176,7 @@ private slots:
         QFETCH(QStringList, rows);
         tLoan l(false);
         l.Raschet("100000", "12", "15.01.2019");
-        tEngine& e = *l.s.Engine;
+        tEngine& e = l.s.Commands();
         if (mergedFirst) e.VnestiDosr(D("17.06.2019"), QStringLiteral("1000"), 1, false);
         e.VnestiDosr(D("16.06.2019"), QStringLiteral("500"), 1, false);
         if (!mergedFirst) e.VnestiDosr(D("17.06.2019"), QStringLiteral("1000"), 1, false);

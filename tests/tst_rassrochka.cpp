@@ -17,7 +17,7 @@ struct tPlan {
     tMemorySession s;
     explicit tPlan(const char* summa = "100000", const char* srok = "12") { s.Raschet(summa, "0", srok, "15.01.2019"); }
     tKredit& k() { return s.Kredit; }
-    void Vnesti(const char* data, const char* summa, int metod) { s.Engine->VnestiDosr(D(data), QString::fromLatin1(summa), metod, false); }
+    void Vnesti(const char* data, const char* summa, int metod) { s.Commands().VnestiDosr(D(data), QString::fromLatin1(summa), metod, false); }
     // The rows after the issue: "date payment", the payment to kopecks.
     QStringList Rows()
     {

@@ -56,7 +56,7 @@ std::unique_ptr<tMemorySession> Open(const tLoanPlan& p)
     auto m = std::make_unique<tMemorySession>();
     m->Settings.BankOkrugl = p.Bank;
     tKreditInput in = p.Input;
-    m->Engine->ButtonRaschet(in);
+    m->Commands().ButtonRaschet(in);
     return m;
 }
 
@@ -79,8 +79,8 @@ tLoanPlan MakePlan(uint64_t seed)
 
     const auto m = Open(p);
     const tKredit& k = m->Kredit;
-    const int lo = m->Engine->DosrMinDate().Days();
-    const int hi = m->Engine->DosrMaxDate().Days();
+    const int lo = m->Commands().DosrMinDate().Days();
+    const int hi = m->Commands().DosrMaxDate().Days();
     if (hi < lo) return p;
     const bool withTests = R(0, 3) == 0;
     std::set<int> used;
@@ -180,7 +180,7 @@ QStringList Enter(tMemorySession& m, const tLoanPlan& p, const std::vector<size_
         const qsizetype mark = m.View.Log.size();
         const qsizetype asked = m.View.Questions.size();
         try {
-            m.Engine->VnestiDosr(d.Data, FormatFixed(d.Summa, 2), d.Metod, d.Test);
+            m.Commands().VnestiDosr(d.Data, FormatFixed(d.Summa, 2), d.Metod, d.Test);
         } catch (const tInputError&) {
             if (Snapshot(m) != before) fault = what + QStringLiteral("a refusal changed the loan");
             if (!fault.isEmpty()) return last;
@@ -200,8 +200,8 @@ QStringList Enter(tMemorySession& m, const tLoanPlan& p, const std::vector<size_
 void Reload(tMemorySession& m)
 {
     tKreditInput in;
-    m.Engine->SelectKredit(1, in);
-    m.Engine->ButtonRaschet(in, 1);
+    m.Commands().SelectKredit(1, in);
+    m.Commands().ButtonRaschet(in, 1);
 }
 
 std::vector<size_t> Shuffled(size_t n, uint64_t seed)
@@ -364,7 +364,7 @@ private slots:
         QStringList last;
         for (const char* d : dates) {
             const qsizetype mark = m.View.Log.size();
-            m.Engine->VnestiDosr(D(d), QStringLiteral("150000"), 1, false);
+            m.Commands().VnestiDosr(D(d), QStringLiteral("150000"), 1, false);
             last = m.View.Log.mid(mark);
             QCOMPARE(Summaries(last), 1);
             QCOMPARE(last.filter(QStringLiteral("Дата перерасчета: ")).first(),
@@ -384,7 +384,7 @@ private slots:
         tMemorySession m;
         m.Settings.BankOkrugl = true;
         m.Raschet("24364", "22,2", "194", "28.11.2015");
-        m.Engine->VnestiDosr(D("19.08.2028"), QStringLiteral("32736"), 0, false);
+        m.Commands().VnestiDosr(D("19.08.2028"), QStringLiteral("32736"), 0, false);
         QCOMPARE(m.View.Questions.size(), 1);
         QVERIFY(m.View.Questions[0].startsWith(QStringLiteral("Вы пытаетесь погасить сумму более оставшейся")));
         QVERIFY(m.Kredit.GetPogashen());

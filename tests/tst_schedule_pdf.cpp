@@ -222,11 +222,11 @@ private slots:
         tMemorySession m;
         m.Raschet("1000", "14,5", "12", "15.01.2019");
         if (payoff) {
-            const Currency all = m.Engine->PayoffOn(D("20.02.2019")).Summa;
-            m.Engine->VnestiDosr(D("20.02.2019"), FormatFixedLocale(all, 2), 1, false);
+            const Currency all = m.Commands().PayoffOn(D("20.02.2019")).Summa;
+            m.Commands().VnestiDosr(D("20.02.2019"), FormatFixedLocale(all, 2), 1, false);
         } else {
-            m.Engine->VnestiDosr(D("12.02.2019"), QStringLiteral("100"), 1, false);   // the term, a row of its own
-            m.Engine->VnestiDosr(D("17.06.2019"), QStringLiteral("50"), 0, true);     // the payment, a test on row 5
+            m.Commands().VnestiDosr(D("12.02.2019"), QStringLiteral("100"), 1, false);   // the term, a row of its own
+            m.Commands().VnestiDosr(D("17.06.2019"), QStringLiteral("50"), 0, true);     // the payment, a test on row 5
         }
         QTemporaryDir dir;
         const tPrintedSchedule doc = PrintedSchedule(m.Kredit, QString());

@@ -18,7 +18,7 @@ private slots:
     {
         tMemorySession m;
         m.Raschet("1000", "14,5", "12", "15.01.2019");
-        const tScheduleLine l = ScheduleLine(m.Engine->Kredit(), 1);
+        const tScheduleLine l = ScheduleLine(m.Commands().Kredit(), 1);
         QCOMPARE(ScheduleNumText(l), QStringLiteral("1"));
         QCOMPARE(FormatDate(l.DataWS), QStringLiteral("15.02.2019"));
         QCOMPARE(l.Telo, C("77.70"));
@@ -26,7 +26,7 @@ private slots:
         QCOMPARE(l.Platez, C("90.02"));
         QCOMPARE(l.OstatokOkr, C("922.30"));
         QCOMPARE(l.Metod, 0);
-        QCOMPARE(ScheduleLastLine(m.Engine->Kredit()), 12);
+        QCOMPARE(ScheduleLastLine(m.Commands().Kredit()), 12);
     }
 
     // A separate repayment shows "*", one on a payment date "n *", and the
@@ -35,9 +35,9 @@ private slots:
     {
         tMemorySession m;
         m.Raschet("100000", "14,5", "12", "15.01.2019");
-        m.Engine->VnestiDosr(D("01.03.2019"), QStringLiteral("5000"), 1, false);
-        m.Engine->VnestiDosr(D("15.05.2019"), QStringLiteral("3000"), 0, true);
-        const tKredit& k = m.Engine->Kredit();
+        m.Commands().VnestiDosr(D("01.03.2019"), QStringLiteral("5000"), 1, false);
+        m.Commands().VnestiDosr(D("15.05.2019"), QStringLiteral("3000"), 0, true);
+        const tKredit& k = m.Commands().Kredit();
         const QStringList csv = CsvExportLines(k);
         QCOMPARE(csv.size(), ScheduleLastLine(k) + 2);   // header and rows 0 .. last
         QStringList nums;
@@ -65,11 +65,11 @@ private slots:
     {
         tMemorySession m;
         m.Raschet("1500000", "11,9", "240", "14.07.2026");
-        m.Engine->VnestiDosr(D("14.08.2026"), QStringLiteral("100000"), 1, false);
-        m.Engine->VnestiDosr(D("14.10.2026"), QStringLiteral("50000"), 1, false);
-        m.Engine->VnestiDosr(D("14.05.2027"), QStringLiteral("70000"), 1, false);
-        m.Engine->VnestiDosr(D("14.09.2027"), QStringLiteral("150000"), 0, false);
-        const tKredit& k = m.Engine->Kredit();
+        m.Commands().VnestiDosr(D("14.08.2026"), QStringLiteral("100000"), 1, false);
+        m.Commands().VnestiDosr(D("14.10.2026"), QStringLiteral("50000"), 1, false);
+        m.Commands().VnestiDosr(D("14.05.2027"), QStringLiteral("70000"), 1, false);
+        m.Commands().VnestiDosr(D("14.09.2027"), QStringLiteral("150000"), 0, false);
+        const tKredit& k = m.Commands().Kredit();
         Currency telo, procent;
         int month37 = -1;
         for (int i = 1; i <= ScheduleLastLine(k); ++i) {

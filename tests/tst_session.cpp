@@ -49,7 +49,12 @@ private slots:
         s.Start(dir.path());
         QVERIFY(s.EngineReady());
         QVERIFY(s.StartError.isEmpty());
-        QCOMPARE(&s.Commands(), s.Engine.get());
+        // The engine holds the session's one loan object; after Stop there is
+        // none, and a command is refused rather than run on a closed database.
+        QCOMPARE(&s.Commands().Kredit(), &s.Kredit);
+        s.Stop();
+        QVERIFY(!s.EngineReady());
+        QVERIFY_THROWS_EXCEPTION(tError, s.Commands());
     }
 };
 

@@ -111,7 +111,7 @@ public:
     {
         return Model()->index(line - 1, column).data().toString();
     }
-    tEngine& Engine() const { return *Main->Session()->Engine; }
+    tEngine& Engine() const { return Main->Session()->Commands(); }
     int StoredDosr(int loan) const { return Main->Session()->Store->CountDosrPlatez(loan); }
 
     // A database failure for the commands that follow: the table is gone.

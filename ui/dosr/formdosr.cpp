@@ -169,7 +169,7 @@ void TFormDosr::PrepareForLoan(const QDate& firstDay)
 void TFormDosr::SetDateRange()
 {
     if (!fSession || !fSession->EngineReady()) return;
-    const tEngine& e = *fSession->Engine;
+    const tEngine& e = fSession->Commands();
     fEditData->SetCalendarRange(ToQDate(e.DosrMinDate()), ToQDate(e.DosrMaxDate()));
     fEditDataDo->SetCalendarRange(ToQDate(e.DosrMinDate()), ToQDate(e.DosrMaxDate()));
     // "до" starts at the schedule's end, and goes back there when the end
@@ -208,7 +208,7 @@ void TFormDosr::ButtonVnestiClick()
         FormClose();
         if (!fSession || !fSession->EngineReady())
             throw tError(QStringLiteral("База данных не открыта: досрочный платеж не может быть внесен"));
-        tEngine& e = *fSession->Engine;
+        tEngine& e = fSession->Commands();
         try {
             if (fComboBoxPovtor->currentIndex() > 0) {
                 done = VnestiSeries(e);
@@ -243,7 +243,7 @@ void TFormDosr::UpdatePayoff()
     fLabelPayoff->clear();
     if (!fSession || !fSession->EngineReady() || !isVisible() || !fEditData->Date().isValid()) return;
     try {
-        const tPayoffAnswer a = fSession->Engine->PayoffOn(FromQDate(fEditData->Date()));
+        const tPayoffAnswer a = fSession->Commands().PayoffOn(FromQDate(fEditData->Date()));
         // A click enters the early part: the payment of the day is paid as
         // scheduled.
         fPayoffText = FormatFixedLocale(a.Summa, 2);
@@ -270,7 +270,7 @@ void TFormDosr::ButtonCompareClick()
         if (!fSession || !fSession->EngineReady())
             throw tError(QStringLiteral("База данных не открыта: сравнение невозможно"));
         try {
-            const tCompareAnswer c = fSession->Engine->CompareMethods(TypedDate(), fEditSumma->text());
+            const tCompareAnswer c = fSession->Commands().CompareMethods(TypedDate(), fEditSumma->text());
             Boxes::Information(this, CompareText(c).trimmed());
         } catch (const tInputError& refused) {
             Boxes::Warning(this, refused.Message());
@@ -322,7 +322,7 @@ void TFormDosr::ButtonGoalClick()
     Guarded(this, [this] {
         if (!fSession || !fSession->EngineReady())
             throw tError(QStringLiteral("База данных не открыта: подбор невозможен"));
-        TFormGoal goal(this, *fSession->Engine);
+        TFormGoal goal(this, fSession->Commands());
         // From the date in the dialog.
         goal.SetStart(fEditData->Date());
         if (goal.exec() == QDialog::Accepted && goal.Answer()) ShowSeries(goal.Answer()->Series);

@@ -113,7 +113,7 @@ void TFormKS::ApplyDeleteRule()
     const int row = fList->currentRow();
     const bool selected = row >= 0 && fList->item(row)->isSelected();
     fButtonDel->setEnabled(selected && fSession && fSession->EngineReady()
-                           && fSession->Engine->MayDeleteKredit(row + 1));
+                           && fSession->Commands().MayDeleteKredit(row + 1));
 }
 
 void TFormKS::ListBoxKreditsSelect()

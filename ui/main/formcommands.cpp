@@ -102,7 +102,7 @@ bool TFormMain::AskOkCancel(const QString& text)
 void TFormMain::ScheduleChanged()
 {
     // The charts first: the grid's refill puts their markers on its line.
-    if (fFormGraph && fSession->EngineReady()) fFormGraph->ShowSeries(ChartSeries(fSession->Engine->Kredit()));
+    if (fFormGraph && fSession->EngineReady()) fFormGraph->ShowSeries(ChartSeries(fSession->Commands().Kredit()));
     RefillGrid();
 }
 
@@ -115,7 +115,7 @@ void TFormMain::RefillGrid()
     if (!fSession->EngineReady()) return;
     tScheduleModel* model = fGrid->Model();
     fSelecting = true;
-    model->Refill(fSession->Engine->Kredit());
+    model->Refill(fSession->Commands().Kredit());
     UpdateMinimumSize();
     MyResize();
     const int row = model->CurrentRow(fToday());
@@ -154,7 +154,7 @@ int TFormMain::PopupTarget(bool forConvert) const
 {
     if (fPopupRow < 0 || !fDosrAllowed || !fSession->EngineReady()) return -1;
     // Checked again on the live schedule: the menu may have stayed open.
-    const tKredit& k = fSession->Engine->Kredit();
+    const tKredit& k = fSession->Commands().Kredit();
     const int i = fPopupRow + 1;
     if (i >= k.PlatezCount() || i > ScheduleLastLine(k)) return -1;
     const tScheduleLine line = ScheduleLine(k, i);
@@ -173,14 +173,14 @@ void TFormMain::NDeletePlatezClick()
         if (i <= 0) return;
         // A stored repayment is gone for good once removed; a test one was
         // never stored and goes without a question.
-        const tKredit& k = fSession->Engine->Kredit();
+        const tKredit& k = fSession->Commands().Kredit();
         if (!k.GetTest(i)) {
             const Currency summa = tEngine::DosrAmount(k.GetPlatez(i));
             const QString question = QStringLiteral("Удалить досрочный платеж %1 от %2?")
                                          .arg(FormatCurrency2(summa), FormatDate(k.GetDataWS(i)));
             if (!Boxes::AskDestructive(this, question, QStringLiteral("Удалить"))) return;
         }
-        fSession->Engine->DeletePlatez(i);
+        fSession->Commands().DeletePlatez(i);
     });
 }
 
@@ -192,7 +192,7 @@ void TFormMain::NConvertToPostClick()
         const int i = PopupTarget(true);
         fPopupRow = -1;
         if (i > 0)
-            fSession->Engine->ConvertToPost(i, [this](const QString& q) { return Boxes::AskOkCancel(this, q); });
+            fSession->Commands().ConvertToPost(i, [this](const QString& q) { return Boxes::AskOkCancel(this, q); });
     });
 }
 
@@ -214,7 +214,7 @@ void TFormMain::ComboBoxSelKreditChange(int index)
     Guarded(this, [this, index] {
         RequireEngine();
         tKreditInput input = ReadInputs();
-        fSession->Engine->SelectKredit(index, input);
+        fSession->Commands().SelectKredit(index, input);
         // A new loan is issued today, as the window counts days.
         if (index == 0) input.Data = FromQDate(fToday());
         WriteInputs(input);
@@ -225,7 +225,7 @@ void TFormMain::ComboBoxSelKreditChange(int index)
 void TFormMain::OpenStoredKredit(int index)
 {
     RequireEngine();
-    tEngine& e = *fSession->Engine;
+    tEngine& e = fSession->Commands();
     tKreditInput input;
     try {
         input = e.OpenKredit(index);
@@ -272,7 +272,7 @@ void TFormMain::ButtonRaschetClick()
         tKreditInput input = ReadInputs();
         input.Data = FromQDate(fEditDataOform->CheckedDate(QStringLiteral("Дата оформления")));
         const tRaschetResult result =
-            fSession->Engine->ButtonRaschet(input, fComboBoxSelKredit->currentIndex(), fCheckBoxCopyKredit->isChecked(),
+            fSession->Commands().ButtonRaschet(input, fComboBoxSelKredit->currentIndex(), fCheckBoxCopyKredit->isChecked(),
                                             [this](const QString& q) { return Boxes::AskOkCancel(this, q); });
         KreditCalculated(result);
     });

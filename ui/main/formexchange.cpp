@@ -76,7 +76,7 @@ void TFormMain::NToCSVClick()
         if (!fNToCSV->isEnabled()) return;
         const QString path = ChooseFile(true, CsvFolder(), ProposedCsvName(fEditKreditName->text()));
         if (path.isEmpty() || !MayWrite(this, path)) return;
-        WriteWholeFile(path, CsvExportBytes(fSession->Engine->Kredit()));
+        WriteWholeFile(path, CsvExportBytes(fSession->Commands().Kredit()));
     });
 }
 
@@ -89,7 +89,7 @@ void TFormMain::NPrintClick()
         const bool ok = Guarded(this, [this, &doc] {
             RequireEngine();
             if (!fNToCSV->isEnabled()) return;
-            doc = PrintedSchedule(fSession->Engine->Kredit(), fEditKreditName->text());
+            doc = PrintedSchedule(fSession->Commands().Kredit(), fEditKreditName->text());
         });
         if (!ok || doc.Lines.empty()) return;
     }
@@ -117,7 +117,7 @@ void TFormMain::NToPDFClick()
         const QString name = fEditKreditName->text();
         const QString path = ChooseFile(true, CsvFolder(), ProposedPdfName(name));
         if (path.isEmpty() || !MayWrite(this, path)) return;
-        WriteSchedulePdf(path, PrintedSchedule(fSession->Engine->Kredit(), name));
+        WriteSchedulePdf(path, PrintedSchedule(fSession->Commands().Kredit(), name));
     });
 }
 
@@ -130,7 +130,7 @@ void TFormMain::NYearsClick()
         const bool ok = Guarded(this, [this, &years] {
             RequireEngine();
             if (!fNToCSV->isEnabled()) return;
-            years = WithTotal(fSession->Engine->InterestByYear());
+            years = WithTotal(fSession->Commands().InterestByYear());
         });
         if (!ok || years.empty()) return;
     }
@@ -169,14 +169,14 @@ void TFormMain::NFromCSVClick()
     // then read as the file's.
     fComboBoxSelKredit->setCurrentIndex(0);
     ComboBoxSelKreditChange(0);
-    if (!fSession->EngineReady() || fSession->Engine->SelNumKredit != 0 || fComboBoxSelKredit->currentIndex() != 0)
+    if (!fSession->EngineReady() || fSession->Commands().SelNumKredit != 0 || fComboBoxSelKredit->currentIndex() != 0)
         return;
     const tKreditInput input{p.Summa, p.GodStavka, p.Srok, p.Data, p.Name};
     WriteInputs(input);
     tBusy busy(fBusy);
     if (!busy.Owner()) return;
     Guarded(this, [this, &input] {
-        tEngine& e = *fSession->Engine;
+        tEngine& e = fSession->Commands();
         KreditCalculated(e.NewKredit(e.ReadParams(input), input.Name));
     });
 }
@@ -204,7 +204,7 @@ void TFormMain::ShowWithNewCalendar()
     // Only a stored loan whose schedule is on screen: a new loan gets the
     // calendar when it is calculated.
     if (!fSession->EngineReady() || !fDosrAllowed) return;
-    tEngine& e = *fSession->Engine;
+    tEngine& e = fSession->Commands();
     const int n = e.SelNumKredit;
     if (n <= 0) return;
     const QString status = fStatusText->text();
