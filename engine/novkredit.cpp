@@ -116,7 +116,7 @@ tRaschetResult tEngine::Calculate(const tKreditParams& params, const QString& na
     CheckScheduleEnd();
     // The ПСК goes beside the effective rate, the first line, but needs the
     // schedule.
-    const QString psk = PskLine(fK);
+    const QString psk = PskLine(fK, fPsk);
     if (!psk.isEmpty()) fView.InsertLog(1, psk);
     StoreBareSchedule(n, isNew);
     fView.GraphProcentFull(GraphProcent);
