@@ -94,6 +94,32 @@ void tKredit::CopyPlatez(int dest, int src)
     TouchAll();
 }
 
+std::shared_ptr<const tProcentExplain> tKredit::MakeExplain(const tProcentExplain& why)
+{
+    tExplainPool& pool = fExplain;
+    if (pool.Next >= pool.Size) return std::make_shared<const tProcentExplain>(why);
+    tProcentExplain* record = &pool.Block[pool.Next++];
+    *record = why;
+    // Shares the block's ownership, points at the one record.
+    return std::shared_ptr<const tProcentExplain>(pool.Block, record);
+}
+
+tKredit::tExplainBlock::tExplainBlock(tKredit& k, int n) : fK(k)
+{
+    tExplainPool& pool = fK.fExplain;
+    pool.Size = std::max(n, 0);
+    pool.Block.reset(new tProcentExplain[static_cast<size_t>(pool.Size)]);
+    pool.Next = 0;
+}
+
+tKredit::tExplainBlock::~tExplainBlock()
+{
+    tExplainPool& pool = fK.fExplain;
+    pool.Block.reset();
+    pool.Next = 0;
+    pool.Size = 0;
+}
+
 void tKredit::InitPlatez(int i)
 {
     // The dates count the early rows before row i only.
