@@ -1,7 +1,7 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for the update check's tests: each path
-// has its answer (a whole response, or one that stalls, drips or never
-// ends); every request's path is logged. It runs on the test's own event
+// has its answer (a whole response, one sent late, or one that stalls,
+// drips or never ends); every request's path is logged. It runs on the test's own event
 // loop, so the code under test must wait in an event loop too.
 
 #include <QByteArray>
@@ -14,7 +14,7 @@
 #include <QTimer>
 
 struct tHttpAnswer {
-    enum class tMode { Whole, Stall, Drip, Endless };
+    enum class tMode { Whole, Late, Stall, Drip, Endless };
     QByteArray Raw;               // status line, headers and body as sent
     tMode Mode = tMode::Whole;
 };
@@ -77,6 +77,16 @@ private:
             s->disconnectFromHost();
             return;
         }
+        if (a.Mode == M::Late) {
+            // Whole, but after the client has waited a while.
+            QPointer<QTcpSocket> sp(s);
+            QTimer::singleShot(kLateMs, s, [sp, raw = a.Raw] {
+                if (!sp) return;
+                sp->write(raw);
+                sp->disconnectFromHost();
+            });
+            return;
+        }
         s->write(a.Raw);   // the headers (and whatever body is given)
         if (a.Mode == M::Stall) return;
         auto* t = new QTimer(s);
@@ -88,6 +98,7 @@ private:
         t->start(a.Mode == M::Drip ? 200 : 5);
     }
 
+    static constexpr int kLateMs = 400;
     QTcpServer fServer;
     QMap<QString, tHttpAnswer> fAnswers;
 };

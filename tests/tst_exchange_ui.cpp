@@ -176,23 +176,31 @@ private slots:
         QTest::addColumn<QByteArray>("desc");
         QTest::addColumn<QString>("box");      // "%1": the site
         QTest::addColumn<bool>("calendarSwitched");
+        QTest::addColumn<bool>("late");
         const QString date = QLocale(QLocale::Russian, QLocale::Russia).toString(QDate(2018, 12, 5), QStringLiteral("d MMM yyyy"));
         QTest::newRow("newer") << tHttpTestServer::Ok(Descriptor("1.1.6"))
                                << QStringLiteral("Есть новая версия 1.1.6 (от ") + date + QStringLiteral(" г.). Скачать на сайте: %1")
-                               << true;
-        QTest::newRow("same") << tHttpTestServer::Ok(Descriptor("1.1.5")) << "Вы используете самую свежую версию" << true;
+                               << true << false;
+        QTest::newRow("same") << tHttpTestServer::Ok(Descriptor("1.1.5")) << "Вы используете самую свежую версию" << true
+                              << false;
+        // The progress box stays open for many of the watchdog's looks, as
+        // on a busy machine: it is still the one window the test expects.
+        QTest::newRow("same, answered late") << tHttpTestServer::Ok(Descriptor("1.1.5"))
+                                             << "Вы используете самую свежую версию" << true << true;
         QTest::newRow("404") << tHttpTestServer::Status(404, "<html>Not Found</html>")
-                             << "Не удалось проверить обновления: сервер ответил HTTP 404" << false;
+                             << "Не удалось проверить обновления: сервер ответил HTTP 404" << false << false;
         QTest::newRow("bad version") << tHttpTestServer::Ok(Descriptor("<b>2</b>"))
-                                     << "Не удалось проверить обновления: версия на сайте «<b>2</b>» не распознана" << true;
+                                     << "Не удалось проверить обновления: версия на сайте «<b>2</b>» не распознана" << true
+                                     << false;
     }
     void the_menu_check_reports_every_outcome()
     {
         QFETCH(QByteArray, desc);
         QFETCH(QString, box);
         QFETCH(bool, calendarSwitched);
+        QFETCH(bool, late);
         tHttpTestServer server;
-        server.Set(kDescPath, desc);
+        server.Set(kDescPath, desc, late ? tHttpAnswer::tMode::Late : tHttpAnswer::tMode::Whole);
         server.Set(kCalPath, tHttpTestServer::Ok(ShippedCalendar()));
         tUiFixture fx;
         SecondStartFolder(fx, server.Site(), false);

@@ -274,6 +274,41 @@ private slots:
         // A new loan's defaults, when chosen, read as a person writes them.
         fx.Select(0);
         QCOMPARE(fx.Get<QLineEdit>("EditGodStavka")->text(), QStringLiteral("14,5"));
+        // ... issued today (the window's today, not the machine's clock).
+        QCOMPARE(fx.Get<TDateField>("EditDataOform")->Date(), fx.Today);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // Enter in any of the loan's fields computes it, as "Расчет" does; a
+    // hurried second Enter stores no second loan (the fields are locked
+    // once the loan is stored, and the name field's Enter recalculates the
+    // same loan).
+    void enter_in_a_field_computes_the_loan_data()
+    {
+        QTest::addColumn<QString>("field");
+        for (const char* f : {"EditKreditName", "EditSumm", "EditGodStavka", "EditDataOform", "EditSrok"})
+            QTest::newRow(f) << QString::fromLatin1(f);
+    }
+    void enter_in_a_field_computes_the_loan()
+    {
+        QFETCH(QString, field);
+        tUiFixture fx;
+        fx.Start();
+        QTest::keyClicks(fx.Get<QLineEdit>("EditSumm"), QStringLiteral("1 000"));
+        QTest::keyClicks(fx.Get<QLineEdit>("EditGodStavka"), QStringLiteral("14,5"));
+        QTest::keyClicks(fx.Get<QLineEdit>("EditSrok"), QStringLiteral("12"));
+        auto* target = fx.Main->findChild<QLineEdit*>(field);
+        QVERIFY(target);
+        QTest::keyClick(target, Qt::Key_Return);
+        QVERIFY2(fx.BoxList.empty(), qPrintable(fx.BoxTexts().join(QLatin1Char('\n'))));
+        QCOMPARE(fx.Main->Session()->Store->CountKredit(), 1);
+        // The worked loan's first row, issued on the fixture's today
+        // (20.01.2019): the payment of 1000 at 14,5 % for 12 months.
+        QCOMPARE(fx.Text(1, 4), QStringLiteral("90,02\u00A0₽"));
+        fx.Answers.push_back(false);   // a question, if one comes, is refused
+        QTest::keyClick(fx.Get<QLineEdit>("EditKreditName"), Qt::Key_Return);
+        QCOMPARE(fx.Main->Session()->Store->CountKredit(), 1);
+        QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->count(), 2);
         VERIFY_NO_SURPRISES(fx);
     }
 

@@ -16,6 +16,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -153,7 +155,10 @@ private:
     void Watch()
     {
         QWidget* m = QApplication::activeModalWidget();
-        if (!m || m == fHandling) return;
+        // A window already handed to its handler stays its handler's while
+        // it is open: a progress box that outlives one tick on a busy
+        // machine is not a second, unexpected window.
+        if (!m || m == fHandling || m == fHandled) return;
         if (fModal.empty()) {
             Unexpected << QStringLiteral("modal window: ") + m->windowTitle();
             m->close();
@@ -164,11 +169,30 @@ private:
         fHandling = m;
         f(m);
         fHandling = nullptr;
+        // Until it hides: a window shown again later is a new window for the
+        // next handler.
+        if (m->isVisible()) {
+            fHandled = m;
+            m->installEventFilter(&fHideWatch);
+        }
     }
 
     QTimer fWatchdog;
     std::deque<std::function<void(QWidget*)>> fModal;
     QWidget* fHandling = nullptr;
+    QPointer<QWidget> fHandled;
+    struct tHideWatch : QObject {
+        QPointer<QWidget>& Handled;
+        explicit tHideWatch(QPointer<QWidget>& handled) : Handled(handled) {}
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Hide && o == Handled) {
+                Handled = nullptr;
+                o->removeEventFilter(this);
+            }
+            return false;
+        }
+    } fHideWatch{fHandled};
 };
 
 // In every test's cleanup: nothing unexpected showed up.

@@ -218,6 +218,8 @@ void TFormMain::ComboBoxSelKreditChange(int index)
         RequireEngine();
         tKreditInput input = ReadInputs();
         fSession->Engine->SelectKredit(index, input);
+        // A new loan is issued today, as the window counts days.
+        if (index == 0) input.Data = FromQDate(fToday());
         WriteInputs(input);
         ApplyInputsRule();
     });

@@ -188,6 +188,9 @@ void TFormMain::CreateControls()
     for (QLineEdit* e : {fEditSumm, fEditGodStavka, fEditSrok})
         connect(e, &QLineEdit::textChanged, this, &TFormMain::EditChange);
     connect(fButtonRaschet, &QPushButton::clicked, this, &TFormMain::ButtonRaschetClick);
+    // Enter in a loan's field computes it, as the button does.
+    for (QLineEdit* e : {fEditKreditName, fEditSumm, fEditGodStavka, static_cast<QLineEdit*>(fEditDataOform), fEditSrok})
+        connect(e, &QLineEdit::returnPressed, this, &TFormMain::ButtonRaschetClick);
     connect(fButtonAddDosr, &QPushButton::clicked, this, &TFormMain::ButtonAddDosrClick);
     connect(fGrid, &TStringGridGrafic::PopupWanted, this, &TFormMain::StringGridGraficPopup);
     connect(fGrid, &TStringGridGrafic::LineSelected, this, [this](int row) {
