@@ -168,10 +168,10 @@ double TimeSelectStored(int months)
     return Median(ms);
 }
 
-// An annuity of 3000000 at 1 % over `months`, as the engine sends it.
-tMessGraphProcent ChartSeries(int months)
+// An annuity of 3000000 at 1 % over `months`, with a repaid balance curve.
+tChartSeries AnnuitySeries(int months)
 {
-    tMessGraphProcent g;
+    tChartSeries g;
     g.Srok = months;
     const double r = 0.01 / 12;
     const double platez = 3000000 * r / (1 - std::pow(1 + r, -months));
@@ -187,20 +187,19 @@ tMessGraphProcent ChartSeries(int months)
     g.Procent.push_back(0);
     g.OstatokDosr = g.Ostatok;
     for (size_t k = 1; k < g.OstatokDosr.size(); ++k) g.OstatokDosr[k] *= 0.9;
+    g.PlatezBare = g.Platez;
+    g.Obsch = {Currency::FromUnits(3000000), Currency::FromUnits(400000)};
+    g.ObschPogash = {Currency::FromUnits(3000000), Currency::FromUnits(350000)};
     return g;
 }
 
-double TimeCharts(TFormGraph& w, const tMessGraphProcent& g)
+double TimeCharts(TFormGraph& w, const tChartSeries& g)
 {
     QElapsedTimer t;
     t.start();
-    w.GraphClear();
-    w.GraphObsch({Currency::FromUnits(3000000), Currency::FromUnits(400000)});
-    w.GraphObschPogash({Currency::FromUnits(3000000), Currency::FromUnits(400000)});
-    w.GraphSrok(g.Srok);
-    w.GraphProcentFull(g);
-    w.GraphObschPogash({Currency::FromUnits(3000000), Currency::FromUnits(350000)});
-    w.GraphProcentDosr(g);
+    // Emptied first, so that every run draws every curve anew.
+    w.ShowSeries(tChartSeries());
+    w.ShowSeries(g);
     w.GraphMarker(g.Srok / 2);
     // The charts lay out on posted events: run them, then paint.
     QCoreApplication::processEvents();
@@ -266,7 +265,7 @@ int main(int argc, char** argv)
     charts.show();
     while (!charts.windowHandle() || !charts.windowHandle()->isExposed()) QCoreApplication::processEvents();
     for (int months : {360, 6000}) {
-        const tMessGraphProcent g = ChartSeries(months);
+        const tChartSeries g = AnnuitySeries(months);
         std::vector<double> ms;
         for (int i = 0; i < 7; ++i) ms.push_back(TimeCharts(charts, g));
         std::printf("ui_charts months=%d ms=%.1f\n", months, Median(ms));

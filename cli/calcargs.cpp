@@ -195,8 +195,8 @@ std::vector<tDosrEveryArg> CheckDosrEvery(const QStringList& texts, TDateTime da
         s.Summa = Amount(option, parts[2], 12, true);
         if (s.Summa.Raw() <= 0)
             Bad(QStringLiteral("%1: Сумма досрочного платежа должна быть больше нуля").arg(option));
-        if (parts[3] == QLatin1String("platez")) s.Metod = 0;
-        else if (parts[3] == QLatin1String("srok")) s.Metod = 1;
+        if (parts[3] == QLatin1String("platez")) s.Metod = DosrMetod::Platez;
+        else if (parts[3] == QLatin1String("srok")) s.Metod = DosrMetod::Srok;
         else Bad(QStringLiteral("%1: метод досрочного платежа должен быть platez или srok, а не %2")
                      .arg(option, Quoted(parts[3])));
         if (parts.size() == 5) {

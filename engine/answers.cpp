@@ -24,16 +24,10 @@ auto tEngine::WhatIf(F f)
     // scope is never committed) or kept in memory.
     tRecording recording(fView);
     const tKredit savedK = fK;
-    const tMessGraphProcent savedGraph = GraphProcent;
-    const tGraphObsch savedObsch = GraphObsch;
-    const tGraphObsch savedPogash = GraphObschPogash;
     const std::vector<TDateTime> savedUnreached = fUnreached;
     const auto restore = [&] {
         fK = savedK;
         fUnreached = savedUnreached;
-        GraphProcent = savedGraph;
-        GraphObsch = savedObsch;
-        GraphObschPogash = savedPogash;
     };
     try {
         tPortScope scope(fStore);
@@ -91,7 +85,7 @@ tPayoffAnswer tEngine::PayoffOn(TDateTime data)
     // On a scheduled payment's working-day date the repayment joins that
     // payment, which is due the same day on top of it (as the schedule
     // shows it, with any early amount already entered for that day).
-    if (fK.GetDataWS(prev) == data && fK.PlatezMetod(prev) != 1) a.Platez = fK.GetEzemesPlatez(prev);
+    if (fK.GetDataWS(prev) == data && fK.PlatezMetod(prev) != RowClass::Separate) a.Platez = fK.GetEzemesPlatez(prev);
     return a;
 }
 
@@ -151,7 +145,7 @@ tMethodAnswer tEngine::TryMethod(int metod, TDateTime data, Currency summa)
         a.Ekonomiya = sp - k.GetNovSp();
         a.NovPlatez = SettledPlatez(k, data);
         for (int i = 1; i <= last; ++i)
-            if (k.PlatezMetod(i) != 1) ++a.Payments;
+            if (k.PlatezMetod(i) != RowClass::Separate) ++a.Payments;
         return a;
     });
 }

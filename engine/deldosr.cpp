@@ -14,7 +14,7 @@ void tEngine::DelDosr(int i, bool recalc)
     tKredit& k = fK;
     if (i < 0 || i >= k.PlatezCount()) return;
     const int metod = k.PlatezMetod(i);
-    if (metod == 1) {
+    if (metod == RowClass::Separate) {
         const tPlatezItem removed = k.GetPlatez(i);
         for (int j = i; j + 1 < k.PlatezCount(); ++j)
             k.CopyPlatez(j, j + 1);
@@ -30,7 +30,7 @@ void tEngine::DelDosr(int i, bool recalc)
             fStore.DeletePlatez(SelNumKredit, removed.lNum);
             fStore.RenumberPlatezAbove(SelNumKredit, removed.lNum, 1);
         }
-    } else if (metod == 2) {
+    } else if (metod == RowClass::Merged) {
         k.SetDosroch(i, 0);
         k.SetDopoln(i, QString());
     } else {
@@ -42,7 +42,7 @@ void tEngine::DelDosr(int i, bool recalc)
 bool tEngine::IsDosrRow(int i) const
 {
     const int metod = fK.PlatezMetod(i);
-    return metod == 1 || metod == 2;
+    return metod == RowClass::Separate || metod == RowClass::Merged;
 }
 
 void tEngine::DeletePlatez(int i)
@@ -60,7 +60,7 @@ DosrEntry tEngine::TakeBackTest(int i)
     // The repayment as the replay reads it: a merged row's amount is what
     // its "{DOP/" text lists, not the row's whole payment.
     const DosrEntry e = ReplayEntry(k.GetPlatez(i));
-    const bool merged = k.PlatezMetod(i) == 2;
+    const bool merged = k.PlatezMetod(i) == RowClass::Merged;
     DelDosr(i, false);
     // A merged row goes back to its scheduled payment, to which the amount
     // is then added again as a stored one.

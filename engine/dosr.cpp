@@ -20,7 +20,7 @@
 int tEngine::BlijNeDosr(int i) const
 {
     int j = i + 1;
-    while (j < fK.PlatezCount() && fK.PlatezMetod(j) != 0)
+    while (j < fK.PlatezCount() && fK.PlatezMetod(j) != RowClass::Scheduled)
         ++j;
     return j;
 }
@@ -54,7 +54,7 @@ tPayoffAnswer tEngine::DosrDebt(int prev, TDateTime data)
     // accrues from the nominal date to the day paid on its balance before
     // the payment (case A): the debt must count the same interest, or the
     // amount it names leaves those days' interest owing.
-    const bool intoPayment = k.PlatezMetod(prev) != 1 && k.GetDataWS(prev) == data;
+    const bool intoPayment = k.PlatezMetod(prev) != RowClass::Separate && k.GetDataWS(prev) == data;
     a.Procent = ProcentB(k.OstatokNach(intoPayment ? prev : prev + 1), false, k.GetDataNS(prev), data,
                          k.GetGodStavka(), Currency());
     a.Summa = CeilKopeck(a.Ostatok + a.Procent);
@@ -71,7 +71,7 @@ void tEngine::CheckSharedRow(int prev, TDateTime data, bool test) const
     const tKredit& k = fK;
     // A row has one test flag: a test amount and a stored one never share a
     // row, or the stored one would become a test (or the test one stored).
-    if (k.GetDataWS(prev) == data && k.PlatezMetod(prev) != 0 && k.GetTest(prev) != test)
+    if (k.GetDataWS(prev) == data && k.PlatezMetod(prev) != RowClass::Scheduled && k.GetTest(prev) != test)
         throw tInputError(test ? QStringLiteral("На эту дату уже внесен досрочный платеж. "
                                                 "Пробный платеж внесите на другую дату.")
                                : QStringLiteral("На эту дату уже внесен пробный платеж. "
@@ -127,13 +127,13 @@ tDosrOutcome tEngine::ApplyDosr(int metod, uint16_t num, Currency summa, TDateTi
     if (merged) {
         // Into the payment's row f = prev.
         const int f = prev;
-        if (k.PlatezMetod(f) == 1) {
+        if (k.PlatezMetod(f) == RowClass::Separate) {
             k.SetDosroch(f, 1);
             k.SetTest(f, test);
             k.SetOstatokKonec(f, k.GetOstatok(next));
         } else {
             QString dop = k.GetDopoln(f);
-            if (k.PlatezMetod(f) == 0) {
+            if (k.PlatezMetod(f) == RowClass::Scheduled) {
                 dop = QStringLiteral("{DOP/") + FormatFixed(k.GetEzemesPlatez(f), 4) + QLatin1Char(':')
                     + FormatFixed(summa, 2) + QLatin1Char('}');
             } else {
@@ -149,7 +149,7 @@ tDosrOutcome tEngine::ApplyDosr(int metod, uint16_t num, Currency summa, TDateTi
             k.SetOstatokKonec(f, k.GetOstatok(f));
         }
         k.SetEzemesPlatez(f, k.GetEzemesPlatez(f) + summa);
-        k.SetUmenshPlatez(f, metod == 0);
+        k.SetUmenshPlatez(f, metod == DosrMetod::Platez);
         first = f;
     } else {
         // A row of its own, after every row not later than the date. A
@@ -174,9 +174,9 @@ tDosrOutcome tEngine::ApplyDosr(int metod, uint16_t num, Currency summa, TDateTi
         k.SetProcent(r, Currency());
         k.SetEzemesPlatez(r, summa);
         k.SetDopoln(r, QString());
-        k.SetUmenshPlatez(r, metod == 0);
-        const bool nextGraf = k.PlatezMetod(r + 1) == 0;
-        const bool prevGraf = k.PlatezMetod(r - 1) == 0;
+        k.SetUmenshPlatez(r, metod == DosrMetod::Platez);
+        const bool nextGraf = k.PlatezMetod(r + 1) == RowClass::Scheduled;
+        const bool prevGraf = k.PlatezMetod(r - 1) == RowClass::Scheduled;
         if (nextGraf && prevGraf)
             k.SetOstatokKonec(r, k.GetOstatok(r + 1));
         else if (!prevGraf)
@@ -193,7 +193,7 @@ tDosrOutcome tEngine::ApplyDosr(int metod, uint16_t num, Currency summa, TDateTi
         const int last = std::min(k.LastPlatez(), k.PlatezCount() - 1);
         for (int i = first; i <= last; ++i) {
             if (k.GetTest(i)) continue;
-            if (k.PlatezMetod(i) == 1 && !merged) {
+            if (k.PlatezMetod(i) == RowClass::Separate && !merged) {
                 // A separate row is stored once, under the next free number.
                 if (fStore.CountSeparatePlatez(SelNumKredit, k.GetDosroch(i), k.GetDataNS(i), k.GetEzemesPlatez(i)) != 0)
                     continue;
@@ -206,7 +206,6 @@ tDosrOutcome tEngine::ApplyDosr(int metod, uint16_t num, Currency summa, TDateTi
         }
     }
 
-    fView.GraphProcentDosr(GraphProcent);
     return outcome;
 }
 
@@ -228,10 +227,10 @@ void tEngine::RaschetDosr(int m)
     const int L = BlijNeDosr(m);
     const bool haveL = L < k.PlatezCount();
     const int metodO = k.PlatezMetod(o);
-    const bool carry = metodO == 1 || metodO == 2;
+    const bool carry = metodO == RowClass::Separate || metodO == RowClass::Merged;
     const Currency neopl = carry ? k.GetNeoplProc(o) : Currency();
     const Currency stavka = k.GetGodStavka();
-    const bool mergedRow = k.PlatezMetod(m) == 2;
+    const bool mergedRow = k.PlatezMetod(m) == RowClass::Merged;
     // The recalculated payment to report is the latest early row's, if it
     // recalculates one.
     if (k.fLogNovPlatez) fNovPlatez.reset();
@@ -265,16 +264,15 @@ void tEngine::RaschetDosr(int m)
                     Currency::FromRawLD(static_cast<long double>(k.GetEzemesPlatezDo(m).Raw()) * ratio));
                 if (k.fLogNovPlatez) fNovPlatez = novPlatez;
                 for (int r = L; r < k.PlatezCount(); ++r) {
-                    if (k.PlatezMetod(r) != 0) continue;
+                    if (k.PlatezMetod(r) != RowClass::Scheduled) continue;
                     k.SetEzemesPlatez(r, novPlatez);
-                    SetSeries(GraphProcent.Platez, k.GetNum(r) - 1, novPlatez.ToDouble());
                 }
             }
         }
         if (haveL) {
             Currency lastGraf = k.GetEzemesPlatez(L);
             for (int r = L; r < k.PlatezCount(); ++r) {
-                if (k.PlatezMetod(r) == 0) {
+                if (k.PlatezMetod(r) == RowClass::Scheduled) {
                     lastGraf = k.GetEzemesPlatez(r);
                     k.SetEzemesPlatezDo(r, lastGraf);
                 } else {

@@ -60,7 +60,7 @@ tGoalAnswer tEngine::GoalByDate(TDateTime start, TDateTime by)
     tGoalAnswer g;
     // Every month from the start to the goal, each shortening the term.
     g.Series.Start = start;
-    g.Series.Metod = 1;
+    g.Series.Metod = DosrMetod::Srok;
     g.Series.Povtor = tPovtor::Mesyac;
     g.Series.Until = std::min(by, DosrMaxDate());
     g.Nothing = fK.GetDataWS(fK.LastPlatez()) <= by;
@@ -76,7 +76,7 @@ tGoalAnswer tEngine::GoalPayment(TDateTime data, Currency platez)
     tGoalAnswer g;
     // One repayment on the date, lowering the payment.
     g.Series.Start = data;
-    g.Series.Metod = 0;
+    g.Series.Metod = DosrMetod::Platez;
     g.Series.Until = data;
     g.Nothing = SettledPlatez(fK, data) <= platez;
     if (g.Nothing) return g;

@@ -31,7 +31,7 @@ Currency SettledPlatez(const tKredit& k, TDateTime after)
     // a repayment may be lowered by it, the last one pays what is left.
     const int last = k.LastPlatez();
     for (int i = last - 1; i >= 1; --i)
-        if (k.PlatezMetod(i) == 0 && k.GetDataWS(i) > after) return k.GetEzemesPlatez(i);
+        if (k.PlatezMetod(i) == RowClass::Scheduled && k.GetDataWS(i) > after) return k.GetEzemesPlatez(i);
     return k.GetEzemesPlatez(last);
 }
 
@@ -40,14 +40,6 @@ TDateTime tEngine::DosrLastDate() const
     const tKredit& k = fK;
     if (k.PlatezCount() < 2) return DosrMaxDate();
     return std::min(DosrMaxDate(), IncDay(k.GetDataNS(k.LastPlatez()), -1));
-}
-
-Currency tEngine::NovPereplata() const
-{
-    // As the log's summary counts it: every row's payment less the amount.
-    Currency novS;
-    for (int r = 0; r < fK.PlatezCount(); ++r) novS += fK.GetEzemesPlatez(r);
-    return fK.Okrugl(2, novS - Currency::FromUnits(fK.GetSumma()));
 }
 
 void tEngine::CheckSeries(const tDosrSeries& s) const
@@ -82,7 +74,7 @@ tSeriesAnswer tEngine::RunSeries(const tDosrSeries& s, tSeriesRun run)
     tSeriesAnswer a;
     const std::vector<TDateTime> dates = SeriesDates(s);
     a.Planned = static_cast<int>(dates.size());
-    const Currency before = NovPereplata();
+    const Currency before = fK.NovPereplata();
     for (int i = 1; i < k.PlatezCount() && !a.Prejnie; ++i) a.Prejnie = IsDosrRow(i);
     const bool store = run == tSeriesRun::Store;
     // Each repayment's schedule is its recalculation's: it is told as one.
@@ -129,12 +121,12 @@ tSeriesAnswer tEngine::RunSeries(const tDosrSeries& s, tSeriesRun run)
     // No full payment after the last repayment (the next one is the last,
     // which pays what is left): the one in force before it.
     for (int i = k.LastPlatez() - 1; i >= 1 && k.GetDataWS(i) <= a.LastData; --i) {
-        if (k.PlatezMetod(i) == 0) {
+        if (k.PlatezMetod(i) == RowClass::Scheduled) {
             a.NovPlatez = k.GetEzemesPlatez(i);
             break;
         }
     }
-    const Currency after = NovPereplata();
+    const Currency after = fK.NovPereplata();
     a.Ekonomiya = k.CalcSp() - after;
     a.EkonomiyaSerii = before - after;
     if (a.Stopped) {

@@ -115,9 +115,6 @@ public:
     // statement use, restored with the loan when a command fails.
     int32_t& SelNumKredit;
     QString VersionText;             // e.g. "1.1.5", stored with each new loan
-    tMessGraphProcent GraphProcent;
-    tGraphObsch GraphObsch;
-    tGraphObsch GraphObschPogash;
 
     // Interest for the period (DataStart, DataEnd] on the rounded opening
     // balance, by calendar days at each year's length, passed through the
@@ -293,12 +290,10 @@ private:
     template <class F>
     tGoalAnswer Goal(tGoalAnswer g, F reaches);
     bool SeriesMayRunFast(const tDosrSeries& s) const;
-    // The overpayment of the schedule as it stands (the log's formula).
-    Currency NovPereplata() const;
 
     // Everything a command may change in memory, put back when it fails.
-    using tStateGuard = tMemoryGuard<tKredit, tMessGraphProcent, tGraphObsch, tGraphObsch>;
-    tStateGuard GuardState() { return tStateGuard(fK, GraphProcent, GraphObsch, GraphObschPogash); }
+    using tStateGuard = tMemoryGuard<tKredit>;
+    tStateGuard GuardState() { return tStateGuard(fK); }
     // One command: its transaction, its turn on the recorder and the guard
     // of memory. Commit() stores, then tells the view.
     class tCommand {
@@ -322,7 +317,6 @@ private:
     void ResetKredit(const tKreditParams& params);
     tRaschetResult StoreNewKredit(const QString& name);
     tRaschetResult RenameStored(int n, const QString& name);
-    void ShowTotals();
     void CheckScheduleEnd() const;
     // The bare schedule stored: a new loan's rows, a stored loan's balances.
     void StoreBareSchedule(int n, bool isNew);
@@ -382,7 +376,7 @@ private:
                            tAboveDebt aboveDebt);
     tMethodAnswer TryMethod(int metod, TDateTime data, Currency summa);
     // Runs f on the recorder, then drops what it recorded, rolls the
-    // store's transaction back and puts the loan and the chart records back.
+    // store's transaction back and puts the loan back.
     template <class F>
     auto WhatIf(F f);
     void Payoff(int i, bool rebuild);
@@ -390,8 +384,6 @@ private:
     void WriteSummary(TDateTime dataPereraschet, bool store);
     void StoreRow(int i, bool insert);
     void LogKoeff();
-    void SizeGraph(int srok);
-    void SetSeries(std::vector<double>& series, int index, double value);
     void ReplayStored(int n);
 
     tKredit& fK;

@@ -299,6 +299,28 @@ tOstatokNach tKredit::OstatokNach(int i) const
     return {Okrugl(2, exact), exact};
 }
 
+Currency tKredit::SumPlatez() const
+{
+    Currency s;
+    for (const tPlatezItem& r : fPlatez) s += r.lEzemesPlatez;
+    return s;
+}
+
+void tKredit::KeepBare()
+{
+    auto bare = std::make_shared<tBareSchedule>();
+    bare->Summa = fSumma;
+    bare->Srok = fSrok;
+    bare->Sa = fSa;
+    bare->Sp = fSp;
+    // Rows 1 .. count - 1 are months 1 .. count - 1: a bare schedule has
+    // no early rows, so a month opens on the balance the row before left.
+    bare->Lines.reserve(fPlatez.size());
+    for (size_t i = 1; i < fPlatez.size(); ++i)
+        bare->Lines.push_back({fPlatez[i - 1].lOstatok, fPlatez[i].lProcent, fPlatez[i].lEzemesPlatez});
+    fBareSchedule = std::move(bare);
+}
+
 // ---- Shadow account -------------------------------------------------------
 
 Currency tKredit::TenevoyOstatok(TDateTime date)

@@ -25,6 +25,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,23 @@ using tPlatez = std::vector<tPlatezItem>;
 struct tOstatokNach {
     Currency Okr;
     Currency Exact;
+};
+
+// The loan as computed without early repayments, month by month: the
+// schedule the last calculation built before it replayed the repayments.
+// Its rows are not shown; the charts compare it with the schedule that is.
+// The figures as the rows hold them, unrounded: a copy kept cheap.
+struct tBareLine {
+    Currency OstatokNach;      // the opening balance
+    Currency Procent;          // the month's interest
+    Currency Platez;           // the month's payment (the last pays the rest)
+};
+struct tBareSchedule {
+    uint32_t Summa = 0;
+    uint16_t Srok = 0;
+    Currency Sa;               // the regular monthly payment
+    Currency Sp;               // the overpayment by the annuity formula
+    std::vector<tBareLine> Lines;  // month k + 1 at k; fewer than Srok when it ends early
 };
 
 class tKredit {
@@ -193,6 +211,17 @@ public:
     // half a kopeck that half is taken out and added to the interest.
     tTenevoyStep TenevoyStep(Currency ostatok, Currency interest) const;
 
+    // Every row's payment, and the overpayment they add up to (less the
+    // amount, rounded to kopecks), as the log's summary counts them.
+    Currency SumPlatez() const;
+    Currency NovPereplata() const { return Okrugl(2, SumPlatez() - Currency::FromUnits(fSumma)); }
+
+    // The schedule as it stands kept as the bare schedule (right after it
+    // is built, before any repayment); shared, so copying the loan is cheap.
+    void KeepBare();
+    // Null before the first calculation.
+    const tBareSchedule* Bare() const { return fBareSchedule.get(); }
+
     // Flags the calculation passes between its steps.
     bool fPereraschet = false;
     bool fSavePereraschet = false;
@@ -259,4 +288,5 @@ private:
     uint16_t fTekSrok = 0;
     bool fPogashen = false;
     tPlatez fPlatez;
+    std::shared_ptr<const tBareSchedule> fBareSchedule;
 };

@@ -109,7 +109,6 @@ tRaschetResult tEngine::Calculate(const tKreditParams& params, const QString& na
     fK.fNumIsxKredit = isNew ? copyOf : n;
     const tRaschetResult result = isNew ? StoreNewKredit(name) : RenameStored(n, name);
     n = result.Number;
-    ShowTotals();
     // The shadow account reset and the bare schedule built, as every
     // recalculation of the loan builds it.
     BuildBare();
@@ -119,7 +118,6 @@ tRaschetResult tEngine::Calculate(const tKreditParams& params, const QString& na
     const QString psk = PskLine(fK, fPsk);
     if (!psk.isEmpty()) fView.InsertLog(1, psk);
     StoreBareSchedule(n, isNew);
-    fView.GraphProcentFull(GraphProcent);
     if (isNew && copyOf > 0 && copyDosr) fStore.CopyDosrPlatez(copyOf, n);
     ReplayStored(n);
     // Dates after the calendar's last year are the Labor Code's guess.
@@ -136,7 +134,6 @@ void tEngine::ResetKredit(const tKreditParams& params)
 {
     tKredit& k = fK;
     fView.LogClear();
-    fView.GraphClear();
     k.fPereraschet = false;
     k.fLogNovPlatez = false;
     k.SetNovS(Currency());
@@ -191,20 +188,6 @@ tRaschetResult tEngine::RenameStored(int n, const QString& name)
         if (const auto row = fStore.ReadKredit(n)) result.RenamedItemText = LoanListItemText(*row, QLatin1Char(','));
     }
     return result;
-}
-
-// The pies and the line chart's length.
-void tEngine::ShowTotals()
-{
-    tKredit& k = fK;
-    const int srok = k.GetSrok();
-    GraphObsch = {Currency::FromUnits(k.GetSumma()), k.CalcSp()};
-    fView.GraphObsch(GraphObsch);
-    GraphObschPogash = GraphObsch;
-    fView.GraphObschPogash(GraphObschPogash);
-    fView.GraphSrok(srok);
-    SizeGraph(srok);
-    SetSeries(GraphProcent.Platez, 0, k.CalcSa().ToDouble());
 }
 
 void tEngine::CheckScheduleEnd() const

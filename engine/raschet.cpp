@@ -1,5 +1,5 @@
 // One schedule row from the row before it: the balance after the previous
-// row, the payoff test, the period's interest by days and the charts. The
+// row, the payoff test and the period's interest by days. The
 // payment of a scheduled row stays fixed, so the principal part absorbs the
 // day-count differences; the last row pays the rounded remaining balance
 // plus its rounded interest.
@@ -23,23 +23,6 @@ tEngine::tEngine(tKredit& kredit, IKreditPort& store, const tSettings& settings,
 {
 }
 
-void tEngine::SetSeries(std::vector<double>& series, int index, double value)
-{
-    if (index >= 0 && index < static_cast<int>(series.size()))
-        series[static_cast<size_t>(index)] = value;
-}
-
-void tEngine::SizeGraph(int srok)
-{
-    // Filled afresh: a shorter loan after a longer one keeps none of its
-    // points (the balance after the last payment is 0, as is the interest).
-    GraphProcent.Srok = srok;
-    GraphProcent.Procent.assign(static_cast<size_t>(srok) + 1, 0.0);
-    GraphProcent.Ostatok.assign(static_cast<size_t>(srok) + 1, 0.0);
-    GraphProcent.OstatokDosr.assign(static_cast<size_t>(srok) + 1, 0.0);
-    GraphProcent.Platez.assign(static_cast<size_t>(srok), 0.0);
-}
-
 void tEngine::Raschet(int i, bool rebuild)
 {
     tKredit& k = fK;
@@ -61,19 +44,13 @@ void tEngine::Raschet(int i, bool rebuild)
         return;
     }
 
-    const int num = k.GetNum(i);
     // A bare build's rows are all scheduled ones.
-    const int metodO = rebuild ? 0 : k.PlatezMetod(o);
-    const int metodI = rebuild ? 0 : k.PlatezMetod(i);
-    if (num > 0 && metodI == 0) {
-        const double okr = (rebuild ? k.Okrugl(2, ost) : k.OstatokNachOkr(i)).ToDouble();
-        SetSeries(GraphProcent.Ostatok, num - 1, okr);
-        SetSeries(GraphProcent.OstatokDosr, num - 1, okr);
-    }
+    const int metodO = rebuild ? RowClass::Scheduled : k.PlatezMetod(o);
+    const int metodI = rebuild ? RowClass::Scheduled : k.PlatezMetod(i);
 
-    if ((metodO == 1 || metodO == 2) && metodI == 0) {
+    if ((metodO == RowClass::Separate || metodO == RowClass::Merged) && metodI == RowClass::Scheduled) {
         // Computed together with the early row before it.
-    } else if (!rebuild && (metodI == 1 || metodI == 2)) {
+    } else if (!rebuild && (metodI == RowClass::Separate || metodI == RowClass::Merged)) {
         RaschetDosr(i);
     } else {
         tProcentTerm why;
@@ -81,20 +58,9 @@ void tEngine::Raschet(int i, bool rebuild)
                                          : ProcentB(k.OstatokNach(i), false, k.GetDataNS(o), k.GetDataNS(i),
                                                     k.GetGodStavka(), Currency(), &why);
         k.SetProcent(i, procent, tProcentExplain(why));
-        const Currency platez = k.GetEzemesPlatez(i);
-        const double share = platez.Raw() == 0
-            ? 0.0
-            : static_cast<double>(static_cast<long double>(k.GetProcentOkr(i).Raw()) * 100.0L / platez.Raw());
-        SetSeries(GraphProcent.Procent, num - 1, share);
-        SetSeries(GraphProcent.Platez, num - 1, platez.ToDouble());
     }
 
-    if (i == k.LastPlatez()) {
-        const Currency last = k.TeloKr(i) + k.GetProcentOkr(i);
-        k.SetEzemesPlatez(i, last);
-        SetSeries(GraphProcent.Platez, num - 1, last.ToDouble());
-        SetSeries(GraphProcent.OstatokDosr, num, 0.0);
-    }
+    if (i == k.LastPlatez()) k.SetEzemesPlatez(i, k.TeloKr(i) + k.GetProcentOkr(i));
     // (After the last row nothing reads it.)
     if (rebuild) fBare.Ostatok = ost - k.Okrugl(2, k.GetEzemesPlatez(i) - k.GetProcent(i));
 }
@@ -106,7 +72,7 @@ void tEngine::Payoff(int i, bool rebuild)
     const int o = i - 1;
     k.SetOstatok(o, Currency());
     const int metodO = k.PlatezMetod(o);
-    if (metodO == 1 || metodO == 2)
+    if (metodO == RowClass::Separate || metodO == RowClass::Merged)
         k.SetPogashen(true);
 
     // While a schedule is being built the rows after o are still blank, so
@@ -116,20 +82,15 @@ void tEngine::Payoff(int i, bool rebuild)
         maxAll = k.GetTekSrok();
     } else {
         for (int r = 0; r < k.PlatezCount(); ++r)
-            if (k.PlatezMetod(r) == 0) maxAll = std::max<int>(maxAll, k.GetNum(r));
+            if (k.PlatezMetod(r) == RowClass::Scheduled) maxAll = std::max<int>(maxAll, k.GetNum(r));
     }
     k.SetPlatezCount(i);
     int maxKept = 0;
     for (int r = 0; r < k.PlatezCount(); ++r)
-        if (k.PlatezMetod(r) == 0) maxKept = std::max<int>(maxKept, k.GetNum(r));
+        if (k.PlatezMetod(r) == RowClass::Scheduled) maxKept = std::max<int>(maxKept, k.GetNum(r));
     // Separate early rows keep their numbers: a row's number is its identity
     // in the store, and the full recalculation replays repayments under them.
     k.SetTekSrok(static_cast<uint16_t>(k.GetTekSrok() - maxAll + maxKept));
-
-    const int c = std::max(1, k.CountGrafDo(o));
-    SetSeries(GraphProcent.OstatokDosr, c - 1, 0.0);
-    GraphProcent.OstatokDosr.resize(static_cast<size_t>(c));
-    fView.GraphProcentDosr(GraphProcent);
 
     // A loan that ends with a scheduled row pays its rounded balance plus
     // interest there; the new full cost counts that payment, not the
@@ -145,16 +106,6 @@ void tEngine::Payoff(int i, bool rebuild)
         k.fPereraschet = true;
         k.fSavePereraschet = false;
         k.fDataPereraschet = k.GetDataNS(o);
-    }
-
-    if (scheduledEnd) {
-        const Currency last = k.GetEzemesPlatez(o);
-        const int n = k.GetNum(o);
-        if (n > 0) {
-            GraphProcent.Platez.resize(static_cast<size_t>(n));
-            GraphProcent.Platez[static_cast<size_t>(n) - 1] = last.ToDouble();
-        }
-        fView.GraphProcentDosr(GraphProcent);
     }
 }
 

@@ -51,21 +51,17 @@ Currency tEngine::ReadDopoln(const QString& text)
 void tEngine::WriteSummary(TDateTime dataPereraschet, bool store)
 {
     tKredit& k = fK;
-    Currency novS;
-    for (int r = 0; r < k.PlatezCount(); ++r)
-        novS += k.GetEzemesPlatez(r);
+    const Currency novS = k.SumPlatez();
     k.SetNovS(novS);
     fView.LogOut(QStringLiteral("---------------------------------"));
     fView.LogOut(QStringLiteral("Дата перерасчета: ") + FormatDate(dataPereraschet));
     fView.LogOut(QStringLiteral("Новая полная стоимость кредита: ") + FormatCurrency2(novS));
-    const Currency novSp = k.Okrugl(2, novS - Currency::FromUnits(k.GetSumma()));
+    const Currency novSp = k.NovPereplata();
     k.SetNovSp(novSp);
     fView.LogOut(QStringLiteral("Новое значение переплаты: ") + FormatCurrency2(novSp));
     fView.LogOut(QStringLiteral("Экономия: ") + FormatCurrency2(k.CalcSp() - novSp));
     const QString psk = PskLine(k, fPsk);
     if (!psk.isEmpty()) fView.LogOut(psk);
-    GraphObschPogash = {Currency::FromUnits(k.GetSumma()), novSp};
-    fView.GraphObschPogash(GraphObschPogash);
     if (store && k.fSavePereraschet) {
         tPereRaschetRow row;
         row.lNumKredit = SelNumKredit;

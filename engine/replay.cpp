@@ -16,7 +16,7 @@ DosrEntry tEngine::ReplayEntry(const tPlatezItem& row)
 {
     DosrEntry e;
     e.Dopoln = row.lDopoln.trimmed();
-    if (tKredit::KindToMetod(row.lDosroch) == 1) {
+    if (tKredit::KindToMetod(row.lDosroch) == RowClass::Separate) {
         // Separate row: its whole payment, on its own date.
         e.Summa = row.lEzemesPlatez;
         e.Data = row.lDataNS;
@@ -32,7 +32,7 @@ DosrEntry tEngine::ReplayEntry(const tPlatezItem& row)
             e.Summa = ReadDopoln(e.Dopoln);
         }
     }
-    e.Metod = tKredit::IsUmenshPlatez(row.lDosroch) ? 0 : 1;
+    e.Metod = tKredit::IsUmenshPlatez(row.lDosroch) ? DosrMetod::Platez : DosrMetod::Srok;
     e.Num = row.lNum;
     e.Test = row.lTest;
     return e;
@@ -50,7 +50,6 @@ void tEngine::BuildBare()
     k.SetPlatezCount(0);
     k.SetPlatezCount(srok + 1);
     k.SetTekSrok(k.GetSrok());
-    SizeGraph(srok);
     k.SetPogashen(false);
     fBare.Ostatok = Currency::FromUnits(k.GetSumma());
     fBare.Platez = k.CalcSa();
@@ -61,6 +60,7 @@ void tEngine::BuildBare()
     const tKredit::tExplainBlock explanations(k, srok + 1);
     for (int j = 0; j <= srok && j < k.PlatezCount() && !k.GetPogashen(); ++j)
         Raschet(j, true);
+    k.KeepBare();
 }
 
 void tEngine::Replay(std::vector<DosrEntry> entries, bool keepDopoln)

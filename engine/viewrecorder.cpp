@@ -15,12 +15,6 @@ void tViewRecorder::LogOut(const QString& line) { Add(tKind::LogOut, line); }
 void tViewRecorder::SetStatusText(const QString& text) { Add(tKind::Status, text); }
 void tViewRecorder::SetDosrEnabled(bool enabled) { Add(tKind::Dosr, enabled); }
 void tViewRecorder::ScheduleChanged() { Add(tKind::Schedule, {}); }
-void tViewRecorder::GraphClear() { Add(tKind::GraphClear, {}); }
-void tViewRecorder::GraphObsch(const tGraphObsch& v) { Add(tKind::Obsch, v); }
-void tViewRecorder::GraphObschPogash(const tGraphObsch& v) { Add(tKind::ObschPogash, v); }
-void tViewRecorder::GraphSrok(int srok) { Add(tKind::Srok, srok); }
-void tViewRecorder::GraphProcentFull(const tMessGraphProcent& g) { Add(tKind::Full, g); }
-void tViewRecorder::GraphProcentDosr(const tMessGraphProcent& g) { Add(tKind::Dosr23, g); }
 
 void tViewRecorder::InsertLog(int index, const QString& line)
 {
@@ -64,11 +58,5 @@ void tViewRecorder::Play(const tEvent& e)
     case tKind::Status: fTarget.SetStatusText(std::get<QString>(e.Value)); break;
     case tKind::Dosr: fTarget.SetDosrEnabled(std::get<bool>(e.Value)); break;
     case tKind::Schedule: fTarget.ScheduleChanged(); break;
-    case tKind::GraphClear: fTarget.GraphClear(); break;
-    case tKind::Obsch: fTarget.GraphObsch(std::get<tGraphObsch>(e.Value)); break;
-    case tKind::ObschPogash: fTarget.GraphObschPogash(std::get<tGraphObsch>(e.Value)); break;
-    case tKind::Srok: fTarget.GraphSrok(std::get<int>(e.Value)); break;
-    case tKind::Full: fTarget.GraphProcentFull(std::get<tMessGraphProcent>(e.Value)); break;
-    case tKind::Dosr23: fTarget.GraphProcentDosr(std::get<tMessGraphProcent>(e.Value)); break;
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's one road to the view. While a command runs, everything it
 // would show (log lines, the status, the repayment actions, the schedule's
-// change, the charts) waits here in order; the command's success replays it
+// change) waits here in order; the command's success replays it
 // to the view, a failure drops it, so the view only ever shows what a
 // finished command computed. Outside a command the view is told at once.
 //
@@ -28,12 +28,6 @@ public:
     void SetStatusText(const QString& text);
     void SetDosrEnabled(bool enabled);
     void ScheduleChanged();
-    void GraphClear();
-    void GraphObsch(const tGraphObsch& v);
-    void GraphObschPogash(const tGraphObsch& v);
-    void GraphSrok(int srok);
-    void GraphProcentFull(const tMessGraphProcent& g);
-    void GraphProcentDosr(const tMessGraphProcent& g);
 
     // A command starts (returning its mark); Finish(mark, true) at its
     // successful end replays what the outermost command queued,
@@ -43,10 +37,10 @@ public:
     bool Recording() const { return fDepth > 0; }
 
 private:
-    enum class tKind { LogClear, LogOut, Status, Dosr, Schedule, GraphClear, Obsch, ObschPogash, Srok, Full, Dosr23 };
+    enum class tKind { LogClear, LogOut, Status, Dosr, Schedule };
     struct tEvent {
         tKind Kind;
-        std::variant<std::monostate, QString, bool, int, tGraphObsch, tMessGraphProcent> Value;
+        std::variant<std::monostate, QString, bool> Value;
     };
     void Add(tKind kind, decltype(tEvent::Value) value);
     void Play(const tEvent& e);

@@ -5,6 +5,7 @@
 #include "app/session.h"
 #include "core/errors.h"
 #include "core/textforms.h"
+#include "engine/chartseries.h"
 #include "tests/memoryloan.h"
 #include "tests/testsupport.h"
 
@@ -81,23 +82,25 @@ QStringList StoredLines(Store& store, int num)
     return out;
 }
 
-void Series(QStringList& out, const QString& name, const tMessGraphProcent& g)
+QString Pie(const tChartPie& o)
+{
+    return M(o.Summa) + QLatin1Char(' ') + M(o.Pereplata);
+}
+
+// What the charts window draws.
+void Charts(QStringList& out, const tChartSeries& c)
 {
     const auto one = [&](const char* what, const std::vector<double>& v) {
-        QStringList parts{name, QLatin1String(what)};
+        QStringList parts{QStringLiteral("chart"), QLatin1String(what)};
         for (double x : v) parts << F(x);
         out << parts.join(QLatin1Char(' '));
     };
-    out << name + QStringLiteral(" srok ") + QString::number(g.Srok);
-    one("procent", g.Procent);
-    one("ostatok", g.Ostatok);
-    one("ostatokDosr", g.OstatokDosr);
-    one("platez", g.Platez);
-}
-
-QString Obsch(const tGraphObsch& o)
-{
-    return M(o.Summa) + QLatin1Char(' ') + M(o.Pereplata);
+    out << QStringLiteral("chart srok ") + QString::number(c.Srok);
+    one("procent", c.Procent);
+    one("ostatok", c.Ostatok);
+    one("ostatokDosr", c.OstatokDosr);
+    one("platez", c.Platez);
+    out << QStringLiteral("chart obsch ") + Pie(c.Obsch) + QStringLiteral(" pogash ") + Pie(c.ObschPogash);
 }
 
 // Everything the program holds after a command; what the view was sent
@@ -127,17 +130,7 @@ void Snapshot(tTarget& t, const QString& step, const tOut& out)
     for (const QString& l : t.View.Log) lines << QStringLiteral("log ") + l;
     for (const QString& q : t.View.Questions) lines << QStringLiteral("question ") + q;
     t.View.Questions.clear();
-    QStringList codes{QStringLiteral("codes")};
-    for (int c : t.View.GraphCodes) codes << QString::number(c);
-    t.View.GraphCodes.clear();
-    lines << codes.join(QLatin1Char(' '));
-    Series(lines, QStringLiteral("engine"), t.Engine.GraphProcent);
-    lines << QStringLiteral("engine obsch ") + Obsch(t.Engine.GraphObsch) + QStringLiteral(" pogash ")
-            + Obsch(t.Engine.GraphObschPogash);
-    Series(lines, QStringLiteral("full"), t.View.LastFull);
-    Series(lines, QStringLiteral("dosr"), t.View.LastDosr);
-    lines << QStringLiteral("view obsch ") + Obsch(t.View.LastObsch) + QStringLiteral(" pogash ")
-            + Obsch(t.View.LastObschPogash) + QStringLiteral(" srok ") + QString::number(t.View.LastSrok);
+    Charts(lines, ChartSeries(t.Kredit));
     if (k.fNumKredit > 0) lines << t.Stored(k.fNumKredit);
     for (const QString& l : lines) out(l.toUtf8());
 }

@@ -2,8 +2,8 @@
 // Everything the engine computes, as text: for seeded random loans with
 // repayments, after every command, every field of every row, the totals and
 // coefficients, the shadow account, the log, the chart series (as the
-// engine holds them and as the view was sent them), the questions asked and
-// the rows the store holds. Two builds that compute the same write the same
+// charts window draws them), the questions asked and the rows the store
+// holds. Two builds that compute the same write the same
 // bytes; velmora-dump prints it, tst_enginedump checks its hash.
 //
 // Loans are numbered by seed; a seed always gives the same loan, the same

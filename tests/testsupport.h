@@ -2,6 +2,7 @@
 // Shared pieces of the test programs: a fake view of the engine, temporary
 // program folders and the real data files that sit beside the clone.
 
+#include "core/currency.h"
 #include "core/datetime.h"
 #include "engine/kreditview.h"
 
@@ -21,25 +22,12 @@ public:
     bool DosrEnabled = false;
     QStringList Questions;
     std::deque<bool> Answers;
-    std::vector<int> GraphCodes;
-    tGraphObsch LastObsch;
-    tGraphObsch LastObschPogash;
-    tMessGraphProcent LastFull;
-    tMessGraphProcent LastDosr;
-    int LastSrok = 0;
 
     void LogClear() override { Log.clear(); }
     void LogOut(const QString& line) override { Log << line; }
     void SetStatusText(const QString& text) override { Status = text; }
     void SetDosrEnabled(bool enabled) override { DosrEnabled = enabled; }
     bool AskOkCancel(const QString& text) override;
-    void GraphClear() override { GraphCodes.push_back(200); }
-    void GraphObsch(const tGraphObsch& v) override { GraphCodes.push_back(10); LastObsch = v; }
-    void GraphObschPogash(const tGraphObsch& v) override { GraphCodes.push_back(30); LastObschPogash = v; }
-    void GraphSrok(int srok) override { GraphCodes.push_back(22); LastSrok = srok; }
-    void GraphProcentFull(const tMessGraphProcent& g) override { GraphCodes.push_back(20); LastFull = g; }
-    void GraphProcentDosr(const tMessGraphProcent& g) override { GraphCodes.push_back(23); LastDosr = g; }
-    void GraphMarker(int) override { GraphCodes.push_back(21); }
 };
 
 // The path of a file in the shared data folder beside the clone, or an empty

@@ -7,6 +7,7 @@
 
 #include "core/errors.h"
 #include "core/textforms.h"
+#include "engine/chartseries.h"
 #include "exchange/csvexport.h"
 #include "tests/memoryloan.h"
 
@@ -22,10 +23,11 @@ QString Series(const std::vector<double>& v)
     return out.join(QLatin1Char(' '));
 }
 
-QString Graph(const tMessGraphProcent& g)
+QString Graph(const tChartSeries& g)
 {
     return QString::number(g.Srok) + QLatin1Char('|') + Series(g.Procent) + QLatin1Char('|') + Series(g.Ostatok)
-        + QLatin1Char('|') + Series(g.OstatokDosr) + QLatin1Char('|') + Series(g.Platez);
+        + QLatin1Char('|') + Series(g.OstatokDosr) + QLatin1Char('|') + Series(g.Platez) + QLatin1Char('|')
+        + FormatFixed(g.Obsch.Pereplata, 4) + QLatin1Char('|') + FormatFixed(g.ObschPogash.Pereplata, 4);
 }
 
 // Everything the program holds and shows, as lines.
@@ -35,18 +37,12 @@ QStringList State(tMemorySession& m)
     const tFakeView& v = m.View;
     out << QStringLiteral("log:") + v.Log.join(QLatin1Char('/'));
     out << QStringLiteral("status:") + v.Status + QString::number(v.DosrEnabled);
-    QStringList codes;
-    for (int c : v.GraphCodes) codes << QString::number(c);
-    out << QStringLiteral("codes:") + codes.join(QLatin1Char(' '));
-    out << QStringLiteral("charts:") + Graph(v.LastFull) + QLatin1Char('#') + Graph(v.LastDosr)
-            + QLatin1Char('#') + FormatFixed(v.LastObsch.Pereplata, 4) + QLatin1Char('#')
-            + FormatFixed(v.LastObschPogash.Pereplata, 4);
+    out << QStringLiteral("charts:") + Graph(ChartSeries(m.Kredit));
     const tEngine& e = *m.Engine;
-    out << QStringLiteral("engine:%1 %2 %3 %4 %5")
+    out << QStringLiteral("engine:%1 %2 %3")
                .arg(e.SelNumKredit)
                .arg(m.Kredit.fNumIsxKredit)
-               .arg(m.Kredit.fNumTekKredit)
-               .arg(Graph(e.GraphProcent), FormatFixed(e.GraphObschPogash.Pereplata, 4));
+               .arg(m.Kredit.fNumTekKredit);
     out << CsvExportLines(m.Kredit);
     for (const tKreditRow& r : m.Port.ReadAllKredit()) {
         out << QStringLiteral("kredit %1 %2 %3").arg(r.lNumKredit).arg(r.lSumma).arg(r.lNameKredit);

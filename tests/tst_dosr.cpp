@@ -4,6 +4,7 @@
 #include "app/session.h"
 #include "calendar/calendar.h"
 #include "core/errors.h"
+#include "engine/chartseries.h"
 #include "core/textforms.h"
 #include "exchange/csvexport.h"
 #include "tests/memoryloan.h"
@@ -849,7 +850,7 @@ private slots:
         in.Srok = QStringLiteral("12");
         in.Data = D("15.01.2019");
         e.ButtonRaschet(in);
-        const std::vector<double> platez = e.GraphProcent.Platez;
+        const tChartSeries charts = ChartSeries(s.Kredit);
 
         tKreditInput other;
         other.Summa = QStringLiteral("50000");
@@ -862,8 +863,8 @@ private slots:
         s.Port.FailAtStatement = 0;
         QCOMPARE(e.SelNumKredit, 1);
         QCOMPARE(s.Kredit.fNumKredit, 1);
-        QCOMPARE(e.GraphProcent.Srok, 12);
-        QVERIFY(e.GraphProcent.Platez == platez);
+        QCOMPARE(ChartSeries(s.Kredit).Srok, 12);
+        QVERIFY(ChartSeries(s.Kredit).Platez == charts.Platez);
 
         e.VnestiDosr(D("10.03.2019"), QStringLiteral("1000"), 1, false);
         const QStringList shown = CsvExportLines(s.Kredit);

@@ -36,8 +36,8 @@ private slots:
         QTest::addColumn<bool>("database");
         QTest::addColumn<int>("count");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("300 loans in memory") << false << 300 << QByteArray("a2e9d0119e9a9a8aaaa4ab68f65191a067a75388410bdcab167b4861d6ecf5df");
-        QTest::newRow("30 loans in one database") << true << 30 << QByteArray("569f5a82676c9caadcb590bdd8cd47695fb32fbf5fbeabf5b40992ba0287b8a5");
+        QTest::newRow("300 loans in memory") << false << 300 << QByteArray("4581619b0b5912af69067a00cde29d2577f34ebb9ae83e5b894987f48b0c17b9");
+        QTest::newRow("30 loans in one database") << true << 30 << QByteArray("111da1cac9b90a8150d95980f87caaa73ac17b591f2caf74a8be511a0b2ff137");
     }
     void the_dump_is_unchanged()
     {

@@ -47,10 +47,14 @@ QStringList Seen(tUiFixture& fx)
         for (int c = 0; c < m->columnCount(); ++c) cells << m->index(r, c).data().toString();
         out << QStringLiteral("row: ") + cells.join(QLatin1Char('|'));
     }
-    const tMessGraphProcent& g = fx.Main->FormGraph()->Procent();
-    out << QStringLiteral("charts: %1|%2|%3|%4|%5")
+    const tChartSeries& g = fx.Main->FormGraph()->Series();
+    out << QStringLiteral("charts: %1|%2|%3|%4|%5|%6 %7|%8 %9")
                .arg(g.Srok)
-               .arg(Series(g.Procent), Series(g.Ostatok), Series(g.OstatokDosr), Series(g.Platez));
+               .arg(Series(g.Procent), Series(g.Ostatok), Series(g.OstatokDosr), Series(g.Platez))
+               .arg(g.Obsch.Summa.Raw())
+               .arg(g.Obsch.Pereplata.Raw())
+               .arg(g.ObschPogash.Summa.Raw())
+               .arg(g.ObschPogash.Pereplata.Raw());
     out << QStringLiteral("marker: %1").arg(fx.Main->FormGraph()->LastMarker());
     return out;
 }

@@ -68,14 +68,22 @@ std::vector<double> Drawn(const QXYSeries* s)
     return v;
 }
 
-// A loan's series as the engine sends them, written out by hand.
-tMessGraphProcent Loan(std::vector<double> procent, std::vector<double> ostatok, std::vector<double> platez)
+// A loan's series written out by hand: as computed, without repayments.
+tChartSeries Loan(std::vector<double> procent, std::vector<double> ostatok, std::vector<double> platez)
 {
-    tMessGraphProcent g;
+    tChartSeries g;
     g.Srok = int(platez.size());
     g.Procent = std::move(procent);
-    g.Ostatok = ostatok;
-    g.OstatokDosr = std::move(ostatok);
+    g.Ostatok = std::move(ostatok);
+    g.Platez = platez;
+    g.PlatezBare = std::move(platez);
+    return g;
+}
+
+// The same loan after repayments: its balance and payments with them.
+tChartSeries Repaid(tChartSeries g, std::vector<double> ostatokDosr, std::vector<double> platez)
+{
+    g.OstatokDosr = std::move(ostatokDosr);
     g.Platez = std::move(platez);
     return g;
 }
@@ -131,7 +139,7 @@ private slots:
             QVERIFY2(l.startsWith(pad) && !l.startsWith(pad + QChar(0x00A0)) && l.endsWith(QStringLiteral("\u00A0%")),
                      qPrintable(l));
         // The percent axis ends one above the largest share.
-        const std::vector<double>& procent = fx.Engine().GraphProcent.Procent;
+        const std::vector<double>& procent = g->Series().Procent;
         QCOMPARE(Axis(g, "ChartProc", Qt::Vertical)->Maximum(), *std::max_element(procent.begin(), procent.end()) + 1);
         QCOMPARE(Axis(g, "ChartProc", Qt::Vertical)->Minimum(), -1.0);
 
@@ -178,7 +186,8 @@ private slots:
         TFormGraph* g = fx.Main->FormGraph();
         std::vector<double> ostatok(platez.size() + 1, 0.0);
         ostatok[0] = 1000;
-        g->GraphProcentFull(Loan(std::vector<double>(platez.size() + 1, 1.0), ostatok, platez));
+        const tChartSeries loan = Loan(std::vector<double>(platez.size() + 1, 1.0), ostatok, platez);
+        g->ShowSeries(loan);
         tMaskAxis* axis = Axis(g, "ChartEjemesPlatez", Qt::Vertical);
         QCOMPARE(axis->Minimum(), min);
         QCOMPARE(axis->Maximum(), max);
@@ -187,22 +196,14 @@ private slots:
         QCOMPARE(Series(g, "ChartEjemesPlatez", TFormGraph::Curve)->count(), qsizetype(platez.size()));
 
         // After early repayments the axis follows the new payments; the
-        // masks stay as they are.
+        // masks stay those of the payments as computed.
         const QString masks = g->ProcFormat() + g->PlatezFormat();
-        tMessGraphProcent dosr = Loan({}, {1000, 500, 0}, {60, 30});
-        g->GraphProcentDosr(dosr);
+        g->ShowSeries(Repaid(loan, {1000, 500, 0}, {60, 30}));
         QCOMPARE(axis->Minimum(), 30 - 9.0);
         QCOMPARE(axis->Maximum(), 60 + 9.0);
         QCOMPARE(Series(g, "ChartEjemesPlatez", TFormGraph::Curve)->count(), 2);
         QCOMPARE(Series(g, "ChartOstatok", TFormGraph::CurveDosr)->count(), 3);
         QCOMPARE(g->ProcFormat() + g->PlatezFormat(), masks);
-        // Without payments only the balance curve changes.
-        dosr.Platez.clear();
-        dosr.OstatokDosr = {1000, 0};
-        g->GraphProcentDosr(dosr);
-        QCOMPARE(Series(g, "ChartOstatok", TFormGraph::CurveDosr)->count(), 2);
-        QCOMPARE(Series(g, "ChartEjemesPlatez", TFormGraph::Curve)->count(), 2);
-        QCOMPARE(axis->Maximum(), 69.0);
         VERIFY_NO_SURPRISES(fx);
     }
 
@@ -233,9 +234,9 @@ private slots:
         tUiFixture fx;
         fx.Start();
         TFormGraph* g = fx.Main->FormGraph();
-        g->GraphProcentFull(Loan({}, {1000, 0}, {1010}));
-        g->GraphProcentFull(Loan({1, 0}, {}, {1010}));
-        g->GraphProcentFull(Loan({1, 0}, {1000, 0}, {}));
+        g->ShowSeries(Loan({}, {1000, 0}, {1010}));
+        g->ShowSeries(Loan({1, 0}, {}, {1010}));
+        g->ShowSeries(Loan({1, 0}, {1000, 0}, {}));
         QCOMPARE(Series(g, "ChartProc", TFormGraph::Curve)->count(), 0);
         QCOMPARE(Series(g, "ChartOstatok", TFormGraph::Curve)->count(), 0);
         QCOMPARE(Axis(g, "ChartOstatok", Qt::Vertical)->Maximum(), 1000.0);
@@ -257,7 +258,7 @@ private slots:
         fx.Raschet(QStringLiteral("1500000"), QStringLiteral("11,9"), QStringLiteral("240"), QDate(2019, 1, 15));
         fx.Select(0);
         fx.Raschet(QStringLiteral("100000"), QStringLiteral("12"), QStringLiteral("36"), QDate(2019, 1, 15));
-        const tMessGraphProcent& e = fx.Engine().GraphProcent;
+        const tChartSeries& e = g->Series();
         QCOMPARE(int(e.Procent.size()), 37);
         QCOMPARE(int(e.Ostatok.size()), 37);
         QCOMPARE(int(e.Platez.size()), 36);
@@ -306,12 +307,12 @@ private slots:
         fx.Start();
         fx.Raschet(QStringLiteral("100000"), QStringLiteral("14,5"), QStringLiteral("24"), QDate(2019, 1, 15));
         TFormGraph* g = fx.Main->FormGraph();
-        // What the first drawing got (the engine's record changes later).
-        const tMessGraphProcent bare = fx.Engine().GraphProcent;
+        const tChartSeries bare = g->Series();
         // A repayment merged into month 2 gives the balance after
         // repayments its own curve and lowers the payments.
         fx.Engine().VnestiDosr(Day(2019, 3, 15), QStringLiteral("10000"), 0, false);
-        const tMessGraphProcent& dosr = fx.Engine().GraphProcent;
+        const tChartSeries dosr = g->Series();
+        QCOMPARE(dosr.Ostatok, bare.Ostatok);
         QVERIFY(dosr.OstatokDosr[5] < bare.Ostatok[5]);
         QVERIFY(dosr.Platez[4] < bare.Platez[4]);
         // Line 5 of the grid is month 5, as the user selects it.
@@ -354,9 +355,8 @@ private slots:
         tUiFixture fx;
         fx.Start();
         TFormGraph* g = fx.Main->FormGraph();
-        g->GraphProcentFull(Loan({10, 8, 5, 0}, {300, 200, 100, 0}, {110, 108, 105}));
         // Paid off after month 1: the balance after repayments has 2 points.
-        g->GraphProcentDosr(Loan({}, {300, 0}, {110, 200}));
+        g->ShowSeries(Repaid(Loan({10, 8, 5, 0}, {300, 200, 100, 0}, {110, 108, 105}), {300, 0}, {110, 200}));
         g->GraphMarker(2);
         QCOMPARE(MarkerAt(g, "ChartOstatok", TFormGraph::Marker), QPointF(2, 100));
         QCOMPARE(MarkerAt(g, "ChartOstatok", TFormGraph::MarkerDosr), kHidden);
@@ -368,7 +368,7 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
-    void code_200_empties_the_charts_and_hides_the_markers()
+    void a_loan_without_series_empties_the_charts_and_hides_the_markers()
     {
         tUiFixture fx;
         fx.Start();
@@ -381,7 +381,7 @@ private slots:
         QCOMPARE(Series(g, "ChartOstatok", TFormGraph::CurveDosr)->count(), 13);
         QCOMPARE(MarkerAt(g, "ChartOstatok", TFormGraph::Marker).x(), 3.0);
 
-        fx.Main->GraphClear();
+        g->ShowSeries(tChartSeries());
         QCOMPARE(Pie(g, "ChartObsch")->count(), 0);
         QCOMPARE(Pie(g, "ChartObschPogash")->count(), 0);
         QCOMPARE(Series(g, "ChartProc", TFormGraph::Curve)->count(), 0);
@@ -477,9 +477,7 @@ private slots:
         QSignalSpy replaced(Series(g, "ChartOstatok", TFormGraph::Curve), &QXYSeries::pointsReplaced);
         QSignalSpy addedDosr(Series(g, "ChartOstatok", TFormGraph::CurveDosr), &QXYSeries::pointAdded);
         QSignalSpy replacedDosr(Series(g, "ChartOstatok", TFormGraph::CurveDosr), &QXYSeries::pointsReplaced);
-        g->GraphSrok(srok);
-        g->GraphProcentFull(Loan(procent, ostatok, platez));
-        g->GraphProcentDosr(Loan({}, ostatok, platez));
+        g->ShowSeries(Repaid(Loan(procent, ostatok, platez), ostatok, platez));
         QCOMPARE(added.count(), 0);
         QCOMPARE(replaced.count(), 1);
         QCOMPARE(addedDosr.count(), 0);
@@ -500,9 +498,9 @@ private slots:
         fx.WorkedLoan();
         fx.Engine().VnestiDosr(Day(2019, 3, 15), QStringLiteral("100"), 0, false);
         // The window holds the loan; its curves wait to be drawn.
-        QCOMPARE(int(g->Procent().Ostatok.size()), 13);
-        QCOMPARE(int(g->Procent().OstatokDosr.size()), 13);
-        QCOMPARE(int(g->Procent().Platez.size()), 12);
+        QCOMPARE(int(g->Series().Ostatok.size()), 13);
+        QCOMPARE(int(g->Series().OstatokDosr.size()), 13);
+        QCOMPARE(int(g->Series().Platez.size()), 12);
         QCOMPARE(Series(g, "ChartOstatok", TFormGraph::Curve)->count(), 0);
         QCOMPARE(Axis(g, "ChartOstatok", Qt::Vertical)->Maximum(), 1010.0);
 
@@ -563,12 +561,12 @@ private slots:
 
         fx.Select(0);
         fx.Raschet(QStringLiteral("1000"), QStringLiteral("14,5"), QString::number(srok), QDate(2019, 1, 15));
-        // The curves of the calculation; a repayment sends the balance after
-        // repayments (which a loan without one does not draw) and the
-        // payments again.
-        const tMessGraphProcent full = fx.Engine().GraphProcent;
+        // The curves of the calculation; a repayment adds the balance after
+        // repayments (which a loan without one does not draw) and changes
+        // the payments.
+        const tChartSeries full = g->Series();
         if (repayment) fx.Engine().VnestiDosr(Day(2019, 3, 15), QStringLiteral("100"), 0, false);
-        const tMessGraphProcent dosr = fx.Engine().GraphProcent;
+        const tChartSeries dosr = g->Series();
         g->GraphMarker(5);
 
         QVERIFY(ShowCharts(fx));
@@ -591,8 +589,8 @@ private slots:
 
         // Shown, a change is drawn at once.
         fx.Engine().VnestiDosr(Day(2019, 4, 15), QStringLiteral("200"), 0, false);
-        QCOMPARE(Drawn(Series(g, "ChartOstatok", TFormGraph::CurveDosr)), fx.Engine().GraphProcent.OstatokDosr);
-        QVERIFY(fx.Engine().GraphProcent.OstatokDosr[5] < full.Ostatok[5]);
+        QCOMPARE(Drawn(Series(g, "ChartOstatok", TFormGraph::CurveDosr)), g->Series().OstatokDosr);
+        QVERIFY(g->Series().OstatokDosr[5] < full.Ostatok[5]);
         VERIFY_NO_SURPRISES(fx);
     }
 

@@ -667,7 +667,7 @@ private slots:
         QVERIFY(ReadFile(ini).contains(QStringLiteral("[MainG]")));
         // The hidden window is fed all the same.
         fx.WorkedLoan();
-        QCOMPARE(int(fx.Main->FormGraph()->Procent().Platez.size()), 12);
+        QCOMPARE(int(fx.Main->FormGraph()->Series().Platez.size()), 12);
         VERIFY_NO_SURPRISES(fx);
     }
 

@@ -62,7 +62,7 @@ struct tShown {
 
 tShown Shown(const tUiFixture& fx)
 {
-    const tMessGraphProcent& g = fx.Main->FormGraph()->Procent();
+    const tChartSeries& g = fx.Main->FormGraph()->Series();
     return {Grid(fx), fx.LogLines(), g.Ostatok, g.OstatokDosr, g.Platez};
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/session.h"
 #include "core/errors.h"
+#include "engine/chartseries.h"
 #include "core/textforms.h"
 #include "core/ekran.h"
 #include "tests/memoryloan.h"
@@ -169,9 +170,9 @@ private slots:
         QCOMPARE(k.TeloKr(12), k.GetOstatokOkr(11));
         QVERIFY(k.GetEzemesPlatez(12) != C("90.02"));
         QCOMPARE(f.view.Status, QStringLiteral("Кредит в процессе погашения"));
-        QCOMPARE(f.view.GraphCodes, std::vector<int>({200, 10, 30, 22, 20}));
-        QCOMPARE(f.view.LastFull.Platez.size(), size_t(12));
-        QCOMPARE(f.view.LastFull.Ostatok[1], 922.30);
+        const tChartSeries charts = ChartSeries(k);
+        QCOMPARE(charts.Platez.size(), size_t(12));
+        QCOMPARE(charts.Ostatok[1], 922.30);
 
         tPortScope scope(*f.s.Store);
         const auto kr = f.store().ReadKredit(1);

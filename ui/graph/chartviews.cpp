@@ -141,6 +141,8 @@ int tLineChart::AddMarker(const QString& title)
 void tLineChart::SetCurve(int index, const std::vector<double>& v)
 {
     const auto i = size_t(index);
+    // Drawn already, or waiting to be drawn on show.
+    if (fCurves[i] == v) return;
     fCurves[i] = v;
     if (fView->isVisible()) {
         fPending[i] = false;
@@ -171,7 +173,11 @@ void tLineChart::DrawPending()
 
 void tLineChart::HideMarker(int index)
 {
-    Series(index)->replace(QList<QPointF>{QPointF(kHiddenMarker, kHiddenMarker)});
+    const QPointF hidden(kHiddenMarker, kHiddenMarker);
+    QXYSeries* s = Series(index);
+    // Hidden already: nothing to lay out again.
+    if (s->count() == 1 && s->at(0) == hidden) return;
+    s->replace(QList<QPointF>{hidden});
 }
 
 bool tLineChart::MoveMarker(int marker, int curve, int point, double x)

@@ -28,6 +28,11 @@ constexpr double kProcMin = -1;
 constexpr double kProcMax = 100;
 constexpr double kValueMax = 1000;
 
+bool SamePie(const tChartPie& a, const tChartPie& b)
+{
+    return a.Summa == b.Summa && a.Pereplata == b.Pereplata;
+}
+
 double MaxAtLeastZero(const std::vector<double>& v)
 {
     return std::max(0.0, *std::max_element(v.begin(), v.end()));
@@ -84,7 +89,16 @@ TFormGraph::TFormGraph(QWidget* parent, tSession* session)
 
 TFormGraph::~TFormGraph() = default;
 
-void TFormGraph::GraphClear()
+void TFormGraph::HideMarkers()
+{
+    fChartProc->HideMarker(Marker);
+    fChartOstatok->HideMarker(Marker);
+    fChartOstatok->HideMarker(MarkerDosr);
+    fChartEjemesPlatez->HideMarker(Marker);
+    fMarker = -10;
+}
+
+void TFormGraph::Clear()
 {
     fChartObsch->Clear();
     fChartObschPogash->Clear();
@@ -92,34 +106,27 @@ void TFormGraph::GraphClear()
     fChartOstatok->ClearCurve(Curve);
     fChartOstatok->ClearCurve(CurveDosr);
     fChartEjemesPlatez->ClearCurve(Curve);
-    fChartProc->HideMarker(Marker);
-    fChartOstatok->HideMarker(Marker);
-    fChartOstatok->HideMarker(MarkerDosr);
-    fChartEjemesPlatez->HideMarker(Marker);
-    fProcent = tMessGraphProcent();
-    fMarker = -10;
 }
 
-void TFormGraph::GraphObsch(const tGraphObsch& v)
+void TFormGraph::ShowSeries(const tChartSeries& g)
 {
-    fChartObsch->SetValues(v.Summa, v.Pereplata);
-}
-
-void TFormGraph::GraphObschPogash(const tGraphObsch& v)
-{
-    fChartObschPogash->SetValues(v.Summa, v.Pereplata);
-}
-
-void TFormGraph::GraphSrok(int srok)
-{
+    const bool samePies = fSeries.Srok > 0 && SamePie(fSeries.Obsch, g.Obsch)
+                          && SamePie(fSeries.ObschPogash, g.ObschPogash);
+    fSeries = g;
+    HideMarkers();
+    // Nothing computed: the charts are empty.
+    if (g.Procent.empty() || g.Ostatok.empty() || g.Platez.empty() || g.PlatezBare.empty()) {
+        Clear();
+        return;
+    }
+    // (A repayment changes only what comes after it: what stays is not
+    // laid out again.)
+    if (!samePies) {
+        fChartObsch->SetValues(g.Obsch.Summa, g.Obsch.Pereplata);
+        fChartObschPogash->SetValues(g.ObschPogash.Summa, g.ObschPogash.Pereplata);
+    }
     for (tLineChart* c : {fChartProc.get(), fChartOstatok.get(), fChartEjemesPlatez.get()})
-        c->Bottom()->SetMaximum(double(srok) + 1);
-}
-
-void TFormGraph::GraphProcentFull(const tMessGraphProcent& g)
-{
-    if (g.Procent.empty() || g.Ostatok.empty() || g.Platez.empty()) return;
-    fProcent = g;
+        c->Bottom()->SetMaximum(double(g.Srok) + 1);
 
     tMaskAxis* proc = fChartProc->Left();
     proc->SetMaximum(MaxAtLeastZero(g.Procent) + 1);
@@ -135,19 +142,14 @@ void TFormGraph::GraphProcentFull(const tMessGraphProcent& g)
     const int w = FixedWidth2(ostatokMax);
     proc->SetMask(w + 2 >= int(kProcMask.size()) ? PadMask(kProcMask, w - 3) : kProcMask);
 
-    SetPlatez(g.Platez);
-    const double qmax = MaxAtLeastZero(g.Platez);
-    const double qmin = *std::min_element(g.Platez.begin(), g.Platez.end());
-    const int u = FixedWidth2((qmax - qmin) * 0.25 + g.Platez[0]);
+    // The payment labels are sized by the payments as computed, whatever
+    // the repayments made of them since.
+    const double qmax = MaxAtLeastZero(g.PlatezBare);
+    const double qmin = *std::min_element(g.PlatezBare.begin(), g.PlatezBare.end());
+    const int u = FixedWidth2((qmax - qmin) * 0.25 + g.PlatezBare[0]);
     fChartEjemesPlatez->Left()->SetMask(w + 2 >= u ? PadMask(kPlatezMask, w + 3 - u) : kPlatezMask);
-}
 
-void TFormGraph::GraphProcentDosr(const tMessGraphProcent& g)
-{
-    fProcent.OstatokDosr = g.OstatokDosr;
     fChartOstatok->SetCurve(CurveDosr, g.OstatokDosr);
-    if (g.Platez.empty()) return;
-    fProcent.Platez = g.Platez;
     SetPlatez(g.Platez);
 }
 

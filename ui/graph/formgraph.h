@@ -3,10 +3,11 @@
 // split into amount and overpayment, before and after early repayments) and
 // three line charts by month (the interest share of the payment, the
 // balance without and with early repayments, the payment). It exists from
-// start-up to the end and is fed by direct calls from the main window,
-// shown or hidden, so opening it shows the loan in memory.
+// start-up to the end and is given the loan's series (engine/chartseries.h)
+// by the main window after every command, shown or hidden, so opening it
+// shows the loan in memory.
 
-#include "engine/kreditview.h"
+#include "engine/chartseries.h"
 #include "ui/common/placedwindow.h"
 
 #include <QWidget>
@@ -24,14 +25,10 @@ public:
     TFormGraph(QWidget* parent, tSession* session);
     ~TFormGraph() override;
 
-    // What the engine and the grid tell the charts.
-    void GraphClear();                                  // a new calculation begins: all empty
-    void GraphObsch(const tGraphObsch& v);              // the full cost's pie
-    void GraphObschPogash(const tGraphObsch& v);        // the pie after the repayments
-    void GraphSrok(int srok);                           // the term: the axes' length
-    void GraphProcentFull(const tMessGraphProcent& g);  // the whole schedule's series
-    void GraphProcentDosr(const tMessGraphProcent& g);  // the series after a repayment
-    void GraphMarker(int num);                          // the selected payment's marker
+    // The loan's charts drawn anew from its series (the markers hidden
+    // until the grid places them), and the selected payment's marker.
+    void ShowSeries(const tChartSeries& s);
+    void GraphMarker(int num);
 
     // The close handler: placement and size saved, "ShowGraphics" = 0 and
     // the main window's menu mark taken away (through Closed).
@@ -49,7 +46,7 @@ public:
     // What the window was last told.
     int LastMarker() const { return fMarker; }
     int MarkerCount() const { return fMarkerCount; }
-    const tMessGraphProcent& Procent() const { return fProcent; }
+    const tChartSeries& Series() const { return fSeries; }
 
     // Series indexes of the line charts, in the order they were added.
     enum tSeries { Curve = 0, Marker = 1, CurveDosr = 2, MarkerDosr = 3 };
@@ -60,6 +57,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void HideMarkers();
+    // All charts and pies empty.
+    void Clear();
     // The payment axis and curve from the loan's payments.
     void SetPlatez(const std::vector<double>& platez);
 
@@ -71,7 +71,7 @@ private:
     std::unique_ptr<tLineChart> fChartOstatok;
     std::unique_ptr<tLineChart> fChartEjemesPlatez;
     QPushButton* fButtonClose;
-    tMessGraphProcent fProcent;
+    tChartSeries fSeries;
     int fMarker = -10;
     int fMarkerCount = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "app/session.h"
 #include "core/textforms.h"
+#include "engine/chartseries.h"
 #include "engine/engine.h"
 #include "engine/schedulelines.h"
 #include "ui/about/formabout.h"
@@ -100,15 +101,11 @@ bool TFormMain::AskOkCancel(const QString& text)
 
 void TFormMain::ScheduleChanged()
 {
+    // The charts first: the grid's refill puts their markers on its line.
+    if (fFormGraph && fSession->EngineReady()) fFormGraph->ShowSeries(ChartSeries(fSession->Engine->Kredit()));
     RefillGrid();
 }
 
-void TFormMain::GraphClear() { if (fFormGraph) fFormGraph->GraphClear(); }
-void TFormMain::GraphObsch(const tGraphObsch& v) { if (fFormGraph) fFormGraph->GraphObsch(v); }
-void TFormMain::GraphObschPogash(const tGraphObsch& v) { if (fFormGraph) fFormGraph->GraphObschPogash(v); }
-void TFormMain::GraphSrok(int srok) { if (fFormGraph) fFormGraph->GraphSrok(srok); }
-void TFormMain::GraphProcentFull(const tMessGraphProcent& g) { if (fFormGraph) fFormGraph->GraphProcentFull(g); }
-void TFormMain::GraphProcentDosr(const tMessGraphProcent& g) { if (fFormGraph) fFormGraph->GraphProcentDosr(g); }
 void TFormMain::GraphMarker(int num) { if (fFormGraph) fFormGraph->GraphMarker(num); }
 
 // --- The grid ---

@@ -116,13 +116,9 @@ public:
     void SetDosrEnabled(bool enabled) override;
     bool AskOkCancel(const QString& text) override;
     void ScheduleChanged() override;
-    void GraphClear() override;
-    void GraphObsch(const tGraphObsch& v) override;
-    void GraphObschPogash(const tGraphObsch& v) override;
-    void GraphSrok(int srok) override;
-    void GraphProcentFull(const tMessGraphProcent& g) override;
-    void GraphProcentDosr(const tMessGraphProcent& g) override;
-    void GraphMarker(int num) override;
+
+    // The charts' markers on payment `num` (the grid's selected line).
+    void GraphMarker(int num);
 
     // Handlers.
     void ComboBoxSelKreditChange(int index);
