@@ -7,6 +7,7 @@
 // the median of several runs, on the offscreen platform (fonts need the
 // GUI's font database, not a display).
 
+#include "app/heapkeep.h"
 #include "calendar/calendar.h"
 #include "core/settings.h"
 #include "engine/engine.h"
@@ -31,6 +32,7 @@ struct tOkView : IKreditView {
 
 int main(int argc, char** argv)
 {
+    HeapKeep::Apply();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 

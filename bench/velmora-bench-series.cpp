@@ -13,6 +13,7 @@
 //
 // each the median of several runs on a fresh program folder.
 
+#include "app/heapkeep.h"
 #include "app/session.h"
 #include "bench/benchfolder.h"
 
@@ -52,6 +53,7 @@ double Ms(const std::function<void()>& f)
 
 int main(int argc, char** argv)
 {
+    HeapKeep::Apply();
     QCoreApplication app(argc, argv);
     tDosrSeries s;
     s.Start = EncodeDate(2019, 2, 15);

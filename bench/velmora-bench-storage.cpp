@@ -7,6 +7,7 @@
 //                   360 periods, in one command
 // Each figure is the median of a few runs.
 
+#include "app/heapkeep.h"
 #include "core/currency.h"
 #include "core/datetime.h"
 #include "storage/database.h"
@@ -60,6 +61,7 @@ std::vector<tPlatezItem> Schedule()
 
 int main(int argc, char** argv)
 {
+    HeapKeep::Apply();
     QCoreApplication app(argc, argv);
     const std::vector<tPlatezItem> rows = Schedule();
     std::vector<double> create, open, insertRead, shadow;

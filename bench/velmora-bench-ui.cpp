@@ -16,6 +16,7 @@
 // launch included; each figure is the median of several runs. With the
 // argument "select" only ui_select_stored is measured.
 
+#include "app/heapkeep.h"
 #include "app/session.h"
 #include "ui/common/boxes.h"
 #include "ui/common/datefield.h"
@@ -210,6 +211,7 @@ double TimeCharts(TFormGraph& w, const tChartSeries& g)
 
 int main(int argc, char** argv)
 {
+    HeapKeep::Apply();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     SetupLookAndFeel(app);

@@ -39,6 +39,7 @@
 // "velmora-bench engine" prints the engine's lines and the ПСК alone,
 // "velmora-bench raschet" the lines of commands on the database alone.
 
+#include "app/heapkeep.h"
 #include "app/calendaruse.h"
 #include "app/session.h"
 #include "bench/benchfolder.h"
@@ -299,6 +300,7 @@ void PrintAnswers()
 
 int main(int argc, char** argv)
 {
+    HeapKeep::Apply();
     QCoreApplication app(argc, argv);
     // "velmora-bench engine": the engine figures alone; "velmora-bench
     // raschet": the database's figures alone.

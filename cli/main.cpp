@@ -1,3 +1,4 @@
+#include "app/heapkeep.h"
 #include "app/signalexit.h"
 #include "cli/calccommand.h"
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv)
 {
+    HeapKeep::Apply();
     // "pdf" lays out text, which needs the GUI's font database; the
     // offscreen platform gives it without a display. The other commands
     // start without it.

@@ -27,6 +27,7 @@
 #include "engine/memoryguard.h"
 #include "engine/answers.h"
 #include "engine/dosrseries.h"
+#include "engine/psk.h"
 #include "engine/viewrecorder.h"
 
 #include <QString>
@@ -394,6 +395,8 @@ private:
     // The monthly payment the replay's latest early row recalculated.
     std::optional<Currency> fNovPlatez;
     std::vector<TDateTime> fUnreached;
+    // The ПСК of the schedule last logged.
+    tPskMemo fPsk;
     // What a bare build (BuildBare) carries from one row to the next: on
     // the reset shadow account every row of it is the latest, so nothing
     // needs to be read back from the rows or the store.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <type_traits>
 
 void tKredit::SetPogashen(bool b)
 {
@@ -92,6 +94,37 @@ void tKredit::CopyPlatez(int dest, int src)
 {
     fPlatez[dest] = fPlatez[src];
     TouchAll();
+}
+
+std::shared_ptr<const tProcentExplain> tKredit::MakeExplain(const tProcentExplain& why)
+{
+    tExplainPool& pool = fExplain;
+    if (pool.Next >= pool.Size) return std::make_shared<const tProcentExplain>(why);
+    // Made in its place in the block; shares the block's ownership, points
+    // at the one record.
+    const tProcentExplain* record = new (&pool.Block[pool.Next++]) tProcentExplain(why);
+    return std::shared_ptr<const tProcentExplain>(pool.Block, record);
+}
+
+tKredit::tExplainBlock::tExplainBlock(tKredit& k, int n) : fK(k)
+{
+    // Raw storage: a record is made when a row's interest is set, and none
+    // needs destroying.
+    static_assert(std::is_trivially_destructible_v<tProcentExplain>);
+    tExplainPool& pool = fK.fExplain;
+    pool.Size = std::max(n, 0);
+    pool.Block = std::shared_ptr<tProcentExplain[]>(
+        static_cast<tProcentExplain*>(::operator new(sizeof(tProcentExplain) * static_cast<size_t>(pool.Size))),
+        [](tProcentExplain* p) { ::operator delete(p); });
+    pool.Next = 0;
+}
+
+tKredit::tExplainBlock::~tExplainBlock()
+{
+    tExplainPool& pool = fK.fExplain;
+    pool.Block.reset();
+    pool.Next = 0;
+    pool.Size = 0;
 }
 
 void tKredit::InitPlatez(int i)

@@ -151,9 +151,24 @@ public:
     void SetProcent(int i, Currency v, const tProcentExplain& why)
     {
         fPlatez[i].lProcent = v;
-        fPlatez[i].Explain = why.IsEmpty() ? nullptr : std::make_shared<const tProcentExplain>(why);
+        fPlatez[i].Explain = why.IsEmpty() ? nullptr : MakeExplain(why);
         Touch(i);
     }
+    // While one lives, the explanations of up to n rows are made in one
+    // allocation instead of one each (a schedule's build sets every row's
+    // interest once, and an allocation costs more than the row's
+    // arithmetic). Each record is written once, before any row shares it,
+    // and the block lives as long as a row does.
+    class tExplainBlock {
+    public:
+        tExplainBlock(tKredit& k, int n);
+        ~tExplainBlock();
+        tExplainBlock(const tExplainBlock&) = delete;
+        tExplainBlock& operator=(const tExplainBlock&) = delete;
+
+    private:
+        tKredit& fK;
+    };
     const tProcentExplain& GetProcentExplain(int i) const
     {
         static const tProcentExplain kNone;
@@ -236,6 +251,20 @@ private:
     // fDosrPrefix[k]: early rows among rows 0 .. k - 1, valid below fDosrValid.
     mutable std::vector<int> fDosrPrefix;
     mutable int fDosrValid = 0;
+
+    std::shared_ptr<const tProcentExplain> MakeExplain(const tProcentExplain& why);
+    // The block of the build under way (tExplainBlock) and its next free
+    // record. A copy of the loan starts without one, and assigning a loan
+    // leaves the block alone: two loans never hand out the same record.
+    struct tExplainPool {
+        std::shared_ptr<tProcentExplain[]> Block;
+        int Next = 0;
+        int Size = 0;
+        tExplainPool() = default;
+        tExplainPool(const tExplainPool&) {}
+        tExplainPool& operator=(const tExplainPool&) { return *this; }
+    };
+    tExplainPool fExplain;
 
     // Principal part of row i when row `last` is the one paying the loan off.
     Currency TeloKrFrom(int i, int last) const;

@@ -115,7 +115,7 @@ tRaschetResult tEngine::Calculate(const tKreditParams& params, const QString& na
     CheckScheduleEnd();
     // The ПСК goes beside the effective rate, the first line, but needs the
     // schedule.
-    const QString psk = PskLine(fK);
+    const QString psk = PskLine(fK, fPsk);
     if (!psk.isEmpty()) fView.InsertLog(1, psk);
     StoreBareSchedule(n, isNew);
     if (isNew && copyOf > 0 && copyDosr) fStore.CopyDosrPlatez(copyOf, n);
@@ -204,16 +204,16 @@ void tEngine::StoreBareSchedule(int n, bool isNew)
     const tKredit& k = fK;
     const int count = std::min(k.GetSrok() + 1, k.PlatezCount());
     std::vector<tStoredPlatez> newRows;
+    if (isNew) newRows.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int r = 0; r < count; ++r) {
-        tPlatezItem item = k.GetPlatez(r);
-        item.lDataNS = k.GetDataNS(r);
-        item.lDataWS = k.GetDataWS(r);
         if (isNew) {
-            newRows.push_back({item, k.TeloKr(r)});
+            tStoredPlatez& row = newRows.emplace_back(tStoredPlatez{k.GetPlatez(r), k.TeloKr(r)});
+            row.Item.lDataNS = k.GetDataNS(r);
+            row.Item.lDataWS = k.GetDataWS(r);
         } else {
             const auto stored = fStore.ReadPlatezOstatok(n, r);
             if (!stored || std::llabs(stored->Raw()) < 5000)
-                fStore.UpdatePlatezOstatok(n, r, item.lOstatok);
+                fStore.UpdatePlatezOstatok(n, r, k.GetOstatok(r));
         }
     }
     if (isNew) fStore.InsertSchedule(n, newRows);

@@ -19,6 +19,7 @@ class tKredit;
 struct tCashFlow {
     TDateTime Data;
     Currency Summa;
+    friend bool operator==(const tCashFlow&, const tCashFlow&) = default;
 };
 
 // The ПСК of the flows in percent per year to three decimals (a rate, held
@@ -34,8 +35,23 @@ std::optional<Currency> CalcPsk(const std::vector<tCashFlow>& flows);
 // without it they would be no loan's payments at all.
 std::vector<tCashFlow> KreditFlows(const tKredit& k);
 
+// The ПСК of the flows last asked for, kept: one command asks for the ПСК
+// of its schedule more than once (beside the first log line, again in the
+// summary of a loan that ends before its term), and solving it is most of
+// what reading the schedule costs. Kept by its flows, so a changed schedule
+// is solved again, whatever changed it.
+class tPskMemo {
+public:
+    std::optional<Currency> Psk(std::vector<tCashFlow> flows);
+
+private:
+    bool fHas = false;
+    std::vector<tCashFlow> fFlows;
+    std::optional<Currency> fPsk;
+};
+
 // "Полная стоимость кредита (ПСК): 15,500 % годовых" for the loan's schedule
 // as it stands; empty when it has no rate.
-QString PskLine(const tKredit& k);
+QString PskLine(const tKredit& k, tPskMemo& memo);
 // Its value alone: "15,500 % годовых"; empty when it has no rate.
 QString PskText(const tKredit& k);

@@ -60,7 +60,7 @@ void tEngine::WriteSummary(TDateTime dataPereraschet, bool store)
     k.SetNovSp(novSp);
     fView.LogOut(QStringLiteral("Новое значение переплаты: ") + FormatCurrency2(novSp));
     fView.LogOut(QStringLiteral("Экономия: ") + FormatCurrency2(k.CalcSp() - novSp));
-    const QString psk = PskLine(k);
+    const QString psk = PskLine(k, fPsk);
     if (!psk.isEmpty()) fView.LogOut(psk);
     if (store && k.fSavePereraschet) {
         tPereRaschetRow row;

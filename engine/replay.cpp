@@ -57,6 +57,7 @@ void tEngine::BuildBare()
     fBare.Data = DecodeDate(k.GetData());
     fBare.End = fBare.Data;
     fBare.EndNS = k.GetData();
+    const tKredit::tExplainBlock explanations(k, srok + 1);
     for (int j = 0; j <= srok && j < k.PlatezCount() && !k.GetPogashen(); ++j)
         Raschet(j, true);
     k.KeepBare();

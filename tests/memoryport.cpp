@@ -149,10 +149,11 @@ void tMemoryPort::InsertSchedule(int num, const std::vector<tStoredPlatez>& rows
 {
     Statement();
     Begin();
-    for (tStoredPlatez s : rows) {
-        s.Item.lDosroch = 0;
-        s.Item.lTest = false;
-        fT.Platez.emplace_back(num, s);
+    fT.Platez.reserve(fT.Platez.size() + rows.size());
+    for (const tStoredPlatez& s : rows) {
+        tStoredPlatez& row = fT.Platez.emplace_back(num, s).second;
+        row.Item.lDosroch = 0;
+        row.Item.lTest = false;
     }
 }
 

@@ -52,6 +52,7 @@ private slots:
         QTest::newRow("14,5 % for two years from a month's end") << "31.01.2019" << "14.5" << 24;
         QTest::newRow("9,9 % for 30 years from 29 February") << "29.02.2020" << "9.9" << 360;
         QTest::newRow("0,01 % for 5 years") << "10.03.2021" << "0.01" << 60;
+        QTest::newRow("5 % for 500 years") << "15.01.2020" << "5" << 6000;
     }
     void an_annuity_paid_exactly_monthly_costs_its_nominal_rate()
     {
@@ -112,6 +113,29 @@ private slots:
     void periods_that_are_not_whole_months()
     {
         QFETCH(tFlows, flows);
+        QTEST(Psk(flows), "psk");
+    }
+
+    // One payment a month after the issue (q = 1, e = 0): P / (1 + i) =
+    // 1 200 000 gives i = P / 1 200 000 − 1 and a ПСК of 1200 i % =
+    // (P − 1 200 000) / 1 000 %. P = 1 212 000,5 would be 12,0005 % exactly,
+    // a rounding boundary; a ten-thousandth of a rouble either side is
+    // 10^-7 % off it, and three decimals round by that.
+    void a_rate_a_hair_from_a_rounding_boundary_rounds_by_the_exact_root_data()
+    {
+        QTest::addColumn<QString>("payment");
+        QTest::addColumn<QString>("psk");
+        QTest::newRow("12,0005001 %") << "1212000.5001" << "12.001";
+        QTest::newRow("12,0004999 %") << "1212000.4999" << "12.000";
+        QTest::newRow("12,00051 %") << "1212000.51" << "12.001";
+        QTest::newRow("12,00049 %") << "1212000.49" << "12.000";
+        QTest::newRow("0,0015001 %") << "1200001.5001" << "0.002";
+        QTest::newRow("0,0014999 %") << "1200001.4999" << "0.001";
+    }
+    void a_rate_a_hair_from_a_rounding_boundary_rounds_by_the_exact_root()
+    {
+        QFETCH(QString, payment);
+        const tFlows flows{{D("15.01.2019"), C("-1200000")}, {D("15.02.2019"), C(qPrintable(payment))}};
         QTEST(Psk(flows), "psk");
     }
 

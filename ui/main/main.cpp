@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "app/heapkeep.h"
 #include "app/progdir.h"
 #include "app/signalexit.h"
 #include "ui/common/lookandfeel.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    HeapKeep::Apply();
     // Before any thread starts: see SignalExit::Block.
     SignalExit::Block();
     QApplication app(argc, argv);
