@@ -1,6 +1,6 @@
 #pragma once
 // The engine on the in-memory store: what a started program holds, without a
-// database or a program folder. Members are named as tSession's (Engine,
+// database or a program folder. Members are named as tSession's (Commands(),
 // Kredit, Store, Settings, Calendar), so a test reads the same either way;
 // a command's transaction is a tPortScope on *Store.
 
