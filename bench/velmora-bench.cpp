@@ -37,7 +37,9 @@
 //   answer payoff|years|compare ms=T
 //
 // "velmora-bench engine" prints the engine's lines and the ПСК alone,
-// "velmora-bench raschet" the lines of commands on the database alone.
+// "velmora-bench engine 360" the engine's lines of one term alone (for a
+// profiler), "velmora-bench raschet" the lines of commands on the database
+// alone.
 
 #include "app/heapkeep.h"
 #include "app/calendaruse.h"
@@ -215,10 +217,12 @@ double TimeEngine(const tKreditInput& input, int& rows, const tCalendar* shipped
     return us;
 }
 
-void PrintEngine(const tCalendar* shipped)
+// months: that term alone; 0: both.
+void PrintEngine(const tCalendar* shipped, int only)
 {
     const char* name = shipped ? "engine calendar" : "engine";
     for (int months : {360, 6000}) {
+        if (only != 0 && months != only) continue;
         const int loans = months >= 6000 ? 4 : 24;
         const int rounds = months >= 6000 ? 7 : 15;
         std::vector<tKreditInput> inputs;
@@ -306,9 +310,11 @@ int main(int argc, char** argv)
     // raschet": the database's figures alone.
     const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (only != "raschet") {
-        PrintEngine(nullptr);
+        const int months = only == "engine" && argc > 2 ? QByteArray(argv[2]).toInt() : 0;
+        PrintEngine(nullptr, months);
         const tCalendar shipped = LoadShippedCalendar();
-        PrintEngine(&shipped);
+        PrintEngine(&shipped, months);
+        if (months != 0) return 0;
         PrintPsk();
         if (only == "engine") return 0;
         PrintAnswers();

@@ -126,18 +126,6 @@ void LoadCalendar(const tSettings& settings, const QString& progDir, tCalendar& 
     LoadCalendarFile(path, cal);
 }
 
-TDateTime WorkingDayFrom(const tCalendar& cal, bool useCalendar, TDateTime date)
-{
-    // No real calendar has a month without working days. One that shows
-    // none in the 31 days from the date (a file edited by hand) is not
-    // believed there: Saturday and Sunday decide instead.
-    for (int step = 0; step <= kMaxDaysOffInARow; ++step) {
-        const TDateTime day = IncDay(date, step);
-        if (!IsVyhodnoyDay(cal, useCalendar, day)) return day;
-    }
-    return WorkingDayFrom(cal, false, date);
-}
-
 namespace {
 
 // Whether a month's text lists day as a whole element: day 1 never matches
@@ -216,10 +204,11 @@ void AppendCalendarYear(tCalendar& cal, tCalendarItem item)
     cal.push_back(std::move(item));
 }
 
-bool IsVyhodnoyDay(const tCalendar& cal, bool useCalendar, TDateTime date)
+namespace {
+
+// The calendar's day-off test of a date already decoded.
+bool IsCalendarDayOff(const tCalendar& cal, const tYMD& ymd, TDateTime date)
 {
-    if (!useCalendar) return DayOfTheWeek(date) >= 6;
-    const tYMD ymd = DecodeDate(date);
     if (const tCalendarItem* item = FindYear(cal, ymd.year))
         return item->Indexed ? (item->DaysOff[ymd.month] >> ymd.day) & 1u : ListsDay(item->lMesyac[ymd.month], ymd.day);
     // A year the file does not list yet (the file ends, or there is none
@@ -228,6 +217,45 @@ bool IsVyhodnoyDay(const tCalendar& cal, bool useCalendar, TDateTime date)
     // to end.
     if (ymd.year < 1 || ymd.year > 9999) return DayOfTheWeek(date) >= 6;
     return IsProjectedDayOff(ymd);
+}
+
+} // namespace
+
+bool IsVyhodnoyDay(const tCalendar& cal, bool useCalendar, TDateTime date)
+{
+    if (!useCalendar) return DayOfTheWeek(date) >= 6;
+    return IsCalendarDayOff(cal, DecodeDate(date), date);
+}
+
+TDateTime WorkingDayFrom(const tCalendar& cal, bool useCalendar, TDateTime date)
+{
+    if (!useCalendar) {
+        // Saturday moves on two days, Sunday one.
+        const int w = DayOfTheWeek(date);
+        return w >= 6 ? IncDay(date, 8 - w) : date;
+    }
+    return WorkingDayFrom(cal, useCalendar, date, DecodeDate(date));
+}
+
+TDateTime WorkingDayFrom(const tCalendar& cal, bool useCalendar, TDateTime date, tYMD ymd)
+{
+    if (!useCalendar) return WorkingDayFrom(cal, false, date);
+    // No real calendar has a month without working days. One that shows
+    // none in the 31 days from the date (a file edited by hand) is not
+    // believed there: Saturday and Sunday decide instead. The day is
+    // decoded once and stepped forward as year, month and day.
+    for (int step = 0; step <= kMaxDaysOffInARow; ++step) {
+        const TDateTime day = IncDay(date, step);
+        if (!IsCalendarDayOff(cal, ymd, day)) return day;
+        if (++ymd.day > DaysInAMonth(ymd.year, ymd.month)) {
+            ymd.day = 1;
+            if (++ymd.month > 12) {
+                ymd.month = 1;
+                ++ymd.year;
+            }
+        }
+    }
+    return WorkingDayFrom(cal, false, date);
 }
 
 tCalendarYears CalendarYears(const tCalendar& cal)

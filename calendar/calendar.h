@@ -63,3 +63,5 @@ QString CalendarYearsText(const tCalendar& cal);
 // day in them is overruled by the weekend rule.
 constexpr int kMaxDaysOffInARow = 31;
 TDateTime WorkingDayFrom(const tCalendar& cal, bool useCalendar, TDateTime date);
+// The same for a date already decoded (ymd is date's).
+TDateTime WorkingDayFrom(const tCalendar& cal, bool useCalendar, TDateTime date, tYMD ymd);

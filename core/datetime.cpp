@@ -23,23 +23,6 @@ constexpr int64_t kEpochShift = -25569;
 
 } // namespace
 
-bool IsLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInAMonth(int year, int month)
-{
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2 && IsLeapYear(year)) return 29;
-    return days[month - 1];
-}
-
-int DaysInAYear(int year)
-{
-    return IsLeapYear(year) ? 366 : 365;
-}
-
 bool TryEncodeDate(int year, int month, int day, TDateTime& out)
 {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInAMonth(year, month))
@@ -92,19 +75,6 @@ TDateTime IncMonth(const tYMD& ymd, int months)
     // which EncodeDate refuses with its message.
     if (year < 1 || year > 9999) return EncodeDate(year, month, day);
     return TDateTime::FromDays(static_cast<int32_t>(DaysFromCivil(year, unsigned(month), unsigned(day)) - kEpochShift));
-}
-
-TDateTime IncDay(TDateTime d, int days)
-{
-    return TDateTime::FromDays(d.Days() + days);
-}
-
-int DayOfTheWeek(TDateTime d)
-{
-    // Day 0 (30.12.1899) was a Saturday.
-    int w = (d.Days() + 5) % 7; // 0 = Monday
-    if (w < 0) w += 7;
-    return w + 1;
 }
 
 QDate ToQDate(TDateTime d)

@@ -30,9 +30,22 @@ struct tYMD {
     int day = 0;
 };
 
-bool IsLeapYear(int year);
-int DaysInAMonth(int year, int month);
-int DaysInAYear(int year);
+// Inline, as the day helpers below: a schedule asks them several times a
+// row.
+constexpr bool IsLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+constexpr int DaysInAMonth(int year, int month)
+{
+    constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2 && IsLeapYear(year)) return 29;
+    return days[month - 1];
+}
+constexpr int DaysInAYear(int year)
+{
+    return IsLeapYear(year) ? 366 : 365;
+}
 // A valid Gregorian date of years 1..9999; throws tInputError with a Russian
 // message otherwise (an invalid date is rejected, never rolled over).
 TDateTime EncodeDate(int year, int month, int day);
@@ -42,9 +55,18 @@ tYMD DecodeDate(TDateTime d);
 TDateTime IncMonth(TDateTime d, int months);
 // The same from a date already decoded (a valid one).
 TDateTime IncMonth(const tYMD& d, int months);
-TDateTime IncDay(TDateTime d, int days);
+constexpr TDateTime IncDay(TDateTime d, int days)
+{
+    return TDateTime::FromDays(d.Days() + days);
+}
 // 1 = Monday ... 7 = Sunday.
-int DayOfTheWeek(TDateTime d);
+constexpr int DayOfTheWeek(TDateTime d)
+{
+    // Day 0 (30.12.1899) was a Saturday.
+    int w = (d.Days() + 5) % 7; // 0 = Monday
+    if (w < 0) w += 7;
+    return w + 1;
+}
 
 QDate ToQDate(TDateTime d);
 TDateTime FromQDate(const QDate& q);

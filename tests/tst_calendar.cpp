@@ -53,6 +53,8 @@ private slots:
     void a_day_off_on_31_december_moves_into_next_years_entry();
     void a_year_the_calendar_lacks_keeps_its_weekends_and_holidays();
     void the_working_day_search_looks_at_most_a_month_ahead();
+    void the_search_crosses_month_and_year_ends_data();
+    void the_search_crosses_month_and_year_ends();
     void a_loan_running_past_the_files_last_year_pays_on_working_days_data();
     void a_loan_running_past_the_files_last_year_pays_on_working_days();
     void an_empty_calendar_gives_the_dates_of_the_projected_years();
@@ -277,6 +279,40 @@ void tst_Calendar::the_working_day_search_looks_at_most_a_month_ahead()
     // A long run within reach is followed: Wednesday 01.01.2031 moves 20
     // days on, to Tuesday 21.01.2031.
     QCOMPARE(WorkingDayFrom(cal, true, EncodeDate(2031, 1, 1)), EncodeDate(2031, 1, 21));
+}
+
+void tst_Calendar::the_search_crosses_month_and_year_ends_data()
+{
+    QTest::addColumn<bool>("useCalendar");
+    QTest::addColumn<QDate>("nominal");
+    QTest::addColumn<QDate>("working");
+
+    // Without a file every year is projected: weekends, 1-8 January and the
+    // other holidays. Weekdays from 01.01.2027 (a Friday), 01.01.2032 (a
+    // Thursday) and 01.01.2033 (a Saturday).
+    QTest::newRow("Saturday 27.02.2027 over Sunday 28th, no 29th")
+        << true << QDate(2027, 2, 27) << QDate(2027, 3, 1);
+    QTest::newRow("Saturday 28.02.2032 over the leap day")
+        << true << QDate(2032, 2, 28) << QDate(2032, 3, 1);
+    QTest::newRow("Saturday 31.12.2033 over 1-8 January to Monday the 9th")
+        << true << QDate(2033, 12, 31) << QDate(2034, 1, 9);
+    QTest::newRow("Sunday 30.04.2028 over 1 May, a Monday")
+        << true << QDate(2028, 4, 30) << QDate(2028, 5, 2);
+    QTest::newRow("weekends only: Saturday 28.02.2032 over the leap day")
+        << false << QDate(2032, 2, 28) << QDate(2032, 3, 1);
+    QTest::newRow("weekends only: Sunday 31.12.2028 to Monday")
+        << false << QDate(2028, 12, 31) << QDate(2029, 1, 1);
+}
+
+void tst_Calendar::the_search_crosses_month_and_year_ends()
+{
+    QFETCH(bool, useCalendar);
+    QFETCH(QDate, nominal);
+    QFETCH(QDate, working);
+    const TDateTime date = FromQDate(nominal);
+    QCOMPARE(ToQDate(WorkingDayFrom(tCalendar{}, useCalendar, date)), working);
+    // The same from the date decoded already, as a schedule asks.
+    QCOMPARE(ToQDate(WorkingDayFrom(tCalendar{}, useCalendar, date, DecodeDate(date))), working);
 }
 
 void tst_Calendar::a_loan_running_past_the_files_last_year_pays_on_working_days_data()
