@@ -46,7 +46,7 @@ void tFirebirdPort::InsertKreditRaschet(const tKreditRaschetRow& row) { fStore.I
 void tFirebirdPort::DeleteKredit(int num) { fStore.DeleteKredit(num); }
 
 void tFirebirdPort::InsertPlatez(int num, const tPlatezItem& row, Currency teloKr) { fStore.InsertPlatez(num, row, teloKr); }
-void tFirebirdPort::InsertSchedule(int num, const std::vector<tStoredPlatez>& rows) { fStore.InsertSchedule(num, rows); }
+void tFirebirdPort::InsertSchedule(int num, std::vector<tStoredPlatez> rows) { fStore.InsertSchedule(num, rows); }
 bool tFirebirdPort::UpdatePlatez(int num, const tPlatezItem& row, Currency teloKr) { return fStore.UpdatePlatez(num, row, teloKr); }
 std::optional<Currency> tFirebirdPort::ReadPlatezOstatok(int num, int lNum) { return fStore.ReadPlatezOstatok(num, lNum); }
 void tFirebirdPort::UpdatePlatezOstatok(int num, int lNum, Currency v) { fStore.UpdatePlatezOstatok(num, lNum, v); }

@@ -213,8 +213,8 @@ constexpr Currency RoundHalfAway2(Currency v) { return RoundHalfAway(2, v); }
 Currency CeilKopeck(Currency v);
 // v * a * b / d stored: computed exactly on the raw count, nearest, ties to
 // even (the interest of a period: balance by rate by days over the year).
-// d > 0.
-inline Currency MulDivEven(Currency v, int64_t a, int64_t b, int64_t d)
+// d > 0. Always inline, so that a constant divisor picks its case here.
+[[gnu::always_inline]] inline Currency MulDivEven(Currency v, int64_t a, int64_t b, int64_t d)
 {
     // The divisors of the interest by days as constants: the count's scale
     // and 100 times the days of either year.

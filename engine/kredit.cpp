@@ -96,7 +96,8 @@ void tKredit::CopyPlatez(int dest, int src)
     TouchAll();
 }
 
-std::shared_ptr<const tProcentExplain> tKredit::MakeExplain(const tProcentExplain& why)
+template <class Why>
+std::shared_ptr<const tProcentExplain> tKredit::MakeExplain(const Why& why)
 {
     tExplainPool& pool = fExplain;
     if (pool.Next >= pool.Size) return std::make_shared<const tProcentExplain>(why);
@@ -105,6 +106,8 @@ std::shared_ptr<const tProcentExplain> tKredit::MakeExplain(const tProcentExplai
     const tProcentExplain* record = new (&pool.Block[pool.Next++]) tProcentExplain(why);
     return std::shared_ptr<const tProcentExplain>(pool.Block, record);
 }
+template std::shared_ptr<const tProcentExplain> tKredit::MakeExplain(const tProcentExplain&);
+template std::shared_ptr<const tProcentExplain> tKredit::MakeExplain(const tProcentTerm&);
 
 tKredit::tExplainBlock::tExplainBlock(tKredit& k, int n) : fK(k)
 {

@@ -154,6 +154,14 @@ public:
         fPlatez[i].Explain = why.IsEmpty() ? nullptr : MakeExplain(why);
         Touch(i);
     }
+    // The interest of one accrual (v is t.Result), its explanation made
+    // from the accrual in its place.
+    void SetProcent(int i, Currency v, const tProcentTerm& t)
+    {
+        fPlatez[i].lProcent = v;
+        fPlatez[i].Explain = MakeExplain(t);
+        Touch(i);
+    }
     // While one lives, the explanations of up to n rows are made in one
     // allocation instead of one each (a schedule's build sets every row's
     // interest once, and an allocation costs more than the row's
@@ -252,7 +260,9 @@ private:
     mutable std::vector<int> fDosrPrefix;
     mutable int fDosrValid = 0;
 
-    std::shared_ptr<const tProcentExplain> MakeExplain(const tProcentExplain& why);
+    // Why is a tProcentExplain or the one tProcentTerm it is made of.
+    template <class Why>
+    std::shared_ptr<const tProcentExplain> MakeExplain(const Why& why);
     // The block of the build under way (tExplainBlock) and its next free
     // record. A copy of the loan starts without one, and assigning a loan
     // leaves the block alone: two loans never hand out the same record.

@@ -40,7 +40,8 @@ public:
 
     // Schedule rows (gPlatez).
     virtual void InsertPlatez(int num, const tPlatezItem& row, Currency teloKr) = 0;
-    virtual void InsertSchedule(int num, const std::vector<tStoredPlatez>& rows) = 0;
+    // The rows are handed over: a store in memory keeps them as they are.
+    virtual void InsertSchedule(int num, std::vector<tStoredPlatez> rows) = 0;
     virtual bool UpdatePlatez(int num, const tPlatezItem& row, Currency teloKr) = 0;
     virtual std::optional<Currency> ReadPlatezOstatok(int num, int lNum) = 0;
     virtual void UpdatePlatezOstatok(int num, int lNum, Currency v) = 0;

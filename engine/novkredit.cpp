@@ -208,15 +208,18 @@ void tEngine::StoreBareSchedule(int n, bool isNew)
     for (int r = 0; r < count; ++r) {
         if (isNew) {
             tStoredPlatez& row = newRows.emplace_back(tStoredPlatez{k.GetPlatez(r), k.TeloKr(r)});
-            row.Item.lDataNS = k.GetDataNS(r);
-            row.Item.lDataWS = k.GetDataWS(r);
+            if (r == 0) {
+                // Row 0's dates are the issue's.
+                row.Item.lDataNS = k.GetDataNS(0);
+                row.Item.lDataWS = k.GetDataWS(0);
+            }
         } else {
             const auto stored = fStore.ReadPlatezOstatok(n, r);
             if (!stored || std::llabs(stored->Raw()) < 5000)
                 fStore.UpdatePlatezOstatok(n, r, k.GetOstatok(r));
         }
     }
-    if (isNew) fStore.InsertSchedule(n, newRows);
+    if (isNew) fStore.InsertSchedule(n, std::move(newRows));
 }
 
 void tEngine::TellSchedule()

@@ -58,7 +58,7 @@ void tEngine::Raschet(int i, bool rebuild)
         const Currency procent = rebuild ? ProcentBare(k.Okrugl(2, ost), why)
                                          : ProcentB(k.OstatokNach(i), false, k.GetDataNS(o), k.GetDataNS(i),
                                                     k.GetGodStavka(), Currency(), &why);
-        k.SetProcent(i, procent, tProcentExplain(why));
+        k.SetProcent(i, procent, why);
     }
 
     if (i == k.LastPlatez()) k.SetEzemesPlatez(i, k.TeloKr(i) + k.GetProcentOkr(i));

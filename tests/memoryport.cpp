@@ -9,10 +9,11 @@
 
 namespace {
 
-// The columns of two decimals keep what the database keeps.
+// The columns of two decimals keep what the database keeps: the value
+// written with two decimals, a half away from zero, and read back.
 Currency Money2(Currency v)
 {
-    return ParseDecimal(FormatFixed(v, 2), QLatin1Char('.'));
+    return RoundHalfAway2(v);
 }
 
 } // namespace
@@ -145,13 +146,13 @@ void tMemoryPort::InsertPlatez(int num, const tPlatezItem& row, Currency teloKr)
     fT.Platez.emplace_back(num, s);
 }
 
-void tMemoryPort::InsertSchedule(int num, const std::vector<tStoredPlatez>& rows)
+void tMemoryPort::InsertSchedule(int num, std::vector<tStoredPlatez> rows)
 {
     Statement();
     Begin();
     fT.Platez.reserve(fT.Platez.size() + rows.size());
-    for (const tStoredPlatez& s : rows) {
-        tStoredPlatez& row = fT.Platez.emplace_back(num, s).second;
+    for (tStoredPlatez& s : rows) {
+        tStoredPlatez& row = fT.Platez.emplace_back(num, std::move(s)).second;
         row.Item.lDosroch = 0;
         row.Item.lTest = false;
     }

@@ -36,7 +36,7 @@ public:
     void DeleteKredit(int num) override;
 
     void InsertPlatez(int num, const tPlatezItem& row, Currency teloKr) override;
-    void InsertSchedule(int num, const std::vector<tStoredPlatez>& rows) override;
+    void InsertSchedule(int num, std::vector<tStoredPlatez> rows) override;
     bool UpdatePlatez(int num, const tPlatezItem& row, Currency teloKr) override;
     std::optional<Currency> ReadPlatezOstatok(int num, int lNum) override;
     void UpdatePlatezOstatok(int num, int lNum, Currency v) override;
