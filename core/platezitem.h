@@ -54,3 +54,24 @@ struct tPlatezItem {
     // the size of the row's columns.
     std::shared_ptr<const tProcentExplain> Explain;
 };
+
+// The row's columns, what a table keeps, copied into c without the
+// explanation: a copy of that costs an atomic count per row, and no table
+// holds it.
+inline void CopyPlatezColumns(tPlatezItem& c, const tPlatezItem& r)
+{
+    static_assert(sizeof(tPlatezItem) == 120, "a field added to tPlatezItem is copied here too");
+    c.lNum = r.lNum;
+    c.lDosroch = r.lDosroch;
+    c.lDataWS = r.lDataWS;
+    c.lDataNS = r.lDataNS;
+    c.lOstatok = r.lOstatok;
+    c.lOstatokKonec = r.lOstatokKonec;
+    c.lProcent = r.lProcent;
+    c.lEzemesPlatez = r.lEzemesPlatez;
+    c.lEzemesPlatezDo = r.lEzemesPlatezDo;
+    c.lNachislProc = r.lNachislProc;
+    c.lNeoplProc = r.lNeoplProc;
+    c.lDopoln = r.lDopoln;
+    c.lTest = r.lTest;
+}

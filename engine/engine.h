@@ -409,6 +409,8 @@ private:
         tYMD End;               // the row before to its own
         TDateTime StartNS;
         TDateTime EndNS;
+        // The shadow account's rows the build adds, written when it ends.
+        std::vector<tTenevoyRow> TenevoyRows;
     };
     tBareCarry fBare;
     // ProcentB in a bare build, on the rounded opening balance b of the row

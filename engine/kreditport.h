@@ -60,6 +60,13 @@ public:
     virtual std::optional<tTenevoyRow> TenevoyAtOrBefore(int num, TDateTime date) = 0;
     virtual void TenevoyUpdate(int num, TDateTime date, Currency v) = 0;
     virtual void TenevoyInsert(int num, TDateTime date, Currency v) = 0;
+    // Rows in date order, each after the account's last (a new schedule
+    // written forward): one TenevoyInsert each, unless the store has a
+    // quicker way.
+    virtual void TenevoyAppend(int num, const std::vector<tTenevoyRow>& rows)
+    {
+        for (const tTenevoyRow& r : rows) TenevoyInsert(num, r.lData, r.lOstatok);
+    }
     virtual void DeleteTenevoyDate(int num, TDateTime date) = 0;
 
     // Recalculation summaries (gKreditPereRaschet).

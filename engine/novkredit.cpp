@@ -207,7 +207,9 @@ void tEngine::StoreBareSchedule(int n, bool isNew)
     if (isNew) newRows.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int r = 0; r < count; ++r) {
         if (isNew) {
-            tStoredPlatez& row = newRows.emplace_back(tStoredPlatez{k.GetPlatez(r), k.TeloKr(r)});
+            tStoredPlatez& row = newRows.emplace_back();
+            CopyPlatezColumns(row.Item, k.GetPlatez(r));
+            row.lTeloKr = k.TeloKr(r);
             if (r == 0) {
                 // Row 0's dates are the issue's.
                 row.Item.lDataNS = k.GetDataNS(0);

@@ -141,7 +141,7 @@ Currency tEngine::ProcentBare(Currency b, tProcentTerm& why)
     if (!ProcentByDays(t, b, fBare.Start, fBare.End, Currency())) return t.Result;
     // The account's latest row is the row before's (or the issue's).
     t.Tenevoy = fK.TenevoyStep(fBare.Tenevoy, t.Procent);
-    fStore.TenevoyInsert(SelNumKredit, fBare.EndNS, t.Tenevoy.Posle);
+    fBare.TenevoyRows.push_back({fBare.EndNS, t.Tenevoy.Posle});
     fBare.Tenevoy = t.Tenevoy.Posle;
     t.Result = t.Procent + t.Tenevoy.Add;
     return t.Result;

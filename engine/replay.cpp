@@ -57,9 +57,14 @@ void tEngine::BuildBare()
     fBare.Data = DecodeDate(k.GetData());
     fBare.End = fBare.Data;
     fBare.EndNS = k.GetData();
+    fBare.TenevoyRows.clear();
+    fBare.TenevoyRows.reserve(static_cast<size_t>(srok));
     const tKredit::tExplainBlock explanations(k, srok + 1);
     for (int j = 0; j <= srok && j < k.PlatezCount() && !k.GetPogashen(); ++j)
         Raschet(j, true);
+    // Nothing reads the account while the rows are built: its rows go to
+    // the store in one call, in the order they were made.
+    fStore.TenevoyAppend(SelNumKredit, fBare.TenevoyRows);
     k.KeepBare();
 }
 

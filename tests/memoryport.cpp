@@ -293,6 +293,18 @@ void tMemoryPort::TenevoyInsert(int num, TDateTime date, Currency v)
     fT.Tenevoy[num].Put(date, v);
 }
 
+void tMemoryPort::TenevoyAppend(int num, const std::vector<tTenevoyRow>& rows)
+{
+    // One statement a row, as the inserts it stands for.
+    tTenevoyRows* account = nullptr;
+    for (const tTenevoyRow& r : rows) {
+        Statement();
+        Begin();
+        if (!account) account = &fT.Tenevoy[num];
+        account->Put(r.lData, r.lOstatok);
+    }
+}
+
 void tMemoryPort::DeleteTenevoyDate(int num, TDateTime date)
 {
     Statement();

@@ -53,6 +53,7 @@ public:
     std::optional<tTenevoyRow> TenevoyAtOrBefore(int num, TDateTime date) override;
     void TenevoyUpdate(int num, TDateTime date, Currency v) override;
     void TenevoyInsert(int num, TDateTime date, Currency v) override;
+    void TenevoyAppend(int num, const std::vector<tTenevoyRow>& rows) override;
     void DeleteTenevoyDate(int num, TDateTime date) override;
 
     bool PereRaschetExists(int num, TDateTime date) override;
