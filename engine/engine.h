@@ -414,7 +414,7 @@ private:
     };
     tBareCarry fBare;
     // ProcentB in a bare build, on the rounded opening balance b of the row
-    // whose period fBare holds; its figures into why.
+    // whose period fBare holds; its figures into why, a fresh term.
     Currency ProcentBare(Currency b, tProcentTerm& why);
     // The next row's nominal date in a bare build, its period into fBare.
     TDateTime NextBareNS(int i);

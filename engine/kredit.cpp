@@ -96,18 +96,22 @@ void tKredit::CopyPlatez(int dest, int src)
     TouchAll();
 }
 
-template <class Why>
-std::shared_ptr<const tProcentExplain> tKredit::MakeExplain(const Why& why)
+std::shared_ptr<tProcentExplain> tKredit::NewExplain()
 {
     tExplainPool& pool = fExplain;
-    if (pool.Next >= pool.Size) return std::make_shared<const tProcentExplain>(why);
+    if (pool.Next >= pool.Size) return std::make_shared<tProcentExplain>();
     // Made in its place in the block; shares the block's ownership, points
     // at the one record.
-    const tProcentExplain* record = new (&pool.Block[pool.Next++]) tProcentExplain(why);
-    return std::shared_ptr<const tProcentExplain>(pool.Block, record);
+    tProcentExplain* record = new (&pool.Block[pool.Next++]) tProcentExplain();
+    return std::shared_ptr<tProcentExplain>(pool.Block, record);
 }
-template std::shared_ptr<const tProcentExplain> tKredit::MakeExplain(const tProcentExplain&);
-template std::shared_ptr<const tProcentExplain> tKredit::MakeExplain(const tProcentTerm&);
+
+std::shared_ptr<const tProcentExplain> tKredit::MakeExplain(const tProcentExplain& why)
+{
+    std::shared_ptr<tProcentExplain> record = NewExplain();
+    *record = why;
+    return record;
+}
 
 tKredit::tExplainBlock::tExplainBlock(tKredit& k, int n) : fK(k)
 {

@@ -154,13 +154,30 @@ public:
         fPlatez[i].Explain = why.IsEmpty() ? nullptr : MakeExplain(why);
         Touch(i);
     }
-    // The interest of one accrual (v is t.Result), its explanation made
-    // from the accrual in its place.
+    // The interest of one accrual (v is t.Result).
     void SetProcent(int i, Currency v, const tProcentTerm& t)
     {
+        std::shared_ptr<tProcentExplain> why = NewExplain();
+        why->Add(t);
         fPlatez[i].lProcent = v;
-        fPlatez[i].Explain = MakeExplain(t);
+        fPlatez[i].Explain = std::move(why);
         Touch(i);
+    }
+    // The same, the accrual written by compute(term) straight into the
+    // row's new explanation (a fresh, empty term), which returns the
+    // interest: nothing is copied.
+    template <class F>
+    Currency SetProcentFrom(int i, F&& compute)
+    {
+        std::shared_ptr<tProcentExplain> why = NewExplain();
+        tProcentTerm& t = why->Term[0];
+        const Currency v = compute(t);
+        why->TermCount = 1;
+        why->Procent += t.Result;
+        fPlatez[i].lProcent = v;
+        fPlatez[i].Explain = std::move(why);
+        Touch(i);
+        return v;
     }
     // While one lives, the explanations of up to n rows are made in one
     // allocation instead of one each (a schedule's build sets every row's
@@ -260,9 +277,10 @@ private:
     mutable std::vector<int> fDosrPrefix;
     mutable int fDosrValid = 0;
 
-    // Why is a tProcentExplain or the one tProcentTerm it is made of.
-    template <class Why>
-    std::shared_ptr<const tProcentExplain> MakeExplain(const Why& why);
+    // An empty record, from the block of the build under way when there is
+    // room in it.
+    std::shared_ptr<tProcentExplain> NewExplain();
+    std::shared_ptr<const tProcentExplain> MakeExplain(const tProcentExplain& why);
     // The block of the build under way (tExplainBlock) and its next free
     // record. A copy of the loan starts without one, and assigning a loan
     // leaves the block alone: two loans never hand out the same record.

@@ -53,11 +53,12 @@ void tEngine::Raschet(int i, bool rebuild)
         // Computed together with the early row before it.
     } else if (!rebuild && (metodI == RowClass::Separate || metodI == RowClass::Merged)) {
         RaschetDosr(i);
+    } else if (rebuild) {
+        k.SetProcentFrom(i, [&](tProcentTerm& why) { return ProcentBare(k.Okrugl(2, ost), why); });
     } else {
         tProcentTerm why;
-        const Currency procent = rebuild ? ProcentBare(k.Okrugl(2, ost), why)
-                                         : ProcentB(k.OstatokNach(i), false, k.GetDataNS(o), k.GetDataNS(i),
-                                                    k.GetGodStavka(), Currency(), &why);
+        const Currency procent = ProcentB(k.OstatokNach(i), false, k.GetDataNS(o), k.GetDataNS(i),
+                                          k.GetGodStavka(), Currency(), &why);
         k.SetProcent(i, procent, why);
     }
 
@@ -130,7 +131,6 @@ TDateTime tEngine::NextBareNS(int i)
 Currency tEngine::ProcentBare(Currency b, tProcentTerm& why)
 {
     tProcentTerm& t = why;
-    t = tProcentTerm();
     t.DataStart = fBare.StartNS;
     t.DataEnd = fBare.EndNS;
     t.Stavka = fK.GetGodStavka();
