@@ -55,9 +55,9 @@ struct tPlatezItem {
     std::shared_ptr<const tProcentExplain> Explain;
 };
 
-// The row's columns, what a table keeps, copied into c without the
-// explanation: a copy of that costs an atomic count per row, and no table
-// holds it.
+// The row's columns, what a table keeps, copied into a new row c without
+// the explanation: a copy of that costs an atomic count per row, and no
+// table holds it.
 inline void CopyPlatezColumns(tPlatezItem& c, const tPlatezItem& r)
 {
     static_assert(sizeof(tPlatezItem) == 120, "a field added to tPlatezItem is copied here too");
@@ -72,6 +72,6 @@ inline void CopyPlatezColumns(tPlatezItem& c, const tPlatezItem& r)
     c.lEzemesPlatezDo = r.lEzemesPlatezDo;
     c.lNachislProc = r.lNachislProc;
     c.lNeoplProc = r.lNeoplProc;
-    c.lDopoln = r.lDopoln;
+    if (!r.lDopoln.isNull()) c.lDopoln = r.lDopoln;
     c.lTest = r.lTest;
 }

@@ -53,6 +53,8 @@ public:
     }
 
     void Clear() { fRows.clear(); }
+    // Room for n rows more.
+    void Reserve(size_t n) { fRows.reserve(fRows.size() + n); }
     bool Empty() const { return fRows.empty(); }
     // In date order.
     const std::vector<tTenevoyRow>& Rows() const { return fRows; }

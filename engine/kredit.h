@@ -216,6 +216,9 @@ public:
     Currency GetOstatokOkr(int i) const { return Okrugl(2, fPlatez[i].lOstatok); }
     Currency GetProcentOkr(int i) const { return Okrugl(2, fPlatez[i].lProcent); }
     Currency TeloKr(int i) const;
+    // The same with LastPlatez() asked once for many rows: the principal
+    // part of row i when row `last` is the one paying the loan off.
+    Currency TeloKrFrom(int i, int last) const;
     tOstatokNach OstatokNach(int i) const;
     Currency OstatokNachOkr(int i) const { return OstatokNach(i).Okr; }
     Currency OstatokNachExact(int i) const { return OstatokNach(i).Exact; }
@@ -293,9 +296,6 @@ private:
         tExplainPool& operator=(const tExplainPool&) { return *this; }
     };
     tExplainPool fExplain;
-
-    // Principal part of row i when row `last` is the one paying the loan off.
-    Currency TeloKrFrom(int i, int last) const;
 
     IKreditPort* fStore = nullptr;
     const tSettings* fSettings = nullptr;

@@ -203,13 +203,14 @@ void tEngine::StoreBareSchedule(int n, bool isNew)
 {
     const tKredit& k = fK;
     const int count = std::min(k.GetSrok() + 1, k.PlatezCount());
+    const int last = k.LastPlatez();
     std::vector<tStoredPlatez> newRows;
     if (isNew) newRows.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int r = 0; r < count; ++r) {
         if (isNew) {
             tStoredPlatez& row = newRows.emplace_back();
             CopyPlatezColumns(row.Item, k.GetPlatez(r));
-            row.lTeloKr = k.TeloKr(r);
+            row.lTeloKr = k.TeloKrFrom(r, last);
             if (r == 0) {
                 // Row 0's dates are the issue's.
                 row.Item.lDataNS = k.GetDataNS(0);

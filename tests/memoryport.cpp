@@ -300,7 +300,10 @@ void tMemoryPort::TenevoyAppend(int num, const std::vector<tTenevoyRow>& rows)
     for (const tTenevoyRow& r : rows) {
         Statement();
         Begin();
-        if (!account) account = &fT.Tenevoy[num];
+        if (!account) {
+            account = &fT.Tenevoy[num];
+            account->Reserve(rows.size());
+        }
         account->Put(r.lData, r.lOstatok);
     }
 }
