@@ -102,16 +102,30 @@ QString FormatGeneral(Currency v)
 
 QString FormatCurrency2(Currency v)
 {
-    return FormatGrouped2(v) + QChar(0x00A0) + Russian().currencySymbol();
+    static const QString symbol = QChar(0x00A0) + Russian().currencySymbol();
+    return FormatGrouped2(v) + symbol;
 }
 
 QString FormatGrouped2(Currency v)
 {
+    // Built in one string: the log and every grid cell of money pass here.
+    static const QString group = Russian().groupSeparator();
+    static const QString point = Russian().decimalPoint();
     const uint64_t scaled = ScaledAway(v, 2);
-    const QString whole = Grouped(QString::number(scaled / 100), Russian().groupSeparator());
-    const QString frac = QString::number(scaled % 100).rightJustified(2, QLatin1Char('0'));
-    const QString s = whole + Russian().decimalPoint() + frac;
-    return (v.Raw() < 0 && scaled != 0) ? QStringLiteral("-") + s : s;
+    const QString digits = QString::number(scaled / 100);
+    QString s;
+    s.reserve(digits.size() * (1 + group.size()) + point.size() + 3);
+    if (v.Raw() < 0 && scaled != 0) s += QLatin1Char('-');
+    const qsizetype len = digits.size();
+    for (qsizetype i = 0; i < len; ++i) {
+        if (i > 0 && (len - i) % 3 == 0) s += group;
+        s += digits[i];
+    }
+    const int cents = int(scaled % 100);
+    s += point;
+    s += QChar(u'0' + cents / 10);
+    s += QChar(u'0' + cents % 10);
+    return s;
 }
 
 QString FormatFixed(Currency v, int n)

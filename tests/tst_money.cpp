@@ -207,6 +207,10 @@ private slots:
         QCOMPARE(FormatCurrency2(C("-1234567.891")), QStringLiteral("-1") + nb + QStringLiteral("234") + nb
                  + QStringLiteral("567,89\u00A0₽"));
         QCOMPARE(FormatCurrency2(C("0")), QStringLiteral("0,00\u00A0₽"));
+        // Less than half a kopeck below zero shows no sign.
+        QCOMPARE(FormatCurrency2(C("-0.004")), QStringLiteral("0,00\u00A0₽"));
+        QCOMPARE(FormatCurrency2(C("999999.995")), QStringLiteral("1") + nb + QStringLiteral("000") + nb
+                 + QStringLiteral("000,00\u00A0₽"));
         QCOMPARE(FormatFixed(C("90.02"), 4), QStringLiteral("90.0200"));
         QCOMPARE(FormatFixed(C("15.5034"), 2), QStringLiteral("15.50"));
         QCOMPARE(FormatFixed(C("0.125"), 2), QStringLiteral("0.13"));
