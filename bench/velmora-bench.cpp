@@ -56,6 +56,7 @@
 #include <algorithm>
 #include <functional>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -303,8 +304,10 @@ int main(int argc, char** argv)
     HeapKeep::Apply();
     QCoreApplication app(argc, argv);
     // "velmora-bench engine": the engine figures alone; "velmora-bench
-    // raschet": the database's figures alone.
+    // raschet [months]": the database's figures alone, or one term's line
+    // (to trace what a single command writes).
     const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    const int onlyMonths = only == "raschet" && argc > 2 ? std::atoi(argv[2]) : 0;
     if (only != "raschet") {
         PrintEngine(nullptr);
         const tCalendar shipped = LoadShippedCalendar();
@@ -314,6 +317,7 @@ int main(int argc, char** argv)
         PrintAnswers();
     }
     for (int months : {12, 360, 1200, 6000}) {
+        if (onlyMonths != 0 && months != onlyMonths) continue;
         std::vector<double> ms;
         std::vector<double> pages;
         std::vector<double> writes;
@@ -332,6 +336,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
     for (int dosr : {24, 120}) {
+        if (onlyMonths != 0) break;
         std::vector<double> ms;
         std::vector<double> pages;
         std::vector<double> writes;
