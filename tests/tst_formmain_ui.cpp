@@ -350,10 +350,10 @@ private slots:
             QCOMPARE(fx.Text(12, 1), QStringLiteral("15.01.2020"));
             QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->itemText(1),
                      QStringLiteral("1: 15.01.2019 - 1\u00A0000 - 14,50%"));
-            // Shown as a stored loan's date: read-only, the dialog starts a
-            // day after it.
+            // Shown as a stored loan's date: read-only; the loan is being
+            // repaid, so the dialog starts at today.
             QVERIFY(!date->isEnabled());
-            QCOMPARE(fx.Main->FormDosr()->EditData()->Date(), QDate(2019, 1, 16));
+            QCOMPARE(fx.Main->FormDosr()->EditData()->Date(), QDate(2019, 1, 20));
         } else {
             QCOMPARE(fx.BoxTexts(), QStringList{message});
             QCOMPARE(store.CountKredit(), 0);

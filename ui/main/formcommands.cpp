@@ -248,9 +248,19 @@ void TFormMain::LoanShown()
     // The stored loan's parameters and its schedule stay together.
     ApplyInputsRule();
     fEditDataOform->setEnabled(false);
-    if (fFormDosr) fFormDosr->PrepareForLoan(fEditDataOform->Date().addDays(1));
+    if (fFormDosr) fFormDosr->PrepareForLoan(FirstDosrDate());
     // An open loan management window: this loan is now the red one.
     if (fFormKS) fFormKS->CurrentChanged();
+}
+
+// The repayment dialog opens at today for a loan being repaid ("what if I
+// pay now?"), at the day after the issue for one not yet started or over.
+QDate TFormMain::FirstDosrDate() const
+{
+    const QDate first = fEditDataOform->Date().addDays(1);
+    const QDate today = fToday();
+    if (!fSession->EngineReady() || today <= first) return first;
+    return today <= ToQDate(fSession->Commands().DosrMaxDate()) ? today : first;
 }
 
 void TFormMain::CheckBoxCopyKreditClick()

@@ -174,6 +174,7 @@ private:
     // A loan's schedule is on screen (after "Расчет" or its selection):
     // repayments, export and the dialog follow it.
     void LoanShown();
+    QDate FirstDosrDate() const;
     // "Расчет" or the import computed a loan: the list, the copy box and
     // the other windows follow.
     void KreditCalculated(const tRaschetResult& result);
