@@ -448,6 +448,7 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
+    // ... and a ruble unit after the number.
     void amounts_take_a_comma_or_a_full_stop_data()
     {
         QTest::addColumn<QString>("summa");
@@ -456,6 +457,8 @@ private slots:
         QTest::newRow("comma") << "100,5" << qint64(1005000);
         QTest::newRow("full stop") << "100.5" << qint64(1005000);
         QTest::newRow("blanks") << "1 00" << qint64(1000000);
+        QTest::newRow("ruble sign") << "100,5 ₽" << qint64(1005000);
+        QTest::newRow("rubles abbreviated") << "100 руб." << qint64(1000000);
     }
     void amounts_take_a_comma_or_a_full_stop()
     {

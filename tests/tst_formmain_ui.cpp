@@ -251,7 +251,8 @@ private slots:
         QTest::newRow("rate empty") << "1000" << "" << "12" << "Не заполнено поле «Годовая ставка»";
         QTest::newRow("term blank") << "1000" << "14,5" << " " << "Не заполнено поле «Срок кредита»";
         QTest::newRow("letters in the amount") << "abc" << "14,5" << "12" << "Сумма кредита: «abc» — не число";
-        QTest::newRow("letters in the rate") << "1000" << "14,5%" << "12" << "Годовая ставка: «14,5%» — не число";
+        QTest::newRow("letters in the rate") << "1000" << "14,5 пр" << "12" << "Годовая ставка: «14,5 пр» — не число";
+        QTest::newRow("a unit alone") << "1000" << "14,5" << "мес" << "Срок кредита: «мес» — не число";
         QTest::newRow("a fraction for the term") << "1000" << "14,5" << "12,5" << "Срок кредита: «12,5» — не целое число";
     }
     void an_empty_or_wrong_field_stores_no_loan()
@@ -309,6 +310,30 @@ private slots:
         QTest::keyClick(fx.Get<QLineEdit>("EditKreditName"), Qt::Key_Return);
         QCOMPARE(fx.Main->Session()->Store->CountKredit(), 1);
         QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->count(), 2);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // "1 000 руб.", "14.5 %", "12 мес": read as the worked loan, and the
+    // stored loan's fields show the numbers as the loan reads when opened
+    // again (the rate with its decimal comma).
+    void units_typed_after_the_numbers_are_understood()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.Raschet(QStringLiteral("1 000 руб."), QStringLiteral("14.5 %"), QStringLiteral("12 мес"),
+                   QDate(2019, 1, 15));
+        QVERIFY2(fx.BoxList.empty(), qPrintable(fx.BoxTexts().join(QLatin1Char('\n'))));
+        QCOMPARE(fx.Main->Session()->Store->CountKredit(), 1);
+        QCOMPARE(fx.Model()->ShownCount(), 12);
+        // The worked loan's payment: 1000 at 14,5 % for 12 months.
+        QCOMPARE(fx.Text(1, 4), QStringLiteral("90,02\u00A0₽"));
+        QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->itemText(1),
+                 QStringLiteral("1: 15.01.2019 - 1\u00A0000 - 14,50%"));
+        QCOMPARE(fx.Get<QLineEdit>("EditGodStavka")->text(), QStringLiteral("14,5"));
+        QCOMPARE(fx.Get<QLineEdit>("EditSrok")->text(), QStringLiteral("12"));
+        QCOMPARE(fx.Get<QLineEdit>("EditSumm")->text(), QStringLiteral("1 000"));
+        // Not an edit: the stored loan's issue date stays locked.
+        QVERIFY(!fx.Get<TDateField>("EditDataOform")->isEnabled());
         VERIFY_NO_SURPRISES(fx);
     }
 

@@ -180,6 +180,7 @@ private:
     void KreditCalculated(const tRaschetResult& result);
     tKreditInput ReadInputs() const;
     void WriteInputs(const tKreditInput& input);
+    void ShowReadInputs(const tKreditInput& input);
     // Row `row` of the live schedule still is an early row the pop-up may
     // act on (conversion: a test row); its schedule index.
     int PopupTarget(bool forConvert) const;
