@@ -60,6 +60,12 @@ void tSession::StartSteps(const QString& progDir, const tStartOptions& options)
     if (options.CreateSettings) {
         FirstStart = !IniFile->Open(Settings);
         if (FirstStart && options.SettingsAsFiled) IniFile->Read(Settings);
+        // The first run computes as every later one does, with the production
+        // calendar the file now switches on: a loan stored today must not
+        // move its payment dates (and sums) at the next start. The rest of
+        // the record stays zero for this run: the window centred, and no
+        // update check before the borrower has seen the settings.
+        if (FirstStart) Settings.UseCalendar = true;
     } else {
         // A missing file reads as every default.
         FirstStart = !QFileInfo::exists(IniFile->Path());

@@ -48,9 +48,9 @@ public:
     ~tSession();
 
     // Start-up: folders, settings file (created on the first start, when the
-    // record stays at its zero values), database, loan count and, unless
-    // loadCalendar is false, the production calendar. Throws tError, and
-    // keeps its message in StartError.
+    // record stays at its zero values but for the calendar switch), database,
+    // loan count and, unless loadCalendar is false, the production calendar.
+    // Throws tError, and keeps its message in StartError.
     void Start(const QString& progDir, bool loadCalendar = true);
     void Start(const QString& progDir, const tStartOptions& options);
 

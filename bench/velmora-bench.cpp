@@ -1,13 +1,15 @@
 // Prints how long "Расчет" takes for new loans of growing terms, and how long
 // a full recalculation with many early repayments takes, database included.
 //
-//   raschet months=N ms=T us_per_row=U pages=P writes=W
+//   raschet months=N ms=T us_per_row=U pages=P writes=W cachepages=C
 //   raschetfull months=360 dosr=K ms=T pages=P writes=W
 //
 // (a new loan in a folder that holds one loan already; pages: the database
 // pages the command wrote, by the process's own write counter; writes: the
 // write calls, each a wait on the disk, as the file is opened with forced
-// writes), and what
+// writes; cachepages: the pages Firebird's cache wrote, by its own count, so
+// that pages - cachepages are the zeros it writes ahead as the file grows),
+// and what
 // the engine alone takes for a new loan's schedule (the shadow account
 // included) on the in-memory store:
 //
@@ -58,6 +60,7 @@
 #include <algorithm>
 #include <functional>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -108,7 +111,18 @@ struct tTiming {
     int Rows = 0;
     double Pages = 0;
     double Writes = 0;
+    double CachePages = 0;
 };
+
+// Firebird's own count of the pages its cache has written, read in a
+// transaction of its own (the monitoring tables hold still within one).
+qint64 CachePages(tSession& s)
+{
+    tCommandScope scope(*s.Db);
+    const qint64 n = s.Db->PageWrites();
+    scope.Commit();
+    return n;
+}
 
 // A new loan stored beside one of the same size, as in a folder in use (the
 // first loan of a new file also grows the file, once).
@@ -125,6 +139,11 @@ tTiming TimeRaschet(int months)
         pageSize = s.Db->PageSize();
         scope.Commit();
     }
+    // Starting the transaction that reads the count writes pages itself
+    // (the header's next transaction number): measured once, taken off.
+    const qint64 cacheStart = CachePages(s);
+    const qint64 cacheBefore = CachePages(s);
+    const qint64 reading = cacheBefore - cacheStart;
     const tWritten before = Written();
     QElapsedTimer t;
     t.start();
@@ -132,7 +151,7 @@ tTiming TimeRaschet(int months)
     const double ms = t.nsecsElapsed() / 1e6;
     const tWritten after = Written();
     return {ms, s.Kredit.PlatezCount(), double(after.Bytes - before.Bytes) / pageSize,
-            double(after.Calls - before.Calls)};
+            double(after.Calls - before.Calls), double(CachePages(s) - cacheBefore - reading)};
 }
 
 // A 30-year loan at 9,5 % with dosr stored repayments: separate rows on
@@ -307,8 +326,10 @@ int main(int argc, char** argv)
     HeapKeep::Apply();
     QCoreApplication app(argc, argv);
     // "velmora-bench engine": the engine figures alone; "velmora-bench
-    // raschet": the database's figures alone.
+    // raschet [months]": the database's figures alone, or one term's line
+    // (to trace what a single command writes).
     const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    const int onlyMonths = only == "raschet" && argc > 2 ? std::atoi(argv[2]) : 0;
     if (only != "raschet") {
         const int months = only == "engine" && argc > 2 ? QByteArray(argv[2]).toInt() : 0;
         PrintEngine(nullptr, months);
@@ -320,9 +341,11 @@ int main(int argc, char** argv)
         PrintAnswers();
     }
     for (int months : {12, 360, 1200, 6000}) {
+        if (onlyMonths != 0 && months != onlyMonths) continue;
         std::vector<double> ms;
         std::vector<double> pages;
         std::vector<double> writes;
+        std::vector<double> cache;
         int rows = 0;
         const int runs = months >= 6000 ? 3 : 7;
         for (int r = 0; r < runs; ++r) {
@@ -330,14 +353,16 @@ int main(int argc, char** argv)
             ms.push_back(t.Ms);
             pages.push_back(t.Pages);
             writes.push_back(t.Writes);
+            cache.push_back(t.CachePages);
             rows = t.Rows;
         }
         const double m = Median(ms);
-        std::printf("raschet months=%d ms=%.1f us_per_row=%.1f pages=%.0f writes=%.0f\n", months, m,
-                    m * 1000.0 / rows, Median(pages), Median(writes));
+        std::printf("raschet months=%d ms=%.1f us_per_row=%.1f pages=%.0f writes=%.0f cachepages=%.0f\n", months, m,
+                    m * 1000.0 / rows, Median(pages), Median(writes), Median(cache));
         std::fflush(stdout);
     }
     for (int dosr : {24, 120}) {
+        if (onlyMonths != 0) break;
         std::vector<double> ms;
         std::vector<double> pages;
         std::vector<double> writes;

@@ -87,6 +87,39 @@ bool LooksFractional(const QString& text)
 
 } // namespace
 
+QString WithoutUnit(const QString& text, const QStringList& units)
+{
+    const QString t = text.trimmed();
+    for (const QString& unit : units) {
+        if (!t.endsWith(unit, Qt::CaseInsensitive)) continue;
+        const QString number = t.left(t.size() - unit.size()).trimmed();
+        if (!number.isEmpty() && number.back().isDigit()) return number;
+    }
+    return text;
+}
+
+const QStringList& RubleUnits()
+{
+    // Longer forms first: "руб." must not leave "руб" behind.
+    static const QStringList units = {QStringLiteral("рублей"), QStringLiteral("рубля"), QStringLiteral("рубль"),
+                                      QStringLiteral("руб."),   QStringLiteral("руб"),   QStringLiteral("р."),
+                                      QStringLiteral("р"),      QStringLiteral("₽")};
+    return units;
+}
+
+const QStringList& PercentUnits()
+{
+    static const QStringList units = {QStringLiteral("%")};
+    return units;
+}
+
+const QStringList& MonthUnits()
+{
+    static const QStringList units = {QStringLiteral("месяцев"), QStringLiteral("месяца"), QStringLiteral("месяц"),
+                                      QStringLiteral("мес."), QStringLiteral("мес")};
+    return units;
+}
+
 QString FormatGeneral(Currency v)
 {
     const uint64_t a = v.Raw() < 0 ? 0 - static_cast<uint64_t>(v.Raw()) : static_cast<uint64_t>(v.Raw());

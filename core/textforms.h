@@ -9,6 +9,7 @@
 #include "core/errors.h"
 
 #include <QString>
+#include <QStringList>
 
 // Shortest decimal form, at most four decimals, no grouping, decimal comma.
 QString FormatGeneral(Currency v);
@@ -52,6 +53,15 @@ auto ParseField(const QString& field, const QString& text, F parse)
         throw tInputError(field + QStringLiteral(": ") + e.Message());
     }
 }
+
+// The text without one trailing unit a borrower may type after the number
+// ("14,5%", "36 мес", "50 000 ₽"), compared without case; the text as it
+// is when it ends in none of them or holds nothing before it.
+QString WithoutUnit(const QString& text, const QStringList& units);
+// The units of an amount of money, of a yearly rate, of a term in months.
+const QStringList& RubleUnits();
+const QStringList& PercentUnits();
+const QStringList& MonthUnits();
 
 // A decimal integer.
 int64_t ParseInteger(const QString& text);

@@ -271,6 +271,18 @@ int tDatabase::PageSize()
     return q.value(0).toInt();
 }
 
+qint64 tDatabase::PageWrites()
+{
+    const QString where = QStringLiteral("PageWrites");
+    QSqlQuery q = NewQuery();
+    ExecDirect(q,
+               QStringLiteral("SELECT i.MON$PAGE_WRITES FROM MON$ATTACHMENTS a JOIN MON$IO_STATS i "
+                              "ON i.MON$STAT_ID = a.MON$STAT_ID WHERE a.MON$ATTACHMENT_ID = CURRENT_CONNECTION"),
+               where);
+    if (!q.next()) ThrowDbError(q.lastError(), where);
+    return q.value(0).toLongLong();
+}
+
 void tDatabase::SchemaStep(const QStringList& statements, const QString& where)
 {
     // DDL takes effect at commit: each step is committed before the next

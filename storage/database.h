@@ -71,6 +71,9 @@ public:
     // The page size of the open file, in bytes (runs in the current
     // transaction, starting one when none is active).
     int PageSize();
+    // Pages this connection's cache has written to the file so far, as
+    // Firebird counts them (not the zeros it writes as the file grows).
+    qint64 PageWrites();
     // Creates the missing tables. Like Rebuild, it commits the current
     // transaction first: schema changes take effect at commit.
     void CreateTables();

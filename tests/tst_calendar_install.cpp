@@ -248,11 +248,25 @@ private slots:
         QCOMPARE(FileBytes(prog + QStringLiteral("Data/Calend/calendar-20190115.csv")), QByteArray("old"));
     }
 
+    // The first run already computes with it, as every later run does: a
+    // loan stored then keeps its payment dates at the next start.
     void a_fresh_program_folder_gets_the_shipped_calendar()
     {
         QTemporaryDir dir;
         const QString prog = dir.path() + QLatin1Char('/');
         const QString shipped = ShippedCalendarName();
+        const auto newYearLoan = [](tSession& s) {
+            tKreditInput input;
+            s.Commands().SelectKredit(0, input);
+            input.Summa = QStringLiteral("50000");
+            input.GodStavka = QStringLiteral("12");
+            input.Srok = QStringLiteral("6");
+            input.Data = D("01.12.2018");
+            s.Commands().ButtonRaschet(input);
+            // New Year holidays: 1 to 8 January 2019 are days off.
+            QCOMPARE(s.Kredit.GetDataNS(1), D("01.01.2019"));
+            QCOMPARE(s.Kredit.GetDataWS(1), D("09.01.2019"));
+        };
         {
             tFakeView view;
             tSession s(view);
@@ -262,24 +276,21 @@ private slots:
             QCOMPARE(FileBytes(prog + QStringLiteral("Data/Calend/") + shipped), ShippedCalendar());
             QVERIFY(FileBytes(prog + QStringLiteral("config.ini")).contains("Calendar=" + shipped.toLatin1()));
             QCOMPARE(int(s.Calendar.size()), 28);
+            QVERIFY(s.Settings.UseCalendar);
+            newYearLoan(s);
+            if (QTest::currentTestFailed()) return;
             s.Stop();
         }
-        // From the settings the first start wrote: the calendar is in use.
+        // From the settings the first start wrote: the calendar is in use,
+        // and the loan stored in the first run reads the same.
         tFakeView view;
         tSession s(view);
         s.Start(prog);
         QVERIFY(s.Settings.UseCalendar);
         QCOMPARE(s.Settings.Calendar, shipped);
-        tKreditInput input;
-        s.Commands().SelectKredit(0, input);
-        input.Summa = QStringLiteral("50000");
-        input.GodStavka = QStringLiteral("12");
-        input.Srok = QStringLiteral("6");
-        input.Data = D("01.12.2018");
-        s.Commands().ButtonRaschet(input);
-        // New Year holidays: 1 to 8 January 2019 are days off.
-        QCOMPARE(s.Kredit.GetDataNS(1), D("01.01.2019"));
+        s.Commands().OpenKredit(1);
         QCOMPARE(s.Kredit.GetDataWS(1), D("09.01.2019"));
+        newYearLoan(s);
         s.Stop();
     }
 

@@ -78,9 +78,19 @@ private slots:
         QTest::addColumn<QString>("srok");
         QTest::addColumn<QDate>("first");
         QTest::addColumn<QDate>("last");
-        QTest::newRow("worked loan") << QDate(2019, 1, 15) << "12" << QDate(2019, 1, 16) << QDate(2020, 1, 14);
-        QTest::newRow("month end") << QDate(2019, 1, 31) << "1" << QDate(2019, 2, 1) << QDate(2019, 2, 27);
-        QTest::newRow("month end, leap year") << QDate(2020, 1, 31) << "1" << QDate(2020, 2, 1) << QDate(2020, 2, 28);
+        QTest::addColumn<QDate>("opens");
+        // The fixture's today is 20.01.2019: a loan being repaid opens the
+        // dialog there, one issued later or already over at its first day.
+        QTest::newRow("worked loan") << QDate(2019, 1, 15) << "12" << QDate(2019, 1, 16) << QDate(2020, 1, 14)
+                                     << QDate(2019, 1, 20);
+        QTest::newRow("issued today") << QDate(2019, 1, 20) << "12" << QDate(2019, 1, 21) << QDate(2020, 1, 19)
+                                      << QDate(2019, 1, 21);
+        QTest::newRow("over before today") << QDate(2017, 1, 15) << "12" << QDate(2017, 1, 16)
+                                           << QDate(2018, 1, 14) << QDate(2017, 1, 16);
+        QTest::newRow("month end") << QDate(2019, 1, 31) << "1" << QDate(2019, 2, 1) << QDate(2019, 2, 27)
+                                   << QDate(2019, 2, 1);
+        QTest::newRow("month end, leap year") << QDate(2020, 1, 31) << "1" << QDate(2020, 2, 1) << QDate(2020, 2, 28)
+                                              << QDate(2020, 2, 1);
     }
     void the_picker_offers_the_days_of_the_term()
     {
@@ -88,14 +98,14 @@ private slots:
         QFETCH(QString, srok);
         QFETCH(QDate, first);
         QFETCH(QDate, last);
+        QFETCH(QDate, opens);
         tUiFixture fx;
         fx.Start();
         fx.Raschet(QStringLiteral("1000"), QStringLiteral("14,5"), srok, issue);
         RunDialog(fx, [&](TFormDosr* d) {
             QCOMPARE(d->EditData()->CalendarFirst(), first);
             QCOMPARE(d->EditData()->CalendarLast(), last);
-            // "Расчет" put the date on the day after the issue.
-            QCOMPARE(d->EditData()->Date(), first);
+            QCOMPARE(d->EditData()->Date(), opens);
         });
         VERIFY_NO_SURPRISES(fx);
     }
@@ -438,6 +448,7 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
+    // ... and a ruble unit after the number.
     void amounts_take_a_comma_or_a_full_stop_data()
     {
         QTest::addColumn<QString>("summa");
@@ -446,6 +457,8 @@ private slots:
         QTest::newRow("comma") << "100,5" << qint64(1005000);
         QTest::newRow("full stop") << "100.5" << qint64(1005000);
         QTest::newRow("blanks") << "1 00" << qint64(1000000);
+        QTest::newRow("ruble sign") << "100,5 ₽" << qint64(1005000);
+        QTest::newRow("rubles abbreviated") << "100 руб." << qint64(1000000);
     }
     void amounts_take_a_comma_or_a_full_stop()
     {

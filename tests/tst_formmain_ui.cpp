@@ -251,7 +251,8 @@ private slots:
         QTest::newRow("rate empty") << "1000" << "" << "12" << "Не заполнено поле «Годовая ставка»";
         QTest::newRow("term blank") << "1000" << "14,5" << " " << "Не заполнено поле «Срок кредита»";
         QTest::newRow("letters in the amount") << "abc" << "14,5" << "12" << "Сумма кредита: «abc» — не число";
-        QTest::newRow("letters in the rate") << "1000" << "14,5%" << "12" << "Годовая ставка: «14,5%» — не число";
+        QTest::newRow("letters in the rate") << "1000" << "14,5 пр" << "12" << "Годовая ставка: «14,5 пр» — не число";
+        QTest::newRow("a unit alone") << "1000" << "14,5" << "мес" << "Срок кредита: «мес» — не число";
         QTest::newRow("a fraction for the term") << "1000" << "14,5" << "12,5" << "Срок кредита: «12,5» — не целое число";
     }
     void an_empty_or_wrong_field_stores_no_loan()
@@ -312,6 +313,30 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
+    // "1 000 руб.", "14.5 %", "12 мес": read as the worked loan, and the
+    // stored loan's fields show the numbers as the loan reads when opened
+    // again (the rate with its decimal comma).
+    void units_typed_after_the_numbers_are_understood()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.Raschet(QStringLiteral("1 000 руб."), QStringLiteral("14.5 %"), QStringLiteral("12 мес"),
+                   QDate(2019, 1, 15));
+        QVERIFY2(fx.BoxList.empty(), qPrintable(fx.BoxTexts().join(QLatin1Char('\n'))));
+        QCOMPARE(fx.Main->Session()->Store->CountKredit(), 1);
+        QCOMPARE(fx.Model()->ShownCount(), 12);
+        // The worked loan's payment: 1000 at 14,5 % for 12 months.
+        QCOMPARE(fx.Text(1, 4), QStringLiteral("90,02\u00A0₽"));
+        QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->itemText(1),
+                 QStringLiteral("1: 15.01.2019 - 1\u00A0000 - 14,50%"));
+        QCOMPARE(fx.Get<QLineEdit>("EditGodStavka")->text(), QStringLiteral("14,5"));
+        QCOMPARE(fx.Get<QLineEdit>("EditSrok")->text(), QStringLiteral("12"));
+        QCOMPARE(fx.Get<QLineEdit>("EditSumm")->text(), QStringLiteral("1 000"));
+        // Not an edit: the stored loan's issue date stays locked.
+        QVERIFY(!fx.Get<TDateField>("EditDataOform")->isEnabled());
+        VERIFY_NO_SURPRISES(fx);
+    }
+
     // The issue date typed as a borrower types it: the field reached by Tab
     // holds today's date, selected, and the keys replace it whole. A date
     // that does not exist, or is not finished, is refused by name.
@@ -350,10 +375,10 @@ private slots:
             QCOMPARE(fx.Text(12, 1), QStringLiteral("15.01.2020"));
             QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->itemText(1),
                      QStringLiteral("1: 15.01.2019 - 1\u00A0000 - 14,50%"));
-            // Shown as a stored loan's date: read-only, the dialog starts a
-            // day after it.
+            // Shown as a stored loan's date: read-only; the loan is being
+            // repaid, so the dialog starts at today.
             QVERIFY(!date->isEnabled());
-            QCOMPARE(fx.Main->FormDosr()->EditData()->Date(), QDate(2019, 1, 16));
+            QCOMPARE(fx.Main->FormDosr()->EditData()->Date(), QDate(2019, 1, 20));
         } else {
             QCOMPARE(fx.BoxTexts(), QStringList{message});
             QCOMPARE(store.CountKredit(), 0);

@@ -355,7 +355,8 @@ private slots:
     void the_update_switch_is_stored_for_the_next_start()
     {
         tUiFixture fx;
-        // The first start writes the switches and runs with a zeroed record.
+        // The first start writes the switches and runs with a zeroed record
+        // (the calendar switch aside).
         fx.Start();
         const tBoxes shown = OpenSettings(fx, [](QWidget* w) {
             QTest::mouseClick(Box(w, "CheckBoxCheckUpdateOnStart"), Qt::LeftButton, {}, QPoint(4, 8));

@@ -317,6 +317,36 @@ private slots:
         QCOMPARE(ParseGroupedInteger(text), expected);
     }
 
+    // A unit typed after the number goes; anything else stays for the
+    // parser to refuse.
+    void a_unit_after_the_number_is_dropped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("units");   // 0 rubles, 1 percent, 2 months
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("percent sign") << "14,5%" << 1 << "14,5";
+        QTest::newRow("percent after a blank") << " 14,5 % " << 1 << "14,5";
+        QTest::newRow("months, short") << "36 мес" << 2 << "36";
+        QTest::newRow("months, abbreviated") << "36мес." << 2 << "36";
+        QTest::newRow("months, in words") << "24 месяца" << 2 << "24";
+        QTest::newRow("months, capitalised") << "60 Месяцев" << 2 << "60";
+        QTest::newRow("ruble sign") << "50 000 ₽" << 0 << "50 000";
+        QTest::newRow("rubles abbreviated") << "1 200 000 руб." << 0 << "1 200 000";
+        QTest::newRow("rubles, one letter") << "5000р" << 0 << "5000";
+        QTest::newRow("a unit alone stays") << "мес" << 2 << "мес";
+        QTest::newRow("words before the unit stay") << "сто руб" << 0 << "сто руб";
+        QTest::newRow("another field's unit stays") << "36 мес" << 1 << "36 мес";
+        QTest::newRow("thousands are no unit") << "100 тыс" << 0 << "100 тыс";
+    }
+    void a_unit_after_the_number_is_dropped()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, units);
+        QFETCH(QString, expected);
+        const QStringList* lists[] = {&RubleUnits(), &PercentUnits(), &MonthUnits()};
+        QCOMPARE(WithoutUnit(text, *lists[units]), expected);
+    }
+
     void dates_outside_the_calendar_are_the_users_input_error()
     {
         // A term that runs past 31.12.9999, as IncMonth meets it.

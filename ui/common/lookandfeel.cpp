@@ -15,6 +15,29 @@ namespace {
 
 const char* const kWineFonts[] = {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"};
 
+// Qt 6 names file kinds in the file dialogs under a context its Russian
+// catalogue of 6.4 does not have yet, so "Folder" showed in English there.
+class tFileKindTranslator : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* disambiguation = nullptr,
+                      int n = -1) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0 || source == nullptr) return QString();
+        static const struct {
+            const char* Source;
+            const char* Russian;
+        } kinds[] = {{"Folder", "Папка"}, {"File Folder", "Папка"}, {"Drive", "Диск"},
+                     {"Alias", "Ярлык"},  {"Shortcut", "Ярлык"},    {"Unknown", "Неизвестно"}};
+        for (const auto& k : kinds)
+            if (qstrcmp(source, k.Source) == 0) return QString::fromUtf8(k.Russian);
+        return QString();
+    }
+};
+
 } // namespace
 
 void SetupLookAndFeel(QApplication& app)
@@ -37,6 +60,7 @@ void SetupLookAndFeel(QApplication& app)
             break;
         }
     }
+    QCoreApplication::installTranslator(new tFileKindTranslator(&app));
 }
 
 QString ResolvedFontFamily()

@@ -184,6 +184,11 @@ TDateTime TFormDosr::TypedDate() const
     return FromQDate(fEditData->CheckedDate(QStringLiteral("Дата погашения")));
 }
 
+QString TFormDosr::TypedSumma() const
+{
+    return WithoutUnit(fEditSumma->text(), RubleUnits());
+}
+
 void TFormDosr::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
@@ -221,7 +226,7 @@ void TFormDosr::ButtonVnestiClick()
             // with the recalculation and the dialog closed.
             bool declined = false;
             const tDosrOutcome outcome =
-                e.VnestiDosr(date, fEditSumma->text(), fMetod->checkedId(), fCheckBoxTestPlatez->isChecked(),
+                e.VnestiDosr(date, TypedSumma(), fMetod->checkedId(), fCheckBoxTestPlatez->isChecked(),
                              [this, &declined](const QString& question) {
                                  declined = !Boxes::AskOkCancel(this, question);
                                  return !declined;
@@ -270,7 +275,7 @@ void TFormDosr::ButtonCompareClick()
         if (!fSession || !fSession->EngineReady())
             throw tError(QStringLiteral("База данных не открыта: сравнение невозможно"));
         try {
-            const tCompareAnswer c = fSession->Commands().CompareMethods(TypedDate(), fEditSumma->text());
+            const tCompareAnswer c = fSession->Commands().CompareMethods(TypedDate(), TypedSumma());
             Boxes::Information(this, CompareText(c).trimmed());
         } catch (const tInputError& refused) {
             Boxes::Warning(this, refused.Message());
@@ -282,7 +287,7 @@ tDosrSeries TFormDosr::TypedSeries() const
 {
     tDosrSeries s;
     s.Start = TypedDate();
-    s.Summa = tEngine::ParseDosrSumma(fEditSumma->text());
+    s.Summa = tEngine::ParseDosrSumma(TypedSumma());
     s.Metod = fMetod->checkedId();
     s.Test = fCheckBoxTestPlatez->isChecked();
     s.Povtor = static_cast<tPovtor>(fComboBoxPovtor->currentData().toInt());

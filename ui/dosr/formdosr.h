@@ -72,6 +72,7 @@ private:
     void SetDateRange();
     // The date typed; tInputError when it is incomplete or names no day.
     TDateTime TypedDate() const;
+    QString TypedSumma() const;
     // The series the fields describe (a single repayment when "Повторять"
     // is "нет"); tInputError for a date or an amount that is no such thing.
     tDosrSeries TypedSeries() const;

@@ -102,7 +102,7 @@ void TFormGoal::ButtonPodobratClick()
                 }
                 text = GoalByDateText(g, by);
             } else {
-                const Currency platez = ParseField(QStringLiteral("Платеж не больше"), fEditGoalPlatez->text(), ParseSumma2);
+                const Currency platez = ParseField(QStringLiteral("Платеж не больше"), WithoutUnit(fEditGoalPlatez->text(), RubleUnits()), ParseSumma2);
                 {
                     const tWaitCursor wait;
                     g = fEngine.GoalPayment(start, platez);

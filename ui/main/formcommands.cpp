@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QUrl>
 
 
@@ -43,9 +44,10 @@ void TFormMain::RequireEngine() const
 tKreditInput TFormMain::ReadInputs() const
 {
     tKreditInput in;
-    in.Summa = fEditSumm->text();
-    in.GodStavka = fEditGodStavka->text();
-    in.Srok = fEditSrok->text();
+    // The unit a borrower may type after the number is read as meant.
+    in.Summa = WithoutUnit(fEditSumm->text(), RubleUnits());
+    in.GodStavka = WithoutUnit(fEditGodStavka->text(), PercentUnits());
+    in.Srok = WithoutUnit(fEditSrok->text(), MonthUnits());
     // A date still being typed is read by "Расчет" alone, which refuses it.
     const QDate data = fEditDataOform->Date();
     in.Data = data.isValid() ? FromQDate(data) : TDateTime();
@@ -60,6 +62,18 @@ void TFormMain::WriteInputs(const tKreditInput& in)
     fEditGodStavka->setText(in.GodStavka);
     fEditSrok->setText(in.Srok);
     fEditDataOform->SetDate(ToQDate(in.Data));
+}
+
+// The computed loan's fields show what was read: without the units typed
+// after the numbers, and the rate with the decimal comma it was read with
+// (as the loan reads when opened again). Not an edit: the issue date stays
+// locked.
+void TFormMain::ShowReadInputs(const tKreditInput& in)
+{
+    const QSignalBlocker summ(fEditSumm), stavka(fEditGodStavka), srok(fEditSrok);
+    fEditSumm->setText(in.Summa.trimmed());
+    fEditGodStavka->setText(in.GodStavka.trimmed().replace(QLatin1Char('.'), QLatin1Char(',')));
+    fEditSrok->setText(in.Srok.trimmed());
 }
 
 void TFormMain::ApplyInputsRule()
@@ -248,9 +262,19 @@ void TFormMain::LoanShown()
     // The stored loan's parameters and its schedule stay together.
     ApplyInputsRule();
     fEditDataOform->setEnabled(false);
-    if (fFormDosr) fFormDosr->PrepareForLoan(fEditDataOform->Date().addDays(1));
+    if (fFormDosr) fFormDosr->PrepareForLoan(FirstDosrDate());
     // An open loan management window: this loan is now the red one.
     if (fFormKS) fFormKS->CurrentChanged();
+}
+
+// The repayment dialog opens at today for a loan being repaid ("what if I
+// pay now?"), at the day after the issue for one not yet started or over.
+QDate TFormMain::FirstDosrDate() const
+{
+    const QDate first = fEditDataOform->Date().addDays(1);
+    const QDate today = fToday();
+    if (!fSession->EngineReady() || today <= first) return first;
+    return today <= ToQDate(fSession->Commands().DosrMaxDate()) ? today : first;
 }
 
 void TFormMain::CheckBoxCopyKreditClick()
@@ -274,6 +298,7 @@ void TFormMain::ButtonRaschetClick()
         const tRaschetResult result =
             fSession->Commands().ButtonRaschet(input, fComboBoxSelKredit->currentIndex(), fCheckBoxCopyKredit->isChecked(),
                                             [this](const QString& q) { return Boxes::AskOkCancel(this, q); });
+        ShowReadInputs(input);
         KreditCalculated(result);
     });
 }

@@ -174,11 +174,13 @@ private:
     // A loan's schedule is on screen (after "Расчет" or its selection):
     // repayments, export and the dialog follow it.
     void LoanShown();
+    QDate FirstDosrDate() const;
     // "Расчет" or the import computed a loan: the list, the copy box and
     // the other windows follow.
     void KreditCalculated(const tRaschetResult& result);
     tKreditInput ReadInputs() const;
     void WriteInputs(const tKreditInput& input);
+    void ShowReadInputs(const tKreditInput& input);
     // Row `row` of the live schedule still is an early row the pop-up may
     // act on (conversion: a test row); its schedule index.
     int PopupTarget(bool forConvert) const;
