@@ -325,13 +325,14 @@ int main(int argc, char** argv)
 {
     HeapKeep::Apply();
     QCoreApplication app(argc, argv);
-    // "velmora-bench engine": the engine figures alone; "velmora-bench
-    // raschet [months]": the database's figures alone, or one term's line
-    // (to trace what a single command writes).
+    // "velmora-bench engine [months]": the engine figures alone, or one
+    // term's lines (for a profiler); "velmora-bench raschet [months]": the
+    // database's figures alone, or one term's line (to trace what a single
+    // command writes).
     const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     const int onlyMonths = only == "raschet" && argc > 2 ? std::atoi(argv[2]) : 0;
     if (only != "raschet") {
-        const int months = only == "engine" && argc > 2 ? QByteArray(argv[2]).toInt() : 0;
+        const int months = only == "engine" && argc > 2 ? std::atoi(argv[2]) : 0;
         PrintEngine(nullptr, months);
         const tCalendar shipped = LoadShippedCalendar();
         PrintEngine(&shipped, months);
