@@ -59,6 +59,7 @@ QString Grouped(const QString& digits, const QString& group)
 {
     QString out;
     const int len = int(digits.size());
+    out.reserve(len + len / 3 * group.size());
     for (int i = 0; i < len; ++i) {
         if (i > 0 && (len - i) % 3 == 0) out += group;
         out += digits[i];
