@@ -170,15 +170,8 @@ std::pair<TDateTime, TDateTime> tKredit::CalcDataPlatez(int i) const
     return {WorkingDayFrom(Calendar(), fSettings && fSettings->UseCalendar, ns), ns};
 }
 
-const tCalendar& tKredit::Calendar() const
+int tKredit::FindLastPlatez() const
 {
-    static const tCalendar empty;
-    return fCalendar ? *fCalendar : empty;
-}
-
-int tKredit::LastPlatez() const
-{
-    if (fLastCache >= 0) return fLastCache;
     int last = 0;
     if (fSrok == 0) {
         last = 0;

@@ -66,7 +66,11 @@ public:
     void SetSettings(const tSettings* settings) { fSettings = settings; }
     void SetCalendar(const tCalendar* calendar) { fCalendar = calendar; }
     const tSettings* Settings() const { return fSettings; }
-    const tCalendar& Calendar() const;
+    const tCalendar& Calendar() const
+    {
+        static const tCalendar empty;
+        return fCalendar ? *fCalendar : empty;
+    }
 
     // Parameters and totals.
     uint32_t GetSumma() const { return fSumma; }
@@ -126,7 +130,8 @@ public:
     void InitPlatez(int i, std::pair<TDateTime, TDateTime> dates, Currency sa);
     // (working-day date, nominal date) of row i.
     std::pair<TDateTime, TDateTime> CalcDataPlatez(int i) const;
-    int LastPlatez() const;
+    // Asked for every row: the cached answer inline.
+    int LastPlatez() const { return fLastCache >= 0 ? fLastCache : FindLastPlatez(); }
     int IndexByNum(int num) const;
     int CountDosrDo(int n) const;
     int CountGrafDo(int n) const;
@@ -273,6 +278,7 @@ private:
         if (i + 1 < fDosrValid) fDosrValid = i + 1;
     }
     void TouchAll() const { fCacheValid = 0; fLastCache = -1; fDosrValid = 0; }
+    int FindLastPlatez() const;
     mutable std::vector<Currency> fOstCache;
     mutable int fCacheValid = 0;
     mutable int fLastCache = -1;
