@@ -160,14 +160,15 @@ tRaschetResult tEngine::StoreNewKredit(const QString& name)
     row.lData = k.GetData();
     row.lProcent = k.GetGodStavka();
     fStore.InsertKredit(row, name);
+    // The coefficients as the log's lines just computed them.
     tKreditRaschetRow r;
     r.lNumKredit = n;
-    r.lEfProcent = fK.CalcEfProcent();
-    r.lP = fK.CalcP();
-    r.lA = fK.CalcA();
-    r.lSa = fK.CalcSa();
-    r.lS = fK.CalcS();
-    r.lSp = fK.CalcSp();
+    r.lEfProcent = k.GetEfProcent();
+    r.lP = k.GetP();
+    r.lA = k.GetA();
+    r.lSa = k.GetSa();
+    r.lS = k.GetS();
+    r.lSp = k.GetSp();
     fStore.InsertKreditRaschet(r);
     tRaschetResult result;
     result.Stored = true;
