@@ -55,15 +55,21 @@ QString WithoutGrouping(const QString& text)
     return t;
 }
 
-QString Grouped(const QString& digits, const QString& group)
+// digits in groups of three from the right, appended to out.
+void AppendGrouped(QString& out, const QString& digits, const QString& group)
 {
-    QString out;
-    const int len = int(digits.size());
-    out.reserve(len + len / 3 * group.size());
-    for (int i = 0; i < len; ++i) {
+    const qsizetype len = digits.size();
+    for (qsizetype i = 0; i < len; ++i) {
         if (i > 0 && (len - i) % 3 == 0) out += group;
         out += digits[i];
     }
+}
+
+QString Grouped(const QString& digits, const QString& group)
+{
+    QString out;
+    out.reserve(digits.size() + digits.size() / 3 * group.size());
+    AppendGrouped(out, digits, group);
     return out;
 }
 
@@ -150,11 +156,7 @@ QString FormatGrouped2(Currency v)
     QString s;
     s.reserve(digits.size() * (1 + group.size()) + point.size() + 3);
     if (v.Raw() < 0 && scaled != 0) s += QLatin1Char('-');
-    const qsizetype len = digits.size();
-    for (qsizetype i = 0; i < len; ++i) {
-        if (i > 0 && (len - i) % 3 == 0) s += group;
-        s += digits[i];
-    }
+    AppendGrouped(s, digits, group);
     const int cents = int(scaled % 100);
     s += point;
     s += QChar(u'0' + cents / 10);

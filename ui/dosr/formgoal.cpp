@@ -102,7 +102,8 @@ void TFormGoal::ButtonPodobratClick()
                 }
                 text = GoalByDateText(g, by);
             } else {
-                const Currency platez = ParseField(QStringLiteral("Платеж не больше"), WithoutUnit(fEditGoalPlatez->text(), RubleUnits()), ParseSumma2);
+                const QString typed = WithoutUnit(fEditGoalPlatez->text(), RubleUnits());
+                const Currency platez = ParseField(QStringLiteral("Платеж не больше"), typed, ParseSumma2);
                 {
                     const tWaitCursor wait;
                     g = fEngine.GoalPayment(start, platez);
