@@ -162,6 +162,27 @@ void tKredit::InitPlatez(int i, std::pair<TDateTime, TDateTime> dates, Currency 
     else Touch(i);
 }
 
+void tKredit::StartPlatez(int n)
+{
+    fPlatez.clear();
+    fPlatez.reserve(static_cast<size_t>(std::max(n, 1)));
+    fPlatez.emplace_back();
+    TouchAll();
+}
+
+void tKredit::AppendPlatez(std::pair<TDateTime, TDateTime> dates, Currency sa)
+{
+    const int i = PlatezCount();
+    tPlatezItem& r = fPlatez.emplace_back();
+    r.lNum = static_cast<uint16_t>(i);
+    r.lDataWS = dates.first;
+    r.lDataNS = dates.second;
+    r.lEzemesPlatez = sa;
+    r.lEzemesPlatezDo = sa;
+    if (fPogashen) TouchAll();
+    else Touch(i);
+}
+
 std::pair<TDateTime, TDateTime> tKredit::CalcDataPlatez(int i) const
 {
     if (i == 0) return {fData, fData};

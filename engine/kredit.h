@@ -128,6 +128,11 @@ public:
     // The same with the row's dates (working-day, nominal) and payment
     // known already.
     void InitPlatez(int i, std::pair<TDateTime, TDateTime> dates, Currency sa);
+    // A schedule built row by row: the rows dropped and room made for n,
+    // row 0 (the issue) blank; then each next row added as InitPlatez makes
+    // it, never built blank first.
+    void StartPlatez(int n);
+    void AppendPlatez(std::pair<TDateTime, TDateTime> dates, Currency sa);
     // (working-day date, nominal date) of row i.
     std::pair<TDateTime, TDateTime> CalcDataPlatez(int i) const;
     // Asked for every row: the cached answer inline.

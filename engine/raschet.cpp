@@ -29,8 +29,8 @@ void tEngine::Raschet(int i, bool rebuild)
     if (rebuild && i > 0) {
         const TDateTime ns = NextBareNS(i);
         const tSettings* settings = k.Settings();
-        k.InitPlatez(i, {WorkingDayFrom(k.Calendar(), settings && settings->UseCalendar, ns, fBare.End), ns},
-                     fBare.Platez);
+        k.AppendPlatez({WorkingDayFrom(k.Calendar(), settings && settings->UseCalendar, ns, fBare.End), ns},
+                       fBare.Platez);
     }
     if (i == 0) {
         k.SetOstatok(0, Currency::FromUnits(k.GetSumma()));

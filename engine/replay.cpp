@@ -47,8 +47,7 @@ void tEngine::BuildBare()
     fStore.ResetTenevoy(SelNumKredit, k.GetData());
     k.fPereraschet = false;
     const int srok = k.GetSrok();
-    k.SetPlatezCount(0);
-    k.SetPlatezCount(srok + 1);
+    k.StartPlatez(srok + 1);
     k.SetTekSrok(k.GetSrok());
     k.SetPogashen(false);
     fBare.Ostatok = Currency::FromUnits(k.GetSumma());
@@ -60,7 +59,9 @@ void tEngine::BuildBare()
     fBare.TenevoyRows.clear();
     fBare.TenevoyRows.reserve(static_cast<size_t>(srok));
     const tKredit::tExplainBlock explanations(k, srok + 1);
-    for (int j = 0; j <= srok && j < k.PlatezCount() && !k.GetPogashen(); ++j)
+    // Each row adds itself after the one before; a payoff cuts the rows
+    // after the row that paid the loan off, which ends the build.
+    for (int j = 0; j <= srok && j <= k.PlatezCount() && !k.GetPogashen(); ++j)
         Raschet(j, true);
     // Nothing reads the account while the rows are built: its rows go to
     // the store in one call, in the order they were made.
