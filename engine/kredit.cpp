@@ -291,13 +291,6 @@ int tKredit::KindToMetod(int k)
 
 // ---- Balances -------------------------------------------------------------
 
-Currency tKredit::TeloKrFrom(int i, int last) const
-{
-    if (i == 0) return Currency();
-    if (i == last) return Okrugl(2, fPlatez[i - 1].lOstatok);
-    return Okrugl(2, fPlatez[i].lEzemesPlatez - fPlatez[i].lProcent);
-}
-
 Currency tKredit::TeloKr(int i) const
 {
     return TeloKrFrom(i, LastPlatez());

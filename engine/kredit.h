@@ -228,7 +228,12 @@ public:
     Currency TeloKr(int i) const;
     // The same with LastPlatez() asked once for many rows: the principal
     // part of row i when row `last` is the one paying the loan off.
-    Currency TeloKrFrom(int i, int last) const;
+    Currency TeloKrFrom(int i, int last) const
+    {
+        if (i == 0) return Currency();
+        if (i == last) return Okrugl(2, fPlatez[i - 1].lOstatok);
+        return Okrugl(2, fPlatez[i].lEzemesPlatez - fPlatez[i].lProcent);
+    }
     tOstatokNach OstatokNach(int i) const;
     Currency OstatokNachOkr(int i) const { return OstatokNach(i).Okr; }
     Currency OstatokNachExact(int i) const { return OstatokNach(i).Exact; }

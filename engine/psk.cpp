@@ -202,7 +202,7 @@ std::optional<Currency> CarefulPsk(const std::vector<tFlowTerm>& flowTerms, long
 // rounding boundary is left to the careful solve, which decides it as it
 // always has. The discount carries from month to month by multiplication,
 // and the start comes from the level annuity of the mean payment, so a
-// schedule takes three or four passes instead of ten.
+// schedule takes two or three passes instead of ten.
 std::optional<int64_t> QuickPskThousandths(const std::vector<tFlowTerm>& flowTerms)
 {
     const tFlowTerm& issue = flowTerms.front();
@@ -268,7 +268,11 @@ std::optional<int64_t> QuickPskThousandths(const std::vector<tFlowTerm>& flowTer
         // above it steps below, never below 0 where the value is positive.
         x = std::max(x - stepSize, 0.0);
         if (!std::isfinite(x) || x > 1e4) return std::nullopt;
-        if (std::fabs(stepSize) <= 1e-13 * (1 + x)) {
+        // From below the root Newton's error squares with each step: after
+        // a step of e the root is within about q·e² (q the longest count of
+        // months), under 10^-13 of 1 + x here, so no pass is spent only to
+        // see a step vanish.
+        if (std::fabs(stepSize) <= 1e-10 * (1 + x)) {
             const double thousandths = x * 1.2e6;   // × 12 months × 100 % × 1000
             const double fraction = thousandths - std::floor(thousandths);
             if (std::fabs(fraction - 0.5) < 1e-3) return std::nullopt;

@@ -18,6 +18,18 @@ Currency Money2(Currency v)
 
 } // namespace
 
+std::vector<tStoredPlatez>& tMemoryPort::Rows(int num)
+{
+    return fT.Platez[num];
+}
+
+const std::vector<tStoredPlatez>& tMemoryPort::RowsOf(int num) const
+{
+    static const std::vector<tStoredPlatez> kNone;
+    const auto it = fT.Platez.find(num);
+    return it == fT.Platez.end() ? kNone : it->second;
+}
+
 void tMemoryPort::Statement()
 {
     ++Statements;
@@ -118,15 +130,17 @@ void tMemoryPort::DeleteKredit(int num)
     std::erase_if(fT.Kredit, [&](const auto& k) { return gone(k.first.lNumKredit); });
     std::erase_if(fT.Raschet, [&](const auto& r) { return gone(r.lNumKredit); });
     std::erase_if(fT.PereRaschet, [&](const auto& r) { return gone(r.lNumKredit); });
-    std::erase_if(fT.Platez, [&](const auto& p) { return gone(p.first); });
     for (auto& k : fT.Kredit) down(k.first.lNumKredit);
     for (auto& r : fT.Raschet) down(r.lNumKredit);
     for (auto& r : fT.PereRaschet) down(r.lNumKredit);
-    for (auto& p : fT.Platez) {
-        int32_t n = p.first;
+    std::map<int, std::vector<tStoredPlatez>> platez;
+    for (auto& [loan, rows] : fT.Platez) {
+        if (gone(loan)) continue;
+        int32_t n = loan;
         down(n);
-        p.first = n;
+        platez[n] = std::move(rows);
     }
+    fT.Platez = std::move(platez);
     std::map<int, tTenevoyRows> tenevoy;
     for (auto& [loan, rows] : fT.Tenevoy) {
         if (gone(loan)) continue;
@@ -141,21 +155,22 @@ void tMemoryPort::InsertPlatez(int num, const tPlatezItem& row, Currency teloKr)
 {
     Statement();
     Begin();
-    tStoredPlatez s{row, teloKr};
+    tStoredPlatez& s = fT.Platez[num].emplace_back(tStoredPlatez{row, teloKr});
     s.Item.lTest = false;
-    fT.Platez.emplace_back(num, s);
 }
 
 void tMemoryPort::InsertSchedule(int num, std::vector<tStoredPlatez> rows)
 {
     Statement();
     Begin();
-    fT.Platez.reserve(fT.Platez.size() + rows.size());
     for (tStoredPlatez& s : rows) {
-        tStoredPlatez& row = fT.Platez.emplace_back(num, std::move(s)).second;
-        row.Item.lDosroch = 0;
-        row.Item.lTest = false;
+        s.Item.lDosroch = 0;
+        s.Item.lTest = false;
     }
+    // A new loan's rows are taken whole.
+    std::vector<tStoredPlatez>& table = fT.Platez[num];
+    if (table.empty()) table = std::move(rows);
+    else table.insert(table.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
 }
 
 bool tMemoryPort::UpdatePlatez(int num, const tPlatezItem& row, Currency teloKr)
@@ -163,8 +178,8 @@ bool tMemoryPort::UpdatePlatez(int num, const tPlatezItem& row, Currency teloKr)
     Statement();
     Begin();
     bool found = false;
-    for (auto& [n, s] : fT.Platez)
-        if (n == num && s.Item.lNum == row.lNum) {
+    for (tStoredPlatez& s : Rows(num))
+        if (s.Item.lNum == row.lNum) {
             s.Item = row;
             s.Item.lTest = false;
             s.lTeloKr = teloKr;
@@ -176,8 +191,8 @@ bool tMemoryPort::UpdatePlatez(int num, const tPlatezItem& row, Currency teloKr)
 std::optional<Currency> tMemoryPort::ReadPlatezOstatok(int num, int lNum)
 {
     Statement();
-    for (const auto& [n, s] : fT.Platez)
-        if (n == num && s.Item.lNum == lNum) return s.Item.lOstatok;
+    for (const tStoredPlatez& s : RowsOf(num))
+        if (s.Item.lNum == lNum) return s.Item.lOstatok;
     return std::nullopt;
 }
 
@@ -185,23 +200,23 @@ void tMemoryPort::UpdatePlatezOstatok(int num, int lNum, Currency v)
 {
     Statement();
     Begin();
-    for (auto& [n, s] : fT.Platez)
-        if (n == num && s.Item.lNum == lNum) s.Item.lOstatok = v;
+    for (tStoredPlatez& s : Rows(num))
+        if (s.Item.lNum == lNum) s.Item.lOstatok = v;
 }
 
 int tMemoryPort::CountDosrPlatez(int num)
 {
     Statement();
-    return int(std::count_if(fT.Platez.begin(), fT.Platez.end(),
-                             [&](const auto& p) { return p.first == num && p.second.Item.lDosroch != 0; }));
+    const std::vector<tStoredPlatez>& rows = RowsOf(num);
+    return int(std::count_if(rows.begin(), rows.end(), [](const tStoredPlatez& s) { return s.Item.lDosroch != 0; }));
 }
 
 std::vector<tStoredPlatez> tMemoryPort::ReadDosrPlatez(int num)
 {
     Statement();
     std::vector<tStoredPlatez> rows;
-    for (const auto& [n, s] : fT.Platez)
-        if (n == num && s.Item.lDosroch != 0) rows.push_back(s);
+    for (const tStoredPlatez& s : RowsOf(num))
+        if (s.Item.lDosroch != 0) rows.push_back(s);
     std::stable_sort(rows.begin(), rows.end(), [](const tStoredPlatez& a, const tStoredPlatez& b) {
         if (a.Item.lDataNS != b.Item.lDataNS) return a.Item.lDataNS < b.Item.lDataNS;
         return a.Item.lNum < b.Item.lNum;
@@ -213,18 +228,19 @@ void tMemoryPort::CopyDosrPlatez(int src, int dst)
 {
     Statement();
     Begin();
-    std::vector<std::pair<int, tStoredPlatez>> copies;
-    for (const auto& [n, s] : fT.Platez)
-        if (n == src && s.Item.lDosroch != 0) copies.emplace_back(dst, s);
-    fT.Platez.insert(fT.Platez.end(), copies.begin(), copies.end());
+    std::vector<tStoredPlatez> copies;
+    for (const tStoredPlatez& s : RowsOf(src))
+        if (s.Item.lDosroch != 0) copies.push_back(s);
+    std::vector<tStoredPlatez>& to = fT.Platez[dst];
+    to.insert(to.end(), copies.begin(), copies.end());
 }
 
 int tMemoryPort::CountSeparatePlatez(int num, int kind, TDateTime dataNS, Currency ezemes)
 {
     Statement();
-    return int(std::count_if(fT.Platez.begin(), fT.Platez.end(), [&](const auto& p) {
-        return p.first == num && p.second.Item.lDosroch == kind && p.second.Item.lDataNS == dataNS
-            && p.second.Item.lEzemesPlatez == ezemes;
+    const std::vector<tStoredPlatez>& rows = RowsOf(num);
+    return int(std::count_if(rows.begin(), rows.end(), [&](const tStoredPlatez& s) {
+        return s.Item.lDosroch == kind && s.Item.lDataNS == dataNS && s.Item.lEzemesPlatez == ezemes;
     }));
 }
 
@@ -232,8 +248,8 @@ int tMemoryPort::MaxPlatezNum(int num)
 {
     Statement();
     int m = 0;
-    for (const auto& [n, s] : fT.Platez)
-        if (n == num) m = std::max(m, int(s.Item.lNum));
+    for (const tStoredPlatez& s : RowsOf(num))
+        m = std::max(m, int(s.Item.lNum));
     return m;
 }
 
@@ -241,22 +257,22 @@ void tMemoryPort::DeletePlatezAfter(int num, TDateTime dataNS)
 {
     Statement();
     Begin();
-    std::erase_if(fT.Platez, [&](const auto& p) { return p.first == num && p.second.Item.lDataNS > dataNS && p.second.Item.lDosroch == 0; });
+    std::erase_if(Rows(num), [&](const tStoredPlatez& s) { return s.Item.lDataNS > dataNS && s.Item.lDosroch == 0; });
 }
 
 void tMemoryPort::DeletePlatez(int num, int lNum)
 {
     Statement();
     Begin();
-    std::erase_if(fT.Platez, [&](const auto& p) { return p.first == num && p.second.Item.lNum == lNum; });
+    std::erase_if(Rows(num), [&](const tStoredPlatez& s) { return s.Item.lNum == lNum; });
 }
 
 void tMemoryPort::RenumberPlatezAbove(int num, int lNum, int by)
 {
     Statement();
     Begin();
-    for (auto& [n, s] : fT.Platez)
-        if (n == num && s.Item.lNum > lNum) s.Item.lNum = uint16_t(s.Item.lNum - by);
+    for (tStoredPlatez& s : Rows(num))
+        if (s.Item.lNum > lNum) s.Item.lNum = uint16_t(s.Item.lNum - by);
 }
 
 void tMemoryPort::ResetTenevoy(int num, TDateTime data)
@@ -295,17 +311,18 @@ void tMemoryPort::TenevoyInsert(int num, TDateTime date, Currency v)
 
 void tMemoryPort::TenevoyAppend(int num, const std::vector<tTenevoyRow>& rows)
 {
-    // One statement a row, as the inserts it stands for.
-    tTenevoyRows* account = nullptr;
-    for (const tTenevoyRow& r : rows) {
-        Statement();
+    // One statement a row, as the inserts it stands for: the statement
+    // that fails leaves the rows before it added.
+    const size_t failAt = FailAtStatement > Statements ? size_t(FailAtStatement - Statements) : 0;
+    const size_t added = failAt > 0 ? std::min(rows.size(), failAt - 1) : rows.size();
+    if (added > 0) {
         Begin();
-        if (!account) {
-            account = &fT.Tenevoy[num];
-            account->Reserve(rows.size());
-        }
-        account->Put(r.lData, r.lOstatok);
+        tTenevoyRows& account = fT.Tenevoy[num];
+        account.Reserve(rows.size());
+        for (size_t i = 0; i < added; ++i) account.Put(rows[i].lData, rows[i].lOstatok);
+        Statements += int(added);
     }
+    if (added < rows.size()) Statement();
 }
 
 void tMemoryPort::DeleteTenevoyDate(int num, TDateTime date)
@@ -364,9 +381,7 @@ std::optional<tKreditRaschetRow> tMemoryPort::ReadKreditRaschet(int num) const
 
 std::vector<tStoredPlatez> tMemoryPort::ReadAllPlatez(int num) const
 {
-    std::vector<tStoredPlatez> rows;
-    for (const auto& [n, s] : fT.Platez)
-        if (n == num) rows.push_back(s);
+    std::vector<tStoredPlatez> rows = RowsOf(num);
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.Item.lNum < b.Item.lNum; });
     return rows;
 }

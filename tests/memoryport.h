@@ -17,7 +17,7 @@ public:
         std::vector<std::pair<tKreditRow, QString>> Kredit;   // row, name as typed
         std::vector<tKreditRaschetRow> Raschet;
         std::vector<tPereRaschetRow> PereRaschet;
-        std::vector<std::pair<int, tStoredPlatez>> Platez;    // loan number, row
+        std::map<int, std::vector<tStoredPlatez>> Platez;     // loan -> its rows
         std::map<int, tTenevoyRows> Tenevoy;                  // loan -> its account
     };
 
@@ -80,6 +80,9 @@ public:
 
 private:
     void Statement();
+    // Loan num's rows (none yet: an empty table of its own).
+    std::vector<tStoredPlatez>& Rows(int num);
+    const std::vector<tStoredPlatez>& RowsOf(int num) const;
     tTables fT;
     tTables fSaved;
     bool fInTransaction = false;
