@@ -22,12 +22,47 @@ uint64_t ScaledAway(Currency v, int n)
     return (r < 0 ? 0 - static_cast<uint64_t>(r) : static_cast<uint64_t>(r)) / div[n];
 }
 
-QString Digits(uint64_t scaled, int n, QChar separator)
+// v in decimal digits, at least `width` of them (zeros in front),
+// appended to out: the texts of the log and the lists are built in one
+// string, without a formatter's passes.
+void AppendDigits(QString& out, uint64_t v, int width)
+{
+    char16_t buf[20];
+    int n = 0;
+    do {
+        buf[n++] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    for (int i = n; i < width; ++i) out += QLatin1Char('0');
+    while (n > 0) out += QChar(buf[--n]);
+}
+
+// The locale's separators, read once.
+const QString& DecimalPoint()
+{
+    static const QString point = Russian().decimalPoint();
+    return point;
+}
+
+const QString& GroupSeparator()
+{
+    static const QString group = Russian().groupSeparator();
+    return group;
+}
+
+// A leading "-" when negative, the whole part, and n > 0 decimals after
+// separator.
+QString Digits(bool negative, uint64_t scaled, int n, const QString& separator)
 {
     static constexpr uint64_t pow10[] = {1, 10, 100, 1000, 10000};
-    QString s = QString::number(scaled / pow10[n]);
-    if (n > 0)
-        s += separator + QString::number(scaled % pow10[n]).rightJustified(n, QLatin1Char('0'));
+    QString s;
+    s.reserve(24);
+    if (negative) s += QLatin1Char('-');
+    AppendDigits(s, scaled / pow10[n], 1);
+    if (n > 0) {
+        s += separator;
+        AppendDigits(s, scaled % pow10[n], n);
+    }
     return s;
 }
 
@@ -63,14 +98,6 @@ void AppendGrouped(QString& out, const QString& digits, const QString& group)
         if (i > 0 && (len - i) % 3 == 0) out += group;
         out += digits[i];
     }
-}
-
-QString Grouped(const QString& digits, const QString& group)
-{
-    QString out;
-    out.reserve(digits.size() + digits.size() / 3 * group.size());
-    AppendGrouped(out, digits, group);
-    return out;
 }
 
 [[noreturn]] void NotNumber(const QString& text)
@@ -130,14 +157,22 @@ const QStringList& MonthUnits()
 QString FormatGeneral(Currency v)
 {
     const uint64_t a = v.Raw() < 0 ? 0 - static_cast<uint64_t>(v.Raw()) : static_cast<uint64_t>(v.Raw());
-    QString s = QString::number(a / 10000);
-    const uint64_t frac = a % 10000;
-    if (frac != 0) {
-        QString f = QString::number(frac).rightJustified(4, QLatin1Char('0'));
-        while (f.endsWith(QLatin1Char('0'))) f.chop(1);
-        s += Russian().decimalPoint() + f;
+    // Four decimals without their trailing zeros.
+    uint64_t frac = a % 10000;
+    int n = 4;
+    while (frac != 0 && frac % 10 == 0) {
+        frac /= 10;
+        --n;
     }
-    return v.Raw() < 0 ? QStringLiteral("-") + s : s;
+    QString s;
+    s.reserve(24);
+    if (v.Raw() < 0) s += QLatin1Char('-');
+    AppendDigits(s, a / 10000, 1);
+    if (frac != 0) {
+        s += DecimalPoint();
+        AppendDigits(s, frac, n);
+    }
+    return s;
 }
 
 QString FormatCurrency2(Currency v)
@@ -149,8 +184,8 @@ QString FormatCurrency2(Currency v)
 QString FormatGrouped2(Currency v)
 {
     // Built in one string: the log and every grid cell of money pass here.
-    static const QString group = Russian().groupSeparator();
-    static const QString point = Russian().decimalPoint();
+    const QString& group = GroupSeparator();
+    const QString& point = DecimalPoint();
     const uint64_t scaled = ScaledAway(v, 2);
     const QString digits = QString::number(scaled / 100);
     QString s;
@@ -166,15 +201,15 @@ QString FormatGrouped2(Currency v)
 
 QString FormatFixed(Currency v, int n)
 {
+    static const QString point = QStringLiteral(".");
     const uint64_t scaled = ScaledAway(v, n);
-    const QString s = Digits(scaled, n, QLatin1Char('.'));
-    return (v.Raw() < 0 && scaled != 0) ? QStringLiteral("-") + s : s;
+    return Digits(v.Raw() < 0 && scaled != 0, scaled, n, point);
 }
 
 QString FormatFixedLocale(Currency v, int n)
 {
-    QString s = FormatFixed(v, n);
-    return s.replace(QLatin1Char('.'), Russian().decimalPoint());
+    const uint64_t scaled = ScaledAway(v, n);
+    return Digits(v.Raw() < 0 && scaled != 0, scaled, n, DecimalPoint());
 }
 
 QString FormatFloat(double v)
@@ -184,18 +219,30 @@ QString FormatFloat(double v)
 
 QString FormatDate(TDateTime d)
 {
+    // dd.mm.yyyy, each field padded with zeros.
     const tYMD ymd = DecodeDate(d);
-    return QStringLiteral("%1.%2.%3")
-        .arg(ymd.day, 2, 10, QLatin1Char('0'))
-        .arg(ymd.month, 2, 10, QLatin1Char('0'))
-        .arg(ymd.year, 4, 10, QLatin1Char('0'));
+    if (ymd.day < 0 || ymd.month < 0 || ymd.year < 0)
+        return QStringLiteral("%1.%2.%3")
+            .arg(ymd.day, 2, 10, QLatin1Char('0'))
+            .arg(ymd.month, 2, 10, QLatin1Char('0'))
+            .arg(ymd.year, 4, 10, QLatin1Char('0'));
+    QString s;
+    s.reserve(10);
+    AppendDigits(s, uint64_t(ymd.day), 2);
+    s += QLatin1Char('.');
+    AppendDigits(s, uint64_t(ymd.month), 2);
+    s += QLatin1Char('.');
+    AppendDigits(s, uint64_t(ymd.year), 4);
+    return s;
 }
 
 QString FormatGroupedInteger(int64_t v)
 {
     const uint64_t a = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-    const QString s = Grouped(QString::number(a), Russian().groupSeparator());
-    return v < 0 ? QStringLiteral("-") + s : s;
+    QString s;
+    if (v < 0) s += QLatin1Char('-');
+    AppendGrouped(s, QString::number(a), GroupSeparator());
+    return s;
 }
 
 QString Quoted(const QString& text)
