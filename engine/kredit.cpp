@@ -353,23 +353,6 @@ void tKredit::TenevoyZapis(Currency v, TDateTime date)
         fStore->TenevoyInsert(fNumKredit, date, v);
 }
 
-tTenevoyStep tKredit::TenevoyStep(Currency ostatok, Currency interest) const
-{
-    tTenevoyStep step;
-    step.Do = ostatok;
-    step.Gain = Okrugl(2, interest) - interest;
-    if (step.Gain.Raw() < 0) step.Gain = Currency();
-    const Currency half = Currency::FromRaw(50);
-    Currency v = ostatok + step.Gain;
-    if (v >= half) {
-        v -= half;
-        step.Add = half;
-    }
-    if (v.Raw() < 0) v = Currency();
-    step.Posle = v;
-    return step;
-}
-
 Currency tKredit::TenevoyProc(Currency interest, TDateTime date, tTenevoyStep* step)
 {
     // One read serves both the balance and whether the date has its own row;

@@ -252,7 +252,23 @@ public:
     // That step on the account's balance before the period, without the
     // store: the period's rounding gain is added, and once the balance holds
     // half a kopeck that half is taken out and added to the interest.
-    tTenevoyStep TenevoyStep(Currency ostatok, Currency interest) const;
+    // (Inline: every row of a schedule takes it.)
+    tTenevoyStep TenevoyStep(Currency ostatok, Currency interest) const
+    {
+        tTenevoyStep step;
+        step.Do = ostatok;
+        step.Gain = Okrugl(2, interest) - interest;
+        if (step.Gain.Raw() < 0) step.Gain = Currency();
+        const Currency half = Currency::FromRaw(50);
+        Currency v = ostatok + step.Gain;
+        if (v >= half) {
+            v -= half;
+            step.Add = half;
+        }
+        if (v.Raw() < 0) v = Currency();
+        step.Posle = v;
+        return step;
+    }
 
     // Every row's payment, and the overpayment they add up to (less the
     // amount, rounded to kopecks), as the log's summary counts them.
