@@ -219,6 +219,16 @@ bool IsCalendarDayOff(const tCalendar& cal, const tYMD& ymd, TDateTime date)
     return IsProjectedDayOff(ymd);
 }
 
+// The days off of the month of ymd as bits (bit d: day d), when the month
+// has such a table: a year of a loaded file, or a projected one.
+const uint32_t* MonthDaysOff(const tCalendar& cal, const tYMD& ymd)
+{
+    if (const tCalendarItem* item = FindYear(cal, ymd.year))
+        return item->Indexed ? &item->DaysOff[ymd.month] : nullptr;
+    if (ymd.year < 1 || ymd.year > 9999) return nullptr;
+    return &ProjectedYearAtHand(ymd.year)[ymd.month];
+}
+
 } // namespace
 
 bool IsVyhodnoyDay(const tCalendar& cal, bool useCalendar, TDateTime date)
@@ -240,6 +250,16 @@ TDateTime WorkingDayFrom(const tCalendar& cal, bool useCalendar, TDateTime date)
 TDateTime WorkingDayFrom(const tCalendar& cal, bool useCalendar, TDateTime date, tYMD ymd)
 {
     if (!useCalendar) return WorkingDayFrom(cal, false, date);
+    // Most dates find their working day in their own month: the first
+    // working day from ymd.day to the month's end is the lowest bit of the
+    // month's working days at or above it, found without trying each day.
+    if (const uint32_t* off = MonthDaysOff(cal, ymd)) {
+        const int last = DaysInAMonth(ymd.year, ymd.month);
+        const uint32_t toEnd = last >= 31 ? ~0u : (2u << last) - 1;
+        const uint32_t from = ~((1u << ymd.day) - 1);
+        if (const uint32_t working = ~*off & toEnd & from)
+            return IncDay(date, __builtin_ctz(working) - ymd.day);
+    }
     // No real calendar has a month without working days. One that shows
     // none in the 31 days from the date (a file edited by hand) is not
     // believed there: Saturday and Sunday decide instead. The day is

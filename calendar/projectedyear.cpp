@@ -57,17 +57,21 @@ const tYearDaysOff& ProjectedYear(int year)
     return it->second;
 }
 
-bool IsProjectedDayOff(const tYMD& date)
+const tYearDaysOff& ProjectedYearAtHand(int year)
 {
-    // The days a payment date is tried on come year after year: the year
-    // last asked for is kept at hand, without the lock.
+    // The days a payment date is tried on come year after year.
     thread_local int lastYear = 0;
     thread_local const tYearDaysOff* last = nullptr;
-    if (date.year != lastYear) {
-        last = &ProjectedYear(date.year);
-        lastYear = date.year;
+    if (year != lastYear) {
+        last = &ProjectedYear(year);
+        lastYear = year;
     }
-    return IsOff(*last, date);
+    return *last;
+}
+
+bool IsProjectedDayOff(const tYMD& date)
+{
+    return IsOff(ProjectedYearAtHand(date.year), date);
 }
 
 QString ProjectedDatesText(int lastYear)

@@ -30,6 +30,9 @@ tYearDaysOff ProjectYear(int year);
 // The same, built once per year and kept for the rest of the run (years
 // 1..9999: the day-off test asks for no other).
 const tYearDaysOff& ProjectedYear(int year);
+// The same for the day-off test, which asks year after year: the year last
+// asked for by this thread is kept at hand, without the lock.
+const tYearDaysOff& ProjectedYearAtHand(int year);
 bool IsProjectedDayOff(const tYMD& date);
 
 // What the user is told when payment dates lie after lastYear, the last

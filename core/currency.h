@@ -95,14 +95,20 @@ constexpr uint64_t Magnitude(int64_t raw)
     return raw < 0 ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
 }
 
+// n / d to the nearest, ties to the even quotient. Without a branch: which
+// way a figure rounds cannot be predicted, and a wrong guess costs more
+// than the division by a constant.
+constexpr uint64_t DivNearestEven(uint64_t n, uint64_t d)
+{
+    const uint64_t q = n / d;
+    const uint64_t r = n % d;
+    return q + (uint64_t(2 * r > d) | (uint64_t(2 * r == d) & (q & 1)));
+}
+
 // a rounded to a multiple of unit, ties to the even multiple.
 constexpr uint64_t NearestEven(uint64_t a, uint64_t unit)
 {
-    uint64_t q = a / unit;
-    const uint64_t r = a % unit;
-    if (2 * r > unit || (2 * r == unit && (q % 2) != 0))
-        ++q;
-    return q * unit;
+    return DivNearestEven(a, unit) * unit;
 }
 
 constexpr Currency WithSign(bool negative, uint64_t magnitude)
@@ -171,10 +177,7 @@ Currency MulDivEvenAny(Currency v, int64_t a, int64_t b, int64_t d);
     uint64_t m1 = 0;
     uint64_t n = 0;
     if (__builtin_mul_overflow(mv, ma, &m1) || __builtin_mul_overflow(m1, mb, &n) || d <= 0) return false;
-    const uint64_t ud = uint64_t(d);
-    uint64_t q = n / ud;
-    const uint64_t r = n % ud;
-    if (2 * r > ud || (2 * r == ud && (q % 2) != 0)) ++q;
+    const uint64_t q = DivNearestEven(n, uint64_t(d));
     const bool negative = ((v.Raw() < 0) != (a < 0)) != (b < 0);
     if (q > uint64_t(INT64_MAX) + (negative ? 1 : 0)) return false;
     out = Currency::FromRaw(negative ? static_cast<int64_t>(0 - q) : static_cast<int64_t>(q));

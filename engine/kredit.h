@@ -259,12 +259,12 @@ public:
         step.Do = ostatok;
         step.Gain = Okrugl(2, interest) - interest;
         if (step.Gain.Raw() < 0) step.Gain = Currency();
+        // Selected, not branched on: whether the account reaches half a
+        // kopeck this period cannot be predicted.
         const Currency half = Currency::FromRaw(50);
         Currency v = ostatok + step.Gain;
-        if (v >= half) {
-            v -= half;
-            step.Add = half;
-        }
+        step.Add = v >= half ? half : Currency();
+        v -= step.Add;
         if (v.Raw() < 0) v = Currency();
         step.Posle = v;
         return step;

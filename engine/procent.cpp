@@ -17,15 +17,6 @@
 
 namespace {
 
-// n / d to the nearest, ties to even (d a constant where it is inlined).
-inline uint64_t DivEven(uint64_t n, uint64_t d)
-{
-    uint64_t q = n / d;
-    const uint64_t r = n % d;
-    if (2 * r > d || (2 * r == d && (q % 2) != 0)) ++q;
-    return q;
-}
-
 // [ [B x R x days] / (100 x daysInYear) ] on raw counts: B x R carries
 // 10^-8, so the first store divides by 10^4.
 Currency Part(Currency b, Currency r, int days, int daysInYear)
@@ -38,8 +29,9 @@ Currency Part(Currency b, Currency r, int days, int daysInYear)
     if (b.Raw() >= 0 && r.Raw() >= 0 && days >= 0 && (daysInYear == 365 || daysInYear == 366)
         && !__builtin_mul_overflow(uint64_t(r.Raw()), uint64_t(days), &rd)
         && !__builtin_mul_overflow(uint64_t(b.Raw()), rd, &n)) {
-        const uint64_t brd = DivEven(n, 10000);
-        return Currency::FromRaw(int64_t(daysInYear == 365 ? DivEven(brd, 36500) : DivEven(brd, 36600)));
+        const uint64_t brd = money_detail::DivNearestEven(n, 10000);
+        return Currency::FromRaw(int64_t(daysInYear == 365 ? money_detail::DivNearestEven(brd, 36500)
+                                                                        : money_detail::DivNearestEven(brd, 36600)));
     }
     const Currency brd = MulDivEven(b, r.Raw(), days, 10000);
     return MulDivEven(brd, 1, 1, 100LL * daysInYear);
