@@ -35,6 +35,17 @@ public:
         else fRows.insert(it, {date, v});
     }
 
+    // The rows [first, last) put in turn: those in date order after the
+    // last row held are added at once.
+    void PutAll(const tTenevoyRow* first, const tTenevoyRow* last)
+    {
+        const tTenevoyRow* p = first;
+        for (const tTenevoyRow* back = fRows.empty() ? nullptr : &fRows.back(); p != last; back = p++)
+            if (back && !(back->lData < p->lData)) break;
+        fRows.insert(fRows.end(), first, p);
+        for (; p != last; ++p) Put(p->lData, p->lOstatok);
+    }
+
     // The balance of date when it has a row (an UPDATE: nothing otherwise).
     void Update(TDateTime date, Currency v)
     {

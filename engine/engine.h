@@ -413,6 +413,8 @@ private:
         std::vector<tTenevoyRow> TenevoyRows;
     };
     tBareCarry fBare;
+    // Row i of a bare build, from the figures carried from row i - 1.
+    void RaschetBare(int i);
     // ProcentB in a bare build, on the rounded opening balance b of the row
     // whose period fBare holds; its figures into why, a fresh term.
     Currency ProcentBare(Currency b, tProcentTerm& why);

@@ -25,36 +25,31 @@ tEngine::tEngine(tKredit& kredit, IKreditPort& store, const tSettings& settings,
 
 void tEngine::Raschet(int i, bool rebuild)
 {
-    tKredit& k = fK;
-    if (rebuild && i > 0) {
-        const TDateTime ns = NextBareNS(i);
-        const tSettings* settings = k.Settings();
-        k.AppendPlatez({WorkingDayFrom(k.Calendar(), settings && settings->UseCalendar, ns, fBare.End), ns},
-                       fBare.Platez);
+    if (rebuild) {
+        RaschetBare(i);
+        return;
     }
+    tKredit& k = fK;
     if (i == 0) {
         k.SetOstatok(0, Currency::FromUnits(k.GetSumma()));
         k.SetProcent(0, Currency());
         return;
     }
     const int o = i - 1;
-    const Currency ost = rebuild ? fBare.Ostatok : k.OstatokNachExact(o) - k.TeloKr(o);
+    const Currency ost = k.OstatokNachExact(o) - k.TeloKr(o);
     k.SetOstatok(o, ost);
     if (ost.Raw() <= 100) {            // 0.01 or less: paid off by row o
-        Payoff(i, rebuild);
+        Payoff(i, false);
         return;
     }
 
-    // A bare build's rows are all scheduled ones.
-    const int metodO = rebuild ? RowClass::Scheduled : k.PlatezMetod(o);
-    const int metodI = rebuild ? RowClass::Scheduled : k.PlatezMetod(i);
+    const int metodO = k.PlatezMetod(o);
+    const int metodI = k.PlatezMetod(i);
 
     if ((metodO == RowClass::Separate || metodO == RowClass::Merged) && metodI == RowClass::Scheduled) {
         // Computed together with the early row before it.
-    } else if (!rebuild && (metodI == RowClass::Separate || metodI == RowClass::Merged)) {
+    } else if (metodI == RowClass::Separate || metodI == RowClass::Merged) {
         RaschetDosr(i);
-    } else if (rebuild) {
-        k.SetProcentFrom(i, [&](tProcentTerm& why) { return ProcentBare(k.Okrugl(2, ost), why); });
     } else {
         tProcentTerm why;
         const Currency procent = ProcentB(k.OstatokNach(i), false, k.GetDataNS(o), k.GetDataNS(i),
@@ -63,8 +58,34 @@ void tEngine::Raschet(int i, bool rebuild)
     }
 
     if (i == k.LastPlatez()) k.SetEzemesPlatez(i, k.TeloKr(i) + k.GetProcentOkr(i));
+}
+
+void tEngine::RaschetBare(int i)
+{
+    tKredit& k = fK;
+    if (i == 0) {
+        k.SetOstatok(0, Currency::FromUnits(k.GetSumma()));
+        k.SetProcent(0, Currency());
+        return;
+    }
+    // Every row of a bare build is a scheduled one, added after the row
+    // before it.
+    const TDateTime ns = NextBareNS(i);
+    const tSettings* settings = k.Settings();
+    k.AppendPlatez({WorkingDayFrom(k.Calendar(), settings && settings->UseCalendar, ns, fBare.End), ns},
+                   fBare.Platez);
+    const int o = i - 1;
+    const Currency ost = fBare.Ostatok;
+    k.SetOstatok(o, ost);
+    if (ost.Raw() <= 100) {            // 0.01 or less: paid off by row o
+        Payoff(i, true);
+        return;
+    }
+    const Currency procent =
+        k.SetProcentFrom(i, [&](tProcentTerm& why) { return ProcentBare(k.Okrugl(2, ost), why); });
+    if (i == k.LastPlatez()) k.SetEzemesPlatez(i, k.TeloKr(i) + k.GetProcentOkr(i));
     // (After the last row nothing reads it.)
-    if (rebuild) fBare.Ostatok = ost - k.Okrugl(2, k.GetEzemesPlatez(i) - k.GetProcent(i));
+    fBare.Ostatok = ost - k.Okrugl(2, k.GetEzemesPlatez(i) - procent);
 }
 
 // Row o = i - 1 paid the loan off: cut the schedule after it and report.

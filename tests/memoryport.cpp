@@ -319,7 +319,7 @@ void tMemoryPort::TenevoyAppend(int num, const std::vector<tTenevoyRow>& rows)
         Begin();
         tTenevoyRows& account = fT.Tenevoy[num];
         account.Reserve(rows.size());
-        for (size_t i = 0; i < added; ++i) account.Put(rows[i].lData, rows[i].lOstatok);
+        account.PutAll(rows.data(), rows.data() + added);
         Statements += int(added);
     }
     if (added < rows.size()) Statement();
