@@ -93,10 +93,16 @@ QString WithoutGrouping(const QString& text)
 // digits in groups of three from the right, appended to out.
 void AppendGrouped(QString& out, const QString& digits, const QString& group)
 {
+    // Sized once and written in place: a separator before every three
+    // digits from the right.
     const qsizetype len = digits.size();
+    const qsizetype start = out.size();
+    out.resize(start + len + (len > 0 ? (len - 1) / 3 : 0) * group.size());
+    QChar* p = out.data() + start;
     for (qsizetype i = 0; i < len; ++i) {
-        if (i > 0 && (len - i) % 3 == 0) out += group;
-        out += digits[i];
+        if (i > 0 && (len - i) % 3 == 0)
+            for (QChar c : group) *p++ = c;
+        *p++ = digits[i];
     }
 }
 

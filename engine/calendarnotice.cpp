@@ -13,8 +13,12 @@ tCalendarNotice CalendarNotice(const tKredit& k)
     const int lastYear = CalendarYears(k.Calendar()).Last;
     if (lastYear == 0) return notice;
     const int last = std::min(k.LastPlatez(), k.PlatezCount() - 1);
+    // A date after the last listed year is one after its 31 December (no
+    // date comes after a year past 9999).
+    TDateTime lastListed;
+    if (!TryEncodeDate(lastYear, 12, 31, lastListed)) return notice;
     for (int i = 1; i <= last; ++i) {
-        if (DecodeDate(k.GetDataWS(i)).year <= lastYear) continue;
+        if (k.GetDataWS(i) <= lastListed) continue;
         notice.LastYear = lastYear;
         notice.Text = ProjectedDatesText(lastYear);
         break;

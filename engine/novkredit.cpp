@@ -20,13 +20,21 @@
 
 QString LoanListItemText(const tKreditRow& row, QChar decimalSep)
 {
-    const QString number = QString::number(row.lNumKredit) + QStringLiteral(": ");
+    QString text = QString::number(row.lNumKredit);
+    text += QStringLiteral(": ");
     if (!row.lNameKredit.isEmpty())
-        return number + row.lNameKredit;
+        return text + row.lNameKredit;
     QString rate = FormatFixed(row.lProcent, 2);
     rate.replace(QLatin1Char('.'), decimalSep);
-    return number + FormatShortDate(row.lData) + QStringLiteral(" - ") + FormatGroupedInteger(row.lSumma)
-        + QStringLiteral(" - ") + rate + QStringLiteral("%");
+    // Built in one string: every new loan's "Расчет" names its list item.
+    text.reserve(64);
+    text += FormatShortDate(row.lData);
+    text += QStringLiteral(" - ");
+    text += FormatGroupedInteger(row.lSumma);
+    text += QStringLiteral(" - ");
+    text += rate;
+    text += QLatin1Char('%');
+    return text;
 }
 
 tKreditInput tEngine::NewKreditInput()
