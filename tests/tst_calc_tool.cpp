@@ -724,6 +724,19 @@ private slots:
         QCOMPARE(Calc({QStringLiteral("frobnicate")}).Status, 2);
     }
 
+    void the_usage_is_an_answer_when_asked_and_reads_in_russian()
+    {
+        for (const char* ask : {"--help", "-h", "help"}) {
+            const tRun r = Calc({QString::fromLatin1(ask)});
+            QCOMPARE(r.Status, 0);
+            QVERIFY2(r.Out.startsWith(QStringLiteral("usage:")), qPrintable(r.Out));
+            QVERIFY(r.Out.contains(QStringLiteral("\"Проценты\" cell")));
+        }
+        const tRun wrong = Calc({QStringLiteral("frobnicate")});
+        QCOMPARE(wrong.Status, 2);
+        QVERIFY2(wrong.Err.contains(QStringLiteral("\"Проценты\" cell")), qPrintable(wrong.Err));
+    }
+
     void a_broken_database_file_is_a_failure()
     {
         QTemporaryDir dir;
