@@ -68,11 +68,6 @@ namespace {
     throw tInputError(message);
 }
 
-QString Usage()
-{
-    return QString::fromLatin1(kCalcUsage).trimmed();
-}
-
 void NotEmpty(const char* option, const QString& value)
 {
     if (value.trimmed().isEmpty()) Bad(QStringLiteral("%1: пустое значение").arg(QLatin1String(option)));
@@ -235,10 +230,15 @@ void LoadCalendarArg(const QString& path, tCalcInput& in)
 
 } // namespace
 
+QString CalcUsage()
+{
+    return QString::fromUtf8(kCalcUsage).trimmed();
+}
+
 tCalcArgs ParseCalcArgs(const QStringList& args)
 {
     tCalcArgs a;
-    if (args.isEmpty()) Bad(Usage());
+    if (args.isEmpty()) Bad(CalcUsage());
     a.Command = args[0];
     const bool calc = a.Command == QLatin1String("calc");
     const bool show = a.Command == QLatin1String("show");
@@ -253,7 +253,7 @@ tCalcArgs ParseCalcArgs(const QStringList& args)
     const bool answer = a.Command == QLatin1String("payoff") || a.Command == QLatin1String("years")
         || a.Command == QLatin1String("compare") || goal;
     if (!calc && !show && !update && words == 0 && a.Command != QLatin1String("list"))
-        Bad(QStringLiteral("Неизвестная команда: %1\n").arg(a.Command) + Usage());
+        Bad(QStringLiteral("Неизвестная команда: %1\n").arg(a.Command) + CalcUsage());
     bool haveShow = false;
     QStringList given;   // an empty value is still given
     for (int i = 1; i < args.size(); ++i) {
@@ -282,22 +282,22 @@ tCalcArgs ParseCalcArgs(const QStringList& args)
         else if (goal && o == QLatin1String("--payment")) a.Payment = value();
         else if (goal && o == QLatin1String("--date")) a.GoalDate = value();
         else if (show && !haveShow && !o.startsWith(QLatin1String("--"))) { a.ShowText = o; haveShow = true; }
-        else Bad(QStringLiteral("Неизвестный параметр: %1\n").arg(o) + Usage());
+        else Bad(QStringLiteral("Неизвестный параметр: %1\n").arg(o) + CalcUsage());
     }
     if (a.Dir && a.Dir->trimmed().isEmpty()) Bad(QStringLiteral("--dir: пустое значение"));
     if (calc) {
         for (const char* required : {"--summa", "--stavka", "--srok", "--data"})
             if (!given.contains(QLatin1String(required)))
-                Bad(QStringLiteral("Нужны --summa, --stavka, --srok и --data\n") + Usage());
+                Bad(QStringLiteral("Нужны --summa, --stavka, --srok и --data\n") + CalcUsage());
         if (a.Calendar && a.Weekends)
             Bad(QStringLiteral("--calendar и --weekends нельзя задать вместе"));
     }
     if (goal && a.By.has_value() == a.Payment.has_value())
-        Bad(QStringLiteral("goal: нужен один из параметров --by или --payment\n") + Usage());
+        Bad(QStringLiteral("goal: нужен один из параметров --by или --payment\n") + CalcUsage());
     if (show && !haveShow)
-        Bad(QStringLiteral("Не задан номер кредита\n") + Usage());
+        Bad(QStringLiteral("Не задан номер кредита\n") + CalcUsage());
     if (a.Words.size() < words)
-        Bad(QStringLiteral("%1: не хватает параметров\n").arg(a.Command) + Usage());
+        Bad(QStringLiteral("%1: не хватает параметров\n").arg(a.Command) + CalcUsage());
     for (const QString& w : a.Words)
         if (w.trimmed().isEmpty()) Bad(QStringLiteral("%1: пустое значение").arg(a.Command));
     if (a.Site && a.Site->trimmed().isEmpty()) Bad(QStringLiteral("--site: пустое значение"));

@@ -67,6 +67,8 @@ struct tCalcInput {
 };
 
 extern const char* const kCalcUsage;
+// The usage text as printed (the text is UTF-8: it quotes a Russian caption).
+QString CalcUsage();
 
 tCalcArgs ParseCalcArgs(const QStringList& args);
 tCalcInput CheckCalcInput(const tCalcArgs& a);

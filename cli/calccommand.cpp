@@ -431,6 +431,12 @@ int Run(const tCalcArgs& a, QTextStream& out, QTextStream& err)
 
 int RunCalcTool(const QStringList& args, QTextStream& out, QTextStream& err)
 {
+    // Asked for, the usage is an answer, not an error.
+    if (args.size() == 1 && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")
+                             || args[0] == QLatin1String("help"))) {
+        out << CalcUsage() << '\n';
+        return 0;
+    }
     try {
         return Run(ParseCalcArgs(args), out, err);
     } catch (const tInputError& e) {

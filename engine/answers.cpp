@@ -127,7 +127,6 @@ std::vector<tYearLine> WithTotal(std::vector<tYearLine> years)
 tMethodAnswer tEngine::TryMethod(int metod, TDateTime data, Currency summa)
 {
     return WhatIf([&] {
-        const Currency sp = fK.CalcSp();
         fK.fLogNovPlatez = false;
         // The full recalculation without its writes: the what-if rolls them
         // back anyway, and a 30-year schedule writes hundreds of rows.
@@ -142,7 +141,7 @@ tMethodAnswer tEngine::TryMethod(int metod, TDateTime data, Currency summa)
         const int last = k.LastPlatez();
         a.LastData = k.GetDataWS(last);
         a.NovS = k.GetNovS();
-        a.Ekonomiya = sp - k.GetNovSp();
+        a.Ekonomiya = k.BarePereplata() - k.GetNovSp();
         a.NovPlatez = SettledPlatez(k, data);
         for (int i = 1; i <= last; ++i)
             if (k.PlatezMetod(i) != RowClass::Separate) ++a.Payments;

@@ -127,7 +127,7 @@ tSeriesAnswer tEngine::RunSeries(const tDosrSeries& s, tSeriesRun run)
         }
     }
     const Currency after = fK.NovPereplata();
-    a.Ekonomiya = k.CalcSp() - after;
+    a.Ekonomiya = k.BarePereplata() - after;
     a.EkonomiyaSerii = before - after;
     if (a.Stopped) {
         a.Notice = (a.Pogashen ? QStringLiteral("Кредит погашается ") : QStringLiteral("Последний платеж по графику — "))

@@ -320,6 +320,14 @@ Currency tKredit::SumPlatez() const
     return s;
 }
 
+Currency tKredit::BarePereplata() const
+{
+    if (!fBareSchedule) return fSp;
+    Currency total;
+    for (const tBareLine& line : fBareSchedule->Lines) total += line.Platez;
+    return Okrugl(2, total - Currency::FromUnits(fBareSchedule->Summa));
+}
+
 void tKredit::KeepBare()
 {
     auto bare = std::make_shared<tBareSchedule>();

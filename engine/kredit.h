@@ -274,6 +274,11 @@ public:
     // amount, rounded to kopecks), as the log's summary counts them.
     Currency SumPlatez() const;
     Currency NovPereplata() const { return Okrugl(2, SumPlatez() - Currency::FromUnits(fSumma)); }
+    // The same for the schedule without early repayments, as its rows add
+    // up (the last month pays the rest): what a saving is counted from, so
+    // that it compares like with like. The annuity formula's overpayment
+    // before the first calculation.
+    Currency BarePereplata() const;
 
     // The schedule as it stands kept as the bare schedule (right after it
     // is built, before any repayment); shared, so copying the loan is cheap.

@@ -59,7 +59,7 @@ void tEngine::WriteSummary(TDateTime dataPereraschet, bool store)
     const Currency novSp = k.NovPereplata();
     k.SetNovSp(novSp);
     fView.LogOut(QStringLiteral("Новое значение переплаты: ") + FormatCurrency2(novSp));
-    fView.LogOut(QStringLiteral("Экономия: ") + FormatCurrency2(k.CalcSp() - novSp));
+    fView.LogOut(QStringLiteral("Экономия: ") + FormatCurrency2(k.BarePereplata() - novSp));
     const QString psk = PskLine(k, fPsk);
     if (!psk.isEmpty()) fView.LogOut(psk);
     if (store && k.fSavePereraschet) {

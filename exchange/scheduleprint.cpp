@@ -249,7 +249,7 @@ tPrintedSchedule PrintedSchedule(const tKredit& k, const QString& name)
     if (early) {
         doc.Summary.push_back({QStringLiteral("Новая полная стоимость кредита"), FormatCurrency2(k.GetNovS())});
         doc.Summary.push_back({QStringLiteral("Новое значение переплаты"), FormatCurrency2(k.GetNovSp())});
-        doc.Summary.push_back({QStringLiteral("Экономия"), FormatCurrency2(k.GetSp() - k.GetNovSp())});
+        doc.Summary.push_back({QStringLiteral("Экономия"), FormatCurrency2(k.BarePereplata() - k.GetNovSp())});
     }
     const QString psk = PskText(k);
     if (!psk.isEmpty()) doc.Summary.push_back({QStringLiteral("Полная стоимость кредита (ПСК)"), psk});

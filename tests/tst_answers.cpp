@@ -209,7 +209,7 @@ private slots:
             const tKredit& k = done.Commands().Kredit();
             const tMethodAnswer& a = metod == 0 ? c.Platez : c.Srok;
             QCOMPARE(a.NovS, k.GetNovS());
-            QCOMPARE(a.Ekonomiya, k.GetSp() - k.GetNovSp());
+            QCOMPARE(a.Ekonomiya, k.BarePereplata() - k.GetNovSp());
             QCOMPARE(a.LastData, k.GetDataWS(k.LastPlatez()));
             QCOMPARE(FormatCurrency2(a.Ekonomiya),
                      done.View.Log.filter(QStringLiteral("Экономия: ")).last().mid(10));

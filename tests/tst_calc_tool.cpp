@@ -128,8 +128,11 @@ private slots:
     // 12,3150685 → "12.3151", rounded 12,32, principal 90,02 − 12,32 =
     // 77,70, balance 922,30; the row of 01.03.2019 accrues 922,30 × 0,145 ×
     // 14 / 365 = 5,1295 and its 100,00 pays 94,87 of principal, leaving
-    // 827,43; the full cost 12 × 90,0225… = 1 080,27. Money is text with four
-    // decimals, "p" and "a" numbers with 17 digits, "psk" three decimals.
+    // 827,43; the full cost 12 × 90,0225… = 1 080,27. Without repayments the
+    // rows pay 11 × 90,02 + 89,68, 79,90 over the amount lent, so the savings
+    // against the new overpayments 78,37, 73,27 and 49,30 are 1,53, 6,63 and
+    // 30,60. Money is text with four decimals, "p" and "a" numbers with 17
+    // digits, "psk" three decimals.
     void calc_json_keeps_every_byte()
     {
         QTemporaryDir dir;
@@ -719,6 +722,19 @@ private slots:
         QCOMPARE(r.Status, 2);
         QVERIFY(r.Err.contains(QStringLiteral("Кредит 3 не найден")));
         QCOMPARE(Calc({QStringLiteral("frobnicate")}).Status, 2);
+    }
+
+    void the_usage_is_an_answer_when_asked_and_reads_in_russian()
+    {
+        for (const char* ask : {"--help", "-h", "help"}) {
+            const tRun r = Calc({QString::fromLatin1(ask)});
+            QCOMPARE(r.Status, 0);
+            QVERIFY2(r.Out.startsWith(QStringLiteral("usage:")), qPrintable(r.Out));
+            QVERIFY(r.Out.contains(QStringLiteral("\"Проценты\" cell")));
+        }
+        const tRun wrong = Calc({QStringLiteral("frobnicate")});
+        QCOMPARE(wrong.Status, 2);
+        QVERIFY2(wrong.Err.contains(QStringLiteral("\"Проценты\" cell")), qPrintable(wrong.Err));
     }
 
     void a_broken_database_file_is_a_failure()

@@ -36,8 +36,8 @@ private slots:
         QTest::addColumn<bool>("database");
         QTest::addColumn<int>("count");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("300 loans in memory") << false << 300 << QByteArray("4581619b0b5912af69067a00cde29d2577f34ebb9ae83e5b894987f48b0c17b9");
-        QTest::newRow("30 loans in one database") << true << 30 << QByteArray("111da1cac9b90a8150d95980f87caaa73ac17b591f2caf74a8be511a0b2ff137");
+        QTest::newRow("300 loans in memory") << false << 300 << QByteArray("c94c0eeb885dbda9196753717eceb11cc28806d959b51f95561bd7f9ad7abbfd");
+        QTest::newRow("30 loans in one database") << true << 30 << QByteArray("37f1d81a37a612a585b23d19898bcdc5a397262a54eebef0c3c603b520b4a083");
     }
     void the_dump_is_unchanged()
     {

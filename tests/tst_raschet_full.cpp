@@ -92,12 +92,16 @@ private slots:
         QTest::addColumn<QString>("debt");
         QTest::addColumn<QString>("novS");      // sa + debt
         QTest::addColumn<QString>("novSp");     // novS - 10273
-        QTest::addColumn<QString>("economy");   // 186.57 - novSp
+        // The schedule without the repayment pays 5 229,78 + 5 227,23 (its last
+        // month: 5 169,73 and 28 days at 14,5 % on it, 57,5044), 184,01 over
+        // the amount lent (5 229,79 + 5 227,22 without bank rounding): the
+        // saving is that less novSp, not the annuity formula's 186,57.
+        QTest::addColumn<QString>("economy");
         // The digit after 5229.78|5 is 4: bank rounding drops it (8 is even).
         QTest::newRow("bank rounding on") << true << "5229.78" << "5103.27" << "5198.49" << "10428.27" << "155.27"
-                                          << "31.30";
+                                          << "28.74";
         QTest::newRow("bank rounding off") << false << "5229.79" << "5103.28" << "5198.48" << "10428.27" << "155.27"
-                                           << "31.30";
+                                           << "28.74";
     }
     void bank_rounding_reaches_the_schedule_and_the_summary()
     {
@@ -152,7 +156,7 @@ private slots:
         QCOMPARE(json[QStringLiteral("loan")].toObject()[QStringLiteral("sa")].toString(), QStringLiteral("5229.7800"));
         const QJsonArray rows = json[QStringLiteral("rows")].toArray();
         QCOMPARE(rows.last().toObject()[QStringLiteral("ezemesPlatez")].toString(), QStringLiteral("5198.4900"));
-        QVERIFY(json[QStringLiteral("log")].toArray().contains(QStringLiteral("Экономия: ") + Rub("31.30")));
+        QVERIFY(json[QStringLiteral("log")].toArray().contains(QStringLiteral("Экономия: ") + Rub("28.74")));
     }
 
     void a_repayment_between_a_moved_payments_two_dates_keeps_its_place_data()
