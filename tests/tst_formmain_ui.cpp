@@ -343,18 +343,26 @@ private slots:
     void a_typed_issue_date_is_the_loans_date_data()
     {
         QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("enter");   // Enter in the date instead of the button
         QTest::addColumn<QString>("message");
-        QTest::newRow("with full stops") << "15.01.2019" << "";
-        QTest::newRow("digits only") << "15012019" << "";
-        QTest::newRow("no such day") << "31.02.2019"
+        const QString unfinished = QStringLiteral("Дата оформления введена не полностью: нужна дата вида ДД.ММ.ГГГГ");
+        QTest::newRow("with full stops") << "15.01.2019" << false << "";
+        QTest::newRow("digits only") << "15012019" << false << "";
+        QTest::newRow("digits only, Enter") << "15012019" << true << "";
+        QTest::newRow("no such day") << "31.02.2019" << false
                                      << "Дата оформления «31.02.2019» — такой даты нет";
-        QTest::newRow("year unfinished") << "15.01.20"
-                                         << "Дата оформления введена не полностью: нужна дата вида ДД.ММ.ГГГГ";
-        QTest::newRow("before 1900") << "31.12.1899" << "Дата оформления должна быть от 01.01.1900 до 31.12.9999";
+        QTest::newRow("no such day, Enter") << "31.02.2019" << true
+                                            << "Дата оформления «31.02.2019» — такой даты нет";
+        QTest::newRow("year unfinished") << "15.01.20" << false << unfinished;
+        // The masked line kept this Enter to itself: nothing happened at all.
+        QTest::newRow("year unfinished, Enter") << "15.01.20" << true << unfinished;
+        QTest::newRow("two digits, Enter") << "36" << true << unfinished;
+        QTest::newRow("before 1900") << "31.12.1899" << false << "Дата оформления должна быть от 01.01.1900 до 31.12.9999";
     }
     void a_typed_issue_date_is_the_loans_date()
     {
         QFETCH(QString, keys);
+        QFETCH(bool, enter);
         QFETCH(QString, message);
         tUiFixture fx;
         fx.Start();
@@ -365,7 +373,8 @@ private slots:
         QCOMPARE(date->text(), QStringLiteral("20.01.2019"));
         date->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(date, keys);
-        QTest::mouseClick(fx.Get<QPushButton>("ButtonRaschet"), Qt::LeftButton);
+        if (enter) QTest::keyClick(date, Qt::Key_Return);
+        else QTest::mouseClick(fx.Get<QPushButton>("ButtonRaschet"), Qt::LeftButton);
         tKreditStore& store = *fx.Main->Session()->Store;
         if (message.isEmpty()) {
             QVERIFY2(fx.BoxList.empty(), qPrintable(fx.BoxTexts().join(QLatin1Char('\n'))));

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
 
@@ -50,6 +51,17 @@ void TDateField::focusInEvent(QFocusEvent* event)
     const Qt::FocusReason r = event->reason();
     if (r == Qt::MouseFocusReason) fSelectOnRelease = true;
     else if (r != Qt::PopupFocusReason) selectAll();
+}
+
+void TDateField::keyPressEvent(QKeyEvent* event)
+{
+    // A masked line keeps Enter to itself while the date is unfinished, so
+    // the command behind Enter never ran to say what is missing. It runs
+    // now and refuses the date in words, as its button does.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool unfinished = enter && !Complete();
+    QLineEdit::keyPressEvent(event);
+    if (unfinished) emit returnPressed();
 }
 
 void TDateField::mouseReleaseEvent(QMouseEvent* event)
