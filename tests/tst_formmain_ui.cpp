@@ -254,6 +254,9 @@ private slots:
         QTest::newRow("letters in the rate") << "1000" << "14,5 пр" << "12" << "Годовая ставка: «14,5 пр» — не число";
         QTest::newRow("a unit alone") << "1000" << "14,5" << "мес" << "Срок кредита: «мес» — не число";
         QTest::newRow("a fraction for the term") << "1000" << "14,5" << "12,5" << "Срок кредита: «12,5» — не целое число";
+        // Years are counted in whole ones only: half a year is left to the
+        // months.
+        QTest::newRow("a fraction of years") << "1000" << "14,5" << "1,5 года" << "Срок кредита: «1,5 года» — не число";
     }
     void an_empty_or_wrong_field_stores_no_loan()
     {
@@ -313,24 +316,39 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
-    // "1 000 руб.", "14.5 %", "12 мес": read as the worked loan, and the
-    // stored loan's fields show the numbers as the loan reads when opened
-    // again (the rate with its decimal comma).
+    // "1 000 руб.", "14.5 %", "12 мес" or "1 год": read as the worked loan,
+    // and the stored loan's fields show the numbers as the loan reads when
+    // opened again (the rate with its decimal comma, the term in months).
+    void units_typed_after_the_numbers_are_understood_data()
+    {
+        // The payment by the annuity formula, 1000 * i / (1 - (1 + i)^-n)
+        // with i = 0,145 / 12: 90,0225 for 12 months, 48,2494 for 24, 23,5283
+        // for 60.
+        QTest::addColumn<QString>("srok");
+        QTest::addColumn<int>("months");
+        QTest::addColumn<QString>("payment");
+        QTest::newRow("months") << "12 мес" << 12 << "90,02";
+        QTest::newRow("a year") << "1 год" << 12 << "90,02";
+        QTest::newRow("a year, short") << "1 г." << 12 << "90,02";
+        QTest::newRow("two years") << "2 года" << 24 << "48,25";
+        QTest::newRow("five years") << "5 лет" << 60 << "23,53";
+    }
     void units_typed_after_the_numbers_are_understood()
     {
+        QFETCH(QString, srok);
+        QFETCH(int, months);
+        QFETCH(QString, payment);
         tUiFixture fx;
         fx.Start();
-        fx.Raschet(QStringLiteral("1 000 руб."), QStringLiteral("14.5 %"), QStringLiteral("12 мес"),
-                   QDate(2019, 1, 15));
+        fx.Raschet(QStringLiteral("1 000 руб."), QStringLiteral("14.5 %"), srok, QDate(2019, 1, 15));
         QVERIFY2(fx.BoxList.empty(), qPrintable(fx.BoxTexts().join(QLatin1Char('\n'))));
         QCOMPARE(fx.Main->Session()->Store->CountKredit(), 1);
-        QCOMPARE(fx.Model()->ShownCount(), 12);
-        // The worked loan's payment: 1000 at 14,5 % for 12 months.
-        QCOMPARE(fx.Text(1, 4), QStringLiteral("90,02\u00A0₽"));
+        QCOMPARE(fx.Model()->ShownCount(), months);
+        QCOMPARE(fx.Text(1, 4), payment + QStringLiteral("\u00A0₽"));
         QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->itemText(1),
                  QStringLiteral("1: 15.01.2019 - 1\u00A0000 - 14,50%"));
         QCOMPARE(fx.Get<QLineEdit>("EditGodStavka")->text(), QStringLiteral("14,5"));
-        QCOMPARE(fx.Get<QLineEdit>("EditSrok")->text(), QStringLiteral("12"));
+        QCOMPARE(fx.Get<QLineEdit>("EditSrok")->text(), QString::number(months));
         QCOMPARE(fx.Get<QLineEdit>("EditSumm")->text(), QStringLiteral("1 000"));
         // Not an edit: the stored loan's issue date stays locked.
         QVERIFY(!fx.Get<TDateField>("EditDataOform")->isEnabled());
