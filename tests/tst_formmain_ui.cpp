@@ -717,6 +717,14 @@ private slots:
         QVERIFY(!show->isChecked());
         QVERIFY(ReadFile(ini).contains(QStringLiteral("ShowGraphics=0")));
         QVERIFY(ReadFile(ini).contains(QStringLiteral("[MainG]")));
+        // And Escape, as in the program's dialogs.
+        show->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(fx.Main->FormGraph()));
+        // (to the control that holds the window's focus, as a key goes)
+        QWidget* focus = fx.Main->FormGraph()->focusWidget();
+        QTest::keyClick(focus ? focus : fx.Main->FormGraph(), Qt::Key_Escape);
+        QVERIFY(!fx.Main->FormGraph()->isVisible());
+        QVERIFY(!show->isChecked());
         // The hidden window is fed all the same.
         fx.WorkedLoan();
         QCOMPARE(int(fx.Main->FormGraph()->Series().Platez.size()), 12);
