@@ -374,6 +374,24 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
+    // "до" follows the loan on screen: a 12-month loan from 15.01.2019 ends
+    // with the payment of 15.01.2020, a 24-month one with 15.01.2021 (both
+    // working days), and a series may run to the day before.
+    void the_series_end_follows_the_loan_on_screen()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.Raschet(QStringLiteral("100000"), QStringLiteral("12"), QStringLiteral("12"), QDate(2019, 1, 15));
+        RunDialog(fx, [&](TFormDosr* d) { QCOMPARE(d->EditDataDo()->Date(), QDate(2020, 1, 14)); });
+        fx.Select(0);
+        fx.Raschet(QStringLiteral("100000"), QStringLiteral("12"), QStringLiteral("24"), QDate(2019, 1, 15));
+        RunDialog(fx, [&](TFormDosr* d) { QCOMPARE(d->EditDataDo()->Date(), QDate(2021, 1, 14)); });
+        // Back to the first loan from the list: its own end again.
+        fx.Select(1);
+        RunDialog(fx, [&](TFormDosr* d) { QCOMPARE(d->EditDataDo()->Date(), QDate(2020, 1, 14)); });
+        VERIFY_NO_SURPRISES(fx);
+    }
+
     // "Подобрать…" from the dialog's date: the monthly amount that pays the
     // loan off by 15.06.2019 goes into the dialog as a series, which
     // "Внести" then enters; the loan ends by that day.

@@ -164,6 +164,9 @@ TFormDosr::TFormDosr(QWidget* parent, tSession* session)
 void TFormDosr::PrepareForLoan(const QDate& firstDay)
 {
     fEditData->SetDate(firstDay);
+    // "до" is the new loan's end too: a date kept from the loan before
+    // would stop a 20-year loan's series where a 3-year loan ended.
+    if (fSession && fSession->EngineReady()) fEditDataDo->SetDate(ToQDate(fSession->Commands().DosrLastDate()));
 }
 
 void TFormDosr::SetDateRange()
