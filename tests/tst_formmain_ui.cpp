@@ -316,6 +316,26 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
+    // A borrower starts the program and types the amount at once: the keys
+    // go to "Сумма кредита", not to the loan list, where "1" opened loan 1.
+    void the_first_keys_after_the_start_are_the_amount()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        fx.Main->FormClose();
+        fx.Main.reset();
+        fx.Start();
+        QVERIFY(QTest::qWaitForWindowActive(fx.Main.get()));
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClicks(focus, QStringLiteral("150000"));
+        QCOMPARE(fx.Get<QLineEdit>("EditSumm")->text(), QStringLiteral("150000"));
+        QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->currentIndex(), -1);
+        QCOMPARE(fx.Engine().SelNumKredit, 0);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
     // "1 000 руб.", "14.5 %", "12 мес" or "1 год": read as the worked loan,
     // and the stored loan's fields show the numbers as the loan reads when
     // opened again (the rate with its decimal comma, the term in months).

@@ -457,6 +457,10 @@ void TFormMain::FormShow()
     place.Place(DesignedSize());
     if (fSession->Settings.MainW.State == 2) showMaximized();
     else show();
+    // The first keys a borrower types are the amount. Left to the tab
+    // order they reached the loan list, whose search took "1" of "150000"
+    // for loan 1 and opened it.
+    if (fEditSumm->isEnabled()) fEditSumm->setFocus(Qt::OtherFocusReason);
     // Where the placement rule put it: only a change from here is saved
     // before the shutdown.
     fSavedGeometry = QRect(pos(), size());
