@@ -14,6 +14,7 @@
 #include "ui/main/formmain.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include <QMenuBar>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -436,6 +438,44 @@ private slots:
             QVERIFY(date->text().startsWith(keys));
         }
         VERIFY_NO_SURPRISES(fx);
+    }
+
+    // The calendar behind a date field opens under it, left edges in line;
+    // a field at the screen's right edge (the issue date of a maximised
+    // window) lines up the right edges instead, and one at the bottom opens
+    // the calendar above it. Cut off by the screen it hid its last days.
+    void the_calendar_stays_on_the_screen_data()
+    {
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<bool>("bottom");
+        QTest::newRow("top left") << false << false;
+        QTest::newRow("right edge") << true << false;
+        QTest::newRow("bottom right corner") << true << true;
+    }
+    void the_calendar_stays_on_the_screen()
+    {
+        QFETCH(bool, right);
+        QFETCH(bool, bottom);
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget host;
+        host.setWindowFlags(Qt::FramelessWindowHint);
+        const QSize hostSize(140, 31);
+        host.setGeometry(right ? room.right() + 1 - hostSize.width() : room.left(),
+                         bottom ? room.bottom() + 1 - hostSize.height() : room.top(), hostSize.width(), hostSize.height());
+        auto* field = new TDateField(&host);
+        field->setGeometry(10, 5, 120, 21);
+        field->SetCalendarRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
+        field->SetDate(QDate(2027, 1, 10));
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        field->ShowCalendar();
+        const QRect shown = field->Calendar()->frameGeometry();
+        const QRect at(field->mapToGlobal(QPoint(0, 0)), field->size());
+        QVERIFY2(room.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                     .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+        QCOMPARE(right ? shown.right() : shown.left(), right ? at.right() : at.left());
+        QCOMPARE(bottom ? shown.bottom() + 1 : shown.top(), bottom ? at.top() : at.bottom() + 1);
+        field->Calendar()->hide();
     }
 
     // A hurried user clicks somewhere in the date and types all of it.

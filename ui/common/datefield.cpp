@@ -8,7 +8,10 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,7 +30,9 @@ TDateField::TDateField(QWidget* parent) : QLineEdit(parent)
 
     fCalendar = new QCalendarWidget(this);
     fCalendar->setObjectName(QStringLiteral("CalendarPopup"));
-    fCalendar->setWindowFlags(Qt::Popup);
+    // (A popup has no frame anyway; said so, its place is its rectangle
+    // on every platform.)
+    fCalendar->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     fCalendar->setGridVisible(true);
     fCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     auto pick = [this](const QDate& d) {
@@ -107,7 +112,20 @@ void TDateField::ShowCalendar()
     const QDate d = Date();
     if (d.isValid()) fCalendar->setSelectedDate(d);
     fCalendar->adjustSize();
-    fCalendar->move(mapToGlobal(QPoint(0, height())));
+    // Under the field, left edges in line; at a screen's right edge (a
+    // field at the right of a wide window) the right edges in line, at its
+    // bottom above the field: a calendar cut off hides its last days.
+    const QSize size = fCalendar->frameGeometry().size();
+    const QPoint topLeft = mapToGlobal(QPoint(0, 0));
+    QPoint at(topLeft.x(), topLeft.y() + height());
+    if (const QScreen* s = screen()) {
+        const QRect room = s->availableGeometry();
+        if (at.x() + size.width() > room.right() + 1) at.setX(topLeft.x() + width() - size.width());
+        if (at.y() + size.height() > room.bottom() + 1) at.setY(topLeft.y() - size.height());
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+    }
+    fCalendar->move(at);
     fCalendar->show();
     fCalendar->setFocus(Qt::PopupFocusReason);
 }
