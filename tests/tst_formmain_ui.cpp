@@ -440,6 +440,38 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
+    // Dates as people write them, typed into a field whose old date is
+    // selected (as Tab or a click leaves it): a single-digit day or month
+    // before its separator gets its leading zero; a comma or a slash
+    // serves as the dot.
+    void a_date_is_typed_as_written_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QDate>("date");   // invalid: refused as unfinished
+        QTest::newRow("full") << "10.01.2027" << QDate(2027, 1, 10);
+        QTest::newRow("digits only") << "10012027" << QDate(2027, 1, 10);
+        QTest::newRow("one-digit day and month") << "1.3.2027" << QDate(2027, 3, 1);
+        QTest::newRow("one-digit day") << "5.11.2027" << QDate(2027, 11, 5);
+        QTest::newRow("one-digit month") << "25.6.2027" << QDate(2027, 6, 25);
+        QTest::newRow("commas") << "1,3,2027" << QDate(2027, 3, 1);
+        QTest::newRow("slashes") << "15/03/2027" << QDate(2027, 3, 15);
+        QTest::newRow("two-digit year") << "1.3.27" << QDate();
+    }
+    void a_date_is_typed_as_written()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QDate, date);
+        TDateField field;
+        field.SetDate(QDate(2026, 12, 15));
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        field.setFocus(Qt::TabFocusReason);
+        QVERIFY(field.hasSelectedText());
+        QTest::keyClicks(&field, keys);
+        QCOMPARE(field.Date(), date);
+        QCOMPARE(field.Complete(), date.isValid());
+    }
+
     // The calendar behind a date field opens under it, left edges in line;
     // a field at the screen's right edge (the issue date of a maximised
     // window) lines up the right edges instead, and one at the bottom opens

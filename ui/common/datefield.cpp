@@ -58,8 +58,39 @@ void TDateField::focusInEvent(QFocusEvent* event)
     else if (r != Qt::PopupFocusReason) selectAll();
 }
 
+bool TDateField::StepOverSeparator()
+{
+    // The day ends at 2 and the month at 5, where the dots stand.
+    const int pos = cursorPosition();
+    for (const int end : {2, 5}) {
+        const int start = end - 2;
+        if (pos <= start || pos > end) continue;
+        QString shown = displayText();
+        if (pos == start + 1 && shown[start].isDigit() && !shown[start + 1].isDigit()) {
+            shown[start + 1] = shown[start];
+            shown[start] = QLatin1Char('0');
+            setText(shown);
+        } else if (pos != end) {
+            return false;
+        }
+        setCursorPosition(end + 1);
+        return true;
+    }
+    return false;
+}
+
 void TDateField::keyPressEvent(QKeyEvent* event)
 {
+    // "1.3.2027" as a person writes it: without this the mask kept "1_"
+    // and "3_", and the date was refused as unfinished. A comma (the
+    // keypad's on a Russian layout) or a slash serves as the dot.
+    const QString typed = event->text();
+    if (!hasSelectedText() && (typed == QLatin1String(".") || typed == QLatin1String(",") || typed == QLatin1String("/"))
+        && StepOverSeparator()) {
+        event->accept();
+        return;
+    }
+
     // A masked line keeps Enter to itself while the date is unfinished, so
     // the command behind Enter never ran to say what is missing. It runs
     // now and refuses the date in words, as its button does.
