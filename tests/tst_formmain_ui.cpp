@@ -32,6 +32,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -335,6 +336,36 @@ private slots:
         QCOMPARE(fx.Get<QLineEdit>("EditSumm")->text(), QStringLiteral("150000"));
         QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->currentIndex(), -1);
         QCOMPARE(fx.Engine().SelNumKredit, 0);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // A wheel turn over the loan list on the way elsewhere leaves the
+    // list and the amount typed for a new loan alone; in the list (by a
+    // click or Tab) the wheel turns it as before.
+    void the_wheel_turns_the_loan_list_only_from_inside()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        fx.Select(0);
+        auto* summ = fx.Get<QLineEdit>("EditSumm");
+        summ->setFocus();
+        summ->setText(QStringLiteral("250000"));
+        QComboBox* list = fx.Get<QComboBox>("ComboBoxSelKredit");
+        const auto turn = [list] {
+            const QPoint at = list->rect().center();
+            QWheelEvent down(at, list->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                             Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list, &down);
+        };
+        turn();
+        QCOMPARE(list->currentIndex(), 0);
+        QCOMPARE(summ->text(), QStringLiteral("250000"));
+        QCOMPARE(fx.Engine().SelNumKredit, 0);
+        list->setFocus(Qt::TabFocusReason);
+        turn();
+        QCOMPARE(list->currentIndex(), 1);
+        QCOMPARE(fx.Engine().SelNumKredit, 1);
         VERIFY_NO_SURPRISES(fx);
     }
 

@@ -143,6 +143,11 @@ void TFormMain::CreateControls()
     fComboBoxSelKredit->addItem(QStringLiteral("Создать новый кредит"));
     fComboBoxSelKredit->setPlaceholderText(QStringLiteral("Создать новый кредит"));
     fComboBoxSelKredit->setCurrentIndex(-1);
+    // The wheel turns the list only once the user is in it: a wheel turn
+    // over it on the way to the schedule opened another loan, over the
+    // amounts typed for a new one.
+    fComboBoxSelKredit->setFocusPolicy(Qt::StrongFocus);
+    fComboBoxSelKredit->installEventFilter(this);
     fCheckBoxCopyKredit = new QCheckBox(QStringLiteral("Создать копию кредита"), c);
     fCheckBoxCopyKredit->setObjectName(QStringLiteral("CheckBoxCopyKredit"));
     fCheckBoxCopyKredit->setEnabled(false);
@@ -263,6 +268,10 @@ void TFormMain::CreateMenus()
 bool TFormMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == fCentral && event->type() == QEvent::Resize) MyResize();
+    if (watched == fComboBoxSelKredit && event->type() == QEvent::Wheel && !fComboBoxSelKredit->hasFocus()) {
+        event->ignore();
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
