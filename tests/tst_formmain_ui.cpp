@@ -260,6 +260,9 @@ private slots:
         // Years are counted in whole ones only: half a year is left to the
         // months.
         QTest::newRow("a fraction of years") << "1000" << "14,5" << "1,5 года" << "Срок кредита: «1,5 года» — не число";
+        // "годовых" only after a percent sign.
+        QTest::newRow("a rate's words without the sign") << "1000" << "14,5 годовых" << "12"
+                                                         << "Годовая ставка: «14,5 годовых» — не число";
     }
     void an_empty_or_wrong_field_stores_no_loan()
     {
@@ -377,23 +380,26 @@ private slots:
         // The payment by the annuity formula, 1000 * i / (1 - (1 + i)^-n)
         // with i = 0,145 / 12: 90,0225 for 12 months, 48,2494 for 24, 23,5283
         // for 60.
+        QTest::addColumn<QString>("stavka");
         QTest::addColumn<QString>("srok");
         QTest::addColumn<int>("months");
         QTest::addColumn<QString>("payment");
-        QTest::newRow("months") << "12 мес" << 12 << "90,02";
-        QTest::newRow("a year") << "1 год" << 12 << "90,02";
-        QTest::newRow("a year, short") << "1 г." << 12 << "90,02";
-        QTest::newRow("two years") << "2 года" << 24 << "48,25";
-        QTest::newRow("five years") << "5 лет" << 60 << "23,53";
+        QTest::newRow("months") << "14.5 %" << "12 мес" << 12 << "90,02";
+        QTest::newRow("a year") << "14.5 %" << "1 год" << 12 << "90,02";
+        QTest::newRow("a year, short") << "14.5 %" << "1 г." << 12 << "90,02";
+        QTest::newRow("two years") << "14.5 %" << "2 года" << 24 << "48,25";
+        QTest::newRow("five years") << "14.5 %" << "5 лет" << 60 << "23,53";
+        QTest::newRow("a rate as a contract writes it") << "14,5% годовых" << "12" << 12 << "90,02";
     }
     void units_typed_after_the_numbers_are_understood()
     {
+        QFETCH(QString, stavka);
         QFETCH(QString, srok);
         QFETCH(int, months);
         QFETCH(QString, payment);
         tUiFixture fx;
         fx.Start();
-        fx.Raschet(QStringLiteral("1 000 руб."), QStringLiteral("14.5 %"), srok, QDate(2019, 1, 15));
+        fx.Raschet(QStringLiteral("1 000 руб."), stavka, srok, QDate(2019, 1, 15));
         QVERIFY2(fx.BoxList.empty(), qPrintable(fx.BoxTexts().join(QLatin1Char('\n'))));
         QCOMPARE(fx.Main->Session()->Store->CountKredit(), 1);
         QCOMPARE(fx.Model()->ShownCount(), months);

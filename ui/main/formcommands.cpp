@@ -49,6 +49,21 @@ QString TermInMonths(const QString& text)
     return whole && n > 0 && n <= 1000 ? QString::number(n * 12) : text;
 }
 
+// The rate as a contract writes it, "12,9 % годовых": the words after the
+// percent sign are left out before the sign itself.
+QString RateText(const QString& text)
+{
+    static const QStringList words = {QStringLiteral("годовых"), QStringLiteral("год.")};
+    QString t = text.trimmed();
+    for (const QString& w : words) {
+        if (t.endsWith(w, Qt::CaseInsensitive) && t.size() > w.size()) {
+            const QString rest = t.left(t.size() - w.size()).trimmed();
+            if (rest.endsWith(QLatin1Char('%'))) t = rest;
+        }
+    }
+    return WithoutUnit(t == text.trimmed() ? text : t, PercentUnits());
+}
+
 } // namespace
 
 void TFormMain::RequireEngine() const
@@ -62,7 +77,7 @@ tKreditInput TFormMain::ReadInputs() const
     tKreditInput in;
     // The unit a borrower may type after the number is read as meant.
     in.Summa = WithoutUnit(fEditSumm->text(), RubleUnits());
-    in.GodStavka = WithoutUnit(fEditGodStavka->text(), PercentUnits());
+    in.GodStavka = RateText(fEditGodStavka->text());
     in.Srok = TermInMonths(fEditSrok->text());
     // A date still being typed is read by "Расчет" alone, which refuses it.
     const QDate data = fEditDataOform->Date();
