@@ -7,8 +7,8 @@
 #include "ui/graph/valueformat.h"
 
 #include <QCloseEvent>
-#include <QPushButton>
 #include <QKeyEvent>
+#include <QPushButton>
 
 #include <algorithm>
 
