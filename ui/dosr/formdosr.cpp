@@ -159,6 +159,12 @@ TFormDosr::TFormDosr(QWidget* parent, tSession* session)
         if (!fPayoffText.isEmpty()) fEditSumma->setText(fPayoffText);
     });
     connect(fEditSumma, &QLineEdit::returnPressed, fButtonVnesti, &QPushButton::click);
+    // Enter in the date goes on to the amount, selected: it stored nothing
+    // and did nothing, and the amount typed next was lost in the full date.
+    connect(fEditData, &QLineEdit::returnPressed, this, [this] {
+        fEditSumma->setFocus(Qt::TabFocusReason);
+        fEditSumma->selectAll();
+    });
 }
 
 void TFormDosr::PrepareForLoan(const QDate& firstDay)
