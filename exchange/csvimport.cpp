@@ -227,6 +227,16 @@ tCsvParams ParseCsvParams(const QByteArray& data, bool whole)
                                          "ставка, дата оформления, срок; поле %2 (%3) отсутствует")
                               .arg(f.size()).arg(f.size() + 1).arg(QString::fromUtf8(kFieldNames[f.size()])));
     for (QString& s : f) s = Trimmed(s);
+    // The program's own exports are the files a borrower has at hand: say
+    // what the import reads instead of refusing their header's "Дата" as
+    // an amount.
+    const bool schedule = f[0] == QStringLiteral("Номер") && f[1] == QStringLiteral("Дата");
+    if (schedule || (f[0] == QStringLiteral("Год") && f[1] == QStringLiteral("Проценты")))
+        throw tInputError(QStringLiteral("Импорт из CSV: в файле %1, а импорт читает параметры кредита — одну строку "
+                                         "«название,сумма,ставка,дата оформления,срок», например "
+                                         "«Ипотека,1500000,11.9,15.01.2019,240»")
+                              .arg(schedule ? QStringLiteral("график платежей (его пишет «Экспорт в CSV»)")
+                                            : QStringLiteral("проценты по годам")));
 
     tCsvParams p;
     p.Name = f[0];

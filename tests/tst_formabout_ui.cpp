@@ -289,6 +289,10 @@ private slots:
         help->LinkClicked(QUrl(QStringLiteral("https://example.org/x")));
         QCOMPARE(fx.BoxList.size(), size_t(1));
         QVERIFY(fx.BoxList[0].Text.contains(QStringLiteral("https://example.org/x")));
+        // Escape in the page closes the window, which has no button to.
+        QVERIFY(QTest::qWaitForWindowActive(help));
+        QTest::keyClick(b, Qt::Key_Escape);
+        QVERIFY(!help->isVisible());
         VERIFY_NO_SURPRISES(fx);
     }
 

@@ -215,14 +215,18 @@ private slots:
     void a_typed_date_is_stored_as_typed_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("keys");   // Enter after the date, the amount typed, Enter
         QTest::addColumn<QDate>("stored");
-        QTest::newRow("10.01.2027") << "10.01.2027" << QDate(2027, 1, 10);
-        QTest::newRow("15.11.2027") << "15.11.2027" << QDate(2027, 11, 15);
-        QTest::newRow("digits only") << "10012027" << QDate(2027, 1, 10);
+        QTest::newRow("10.01.2027") << "10.01.2027" << false << QDate(2027, 1, 10);
+        QTest::newRow("15.11.2027") << "15.11.2027" << false << QDate(2027, 11, 15);
+        QTest::newRow("digits only") << "10012027" << false << QDate(2027, 1, 10);
+        QTest::newRow("one-digit day and month") << "5.3.2027" << false << QDate(2027, 3, 5);
+        QTest::newRow("keys only") << "15.11.2027" << true << QDate(2027, 11, 15);
     }
     void a_typed_date_is_stored_as_typed()
     {
         QFETCH(QString, typed);
+        QFETCH(bool, keys);
         QFETCH(QDate, stored);
         tUiFixture fx;
         fx.Start();
@@ -231,8 +235,20 @@ private slots:
             d->EditData()->setFocus(Qt::TabFocusReason);
             QTest::keyClicks(d->EditData(), typed);
             QCOMPARE(d->EditData()->Date(), stored);
-            d->EditSumma()->setText(QStringLiteral("1000"));
-            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("ButtonVnesti")), Qt::LeftButton);
+            if (keys) {
+                // Enter in the date stores nothing: it goes on to the
+                // amount, selected for the keys that follow.
+                QTest::keyClick(d->EditData(), Qt::Key_Return);
+                QVERIFY(d->isVisible());
+                QCOMPARE(fx.StoredDosr(1), 0);
+                QCOMPARE(d->focusWidget(), d->EditSumma());
+                QTest::keyClicks(d->EditSumma(), QStringLiteral("1000"));
+                QCOMPARE(d->EditSumma()->text(), QStringLiteral("1000"));
+                QTest::keyClick(d->EditSumma(), Qt::Key_Return);
+            } else {
+                d->EditSumma()->setText(QStringLiteral("1000"));
+                QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("ButtonVnesti")), Qt::LeftButton);
+            }
             QVERIFY(!d->isVisible());
         });
         QVERIFY2(fx.BoxList.empty(), qPrintable(fx.BoxTexts().join('\n')));
@@ -371,6 +387,24 @@ private slots:
         const QStringList now = fx.LogLines();
         QCOMPARE(now.mid(0, log.size()), log);
         QCOMPARE(now.mid(log.size()).filter(QStringLiteral("Дата перерасчета: ")).size(), 3);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // "до" follows the loan on screen: a 12-month loan from 15.01.2019 ends
+    // with the payment of 15.01.2020, a 24-month one with 15.01.2021 (both
+    // working days), and a series may run to the day before.
+    void the_series_end_follows_the_loan_on_screen()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.Raschet(QStringLiteral("100000"), QStringLiteral("12"), QStringLiteral("12"), QDate(2019, 1, 15));
+        RunDialog(fx, [&](TFormDosr* d) { QCOMPARE(d->EditDataDo()->Date(), QDate(2020, 1, 14)); });
+        fx.Select(0);
+        fx.Raschet(QStringLiteral("100000"), QStringLiteral("12"), QStringLiteral("24"), QDate(2019, 1, 15));
+        RunDialog(fx, [&](TFormDosr* d) { QCOMPARE(d->EditDataDo()->Date(), QDate(2021, 1, 14)); });
+        // Back to the first loan from the list: its own end again.
+        fx.Select(1);
+        RunDialog(fx, [&](TFormDosr* d) { QCOMPARE(d->EditDataDo()->Date(), QDate(2020, 1, 14)); });
         VERIFY_NO_SURPRISES(fx);
     }
 

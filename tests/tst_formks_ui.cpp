@@ -192,6 +192,13 @@ private slots:
         QVERIFY(IsRed(List(fx)->item(1)));
         List(fx)->setCurrentRow(1);
         QVERIFY(!ButtonDel(fx)->isEnabled());
+        // The greyed button tells why, and how to free the loan.
+        QVERIFY(ButtonDel(fx)->toolTip().contains(QStringLiteral("открыт в главном окне")));
+        QVERIFY(ButtonDel(fx)->toolTip().contains(QStringLiteral("«Создать новый кредит»")));
+        List(fx)->setCurrentRow(0);
+        QVERIFY(ButtonDel(fx)->isEnabled());
+        QVERIFY(ButtonDel(fx)->toolTip().isEmpty());
+        List(fx)->setCurrentRow(1);
         const QStringList kept = Tables(fx, 2);
         fx.Main->FormKS()->ButtonDelClick();
         QCOMPARE(fx.Main->Session()->Store->CountKredit(), 3);

@@ -14,6 +14,7 @@
 #include "ui/main/formmain.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include <QMenuBar>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -30,6 +32,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -254,6 +257,12 @@ private slots:
         QTest::newRow("letters in the rate") << "1000" << "14,5 пр" << "12" << "Годовая ставка: «14,5 пр» — не число";
         QTest::newRow("a unit alone") << "1000" << "14,5" << "мес" << "Срок кредита: «мес» — не число";
         QTest::newRow("a fraction for the term") << "1000" << "14,5" << "12,5" << "Срок кредита: «12,5» — не целое число";
+        // Years are counted in whole ones only: half a year is left to the
+        // months.
+        QTest::newRow("a fraction of years") << "1000" << "14,5" << "1,5 года" << "Срок кредита: «1,5 года» — не число";
+        // "годовых" only after a percent sign.
+        QTest::newRow("a rate's words without the sign") << "1000" << "14,5 годовых" << "12"
+                                                         << "Годовая ставка: «14,5 годовых» — не число";
     }
     void an_empty_or_wrong_field_stores_no_loan()
     {
@@ -313,24 +322,92 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
-    // "1 000 руб.", "14.5 %", "12 мес": read as the worked loan, and the
-    // stored loan's fields show the numbers as the loan reads when opened
-    // again (the rate with its decimal comma).
-    void units_typed_after_the_numbers_are_understood()
+    // A borrower starts the program and types the amount at once: the keys
+    // go to "Сумма кредита", not to the loan list, where "1" opened loan 1.
+    void the_first_keys_after_the_start_are_the_amount()
     {
         tUiFixture fx;
         fx.Start();
-        fx.Raschet(QStringLiteral("1 000 руб."), QStringLiteral("14.5 %"), QStringLiteral("12 мес"),
-                   QDate(2019, 1, 15));
+        fx.WorkedLoan();
+        fx.Main->FormClose();
+        fx.Main.reset();
+        fx.Start();
+        QVERIFY(QTest::qWaitForWindowActive(fx.Main.get()));
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClicks(focus, QStringLiteral("150000"));
+        QCOMPARE(fx.Get<QLineEdit>("EditSumm")->text(), QStringLiteral("150000"));
+        QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->currentIndex(), -1);
+        QCOMPARE(fx.Engine().SelNumKredit, 0);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // A wheel turn over the loan list on the way elsewhere leaves the
+    // list and the amount typed for a new loan alone; in the list (by a
+    // click or Tab) the wheel turns it as before.
+    void the_wheel_turns_the_loan_list_only_from_inside()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        fx.Select(0);
+        auto* summ = fx.Get<QLineEdit>("EditSumm");
+        summ->setFocus();
+        summ->setText(QStringLiteral("250000"));
+        QComboBox* list = fx.Get<QComboBox>("ComboBoxSelKredit");
+        const auto turn = [list] {
+            const QPoint at = list->rect().center();
+            QWheelEvent down(at, list->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                             Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list, &down);
+        };
+        turn();
+        QCOMPARE(list->currentIndex(), 0);
+        QCOMPARE(summ->text(), QStringLiteral("250000"));
+        QCOMPARE(fx.Engine().SelNumKredit, 0);
+        list->setFocus(Qt::TabFocusReason);
+        turn();
+        QCOMPARE(list->currentIndex(), 1);
+        QCOMPARE(fx.Engine().SelNumKredit, 1);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // "1 000 руб.", "14.5 %", "12 мес" or "1 год": read as the worked loan,
+    // and the stored loan's fields show the numbers as the loan reads when
+    // opened again (the rate with its decimal comma, the term in months).
+    void units_typed_after_the_numbers_are_understood_data()
+    {
+        // The payment by the annuity formula, 1000 * i / (1 - (1 + i)^-n)
+        // with i = 0,145 / 12: 90,0225 for 12 months, 48,2494 for 24, 23,5283
+        // for 60.
+        QTest::addColumn<QString>("stavka");
+        QTest::addColumn<QString>("srok");
+        QTest::addColumn<int>("months");
+        QTest::addColumn<QString>("payment");
+        QTest::newRow("months") << "14.5 %" << "12 мес" << 12 << "90,02";
+        QTest::newRow("a year") << "14.5 %" << "1 год" << 12 << "90,02";
+        QTest::newRow("a year, short") << "14.5 %" << "1 г." << 12 << "90,02";
+        QTest::newRow("two years") << "14.5 %" << "2 года" << 24 << "48,25";
+        QTest::newRow("five years") << "14.5 %" << "5 лет" << 60 << "23,53";
+        QTest::newRow("a rate as a contract writes it") << "14,5% годовых" << "12" << 12 << "90,02";
+    }
+    void units_typed_after_the_numbers_are_understood()
+    {
+        QFETCH(QString, stavka);
+        QFETCH(QString, srok);
+        QFETCH(int, months);
+        QFETCH(QString, payment);
+        tUiFixture fx;
+        fx.Start();
+        fx.Raschet(QStringLiteral("1 000 руб."), stavka, srok, QDate(2019, 1, 15));
         QVERIFY2(fx.BoxList.empty(), qPrintable(fx.BoxTexts().join(QLatin1Char('\n'))));
         QCOMPARE(fx.Main->Session()->Store->CountKredit(), 1);
-        QCOMPARE(fx.Model()->ShownCount(), 12);
-        // The worked loan's payment: 1000 at 14,5 % for 12 months.
-        QCOMPARE(fx.Text(1, 4), QStringLiteral("90,02\u00A0₽"));
+        QCOMPARE(fx.Model()->ShownCount(), months);
+        QCOMPARE(fx.Text(1, 4), payment + QStringLiteral("\u00A0₽"));
         QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->itemText(1),
                  QStringLiteral("1: 15.01.2019 - 1\u00A0000 - 14,50%"));
         QCOMPARE(fx.Get<QLineEdit>("EditGodStavka")->text(), QStringLiteral("14,5"));
-        QCOMPARE(fx.Get<QLineEdit>("EditSrok")->text(), QStringLiteral("12"));
+        QCOMPARE(fx.Get<QLineEdit>("EditSrok")->text(), QString::number(months));
         QCOMPARE(fx.Get<QLineEdit>("EditSumm")->text(), QStringLiteral("1 000"));
         // Not an edit: the stored loan's issue date stays locked.
         QVERIFY(!fx.Get<TDateField>("EditDataOform")->isEnabled());
@@ -343,18 +420,26 @@ private slots:
     void a_typed_issue_date_is_the_loans_date_data()
     {
         QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("enter");   // Enter in the date instead of the button
         QTest::addColumn<QString>("message");
-        QTest::newRow("with full stops") << "15.01.2019" << "";
-        QTest::newRow("digits only") << "15012019" << "";
-        QTest::newRow("no such day") << "31.02.2019"
+        const QString unfinished = QStringLiteral("Дата оформления введена не полностью: нужна дата вида ДД.ММ.ГГГГ");
+        QTest::newRow("with full stops") << "15.01.2019" << false << "";
+        QTest::newRow("digits only") << "15012019" << false << "";
+        QTest::newRow("digits only, Enter") << "15012019" << true << "";
+        QTest::newRow("no such day") << "31.02.2019" << false
                                      << "Дата оформления «31.02.2019» — такой даты нет";
-        QTest::newRow("year unfinished") << "15.01.20"
-                                         << "Дата оформления введена не полностью: нужна дата вида ДД.ММ.ГГГГ";
-        QTest::newRow("before 1900") << "31.12.1899" << "Дата оформления должна быть от 01.01.1900 до 31.12.9999";
+        QTest::newRow("no such day, Enter") << "31.02.2019" << true
+                                            << "Дата оформления «31.02.2019» — такой даты нет";
+        QTest::newRow("year unfinished") << "15.01.20" << false << unfinished;
+        // The masked line kept this Enter to itself: nothing happened at all.
+        QTest::newRow("year unfinished, Enter") << "15.01.20" << true << unfinished;
+        QTest::newRow("two digits, Enter") << "36" << true << unfinished;
+        QTest::newRow("before 1900") << "31.12.1899" << false << "Дата оформления должна быть от 01.01.1900 до 31.12.9999";
     }
     void a_typed_issue_date_is_the_loans_date()
     {
         QFETCH(QString, keys);
+        QFETCH(bool, enter);
         QFETCH(QString, message);
         tUiFixture fx;
         fx.Start();
@@ -365,7 +450,8 @@ private slots:
         QCOMPARE(date->text(), QStringLiteral("20.01.2019"));
         date->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(date, keys);
-        QTest::mouseClick(fx.Get<QPushButton>("ButtonRaschet"), Qt::LeftButton);
+        if (enter) QTest::keyClick(date, Qt::Key_Return);
+        else QTest::mouseClick(fx.Get<QPushButton>("ButtonRaschet"), Qt::LeftButton);
         tKreditStore& store = *fx.Main->Session()->Store;
         if (message.isEmpty()) {
             QVERIFY2(fx.BoxList.empty(), qPrintable(fx.BoxTexts().join(QLatin1Char('\n'))));
@@ -389,6 +475,76 @@ private slots:
             QVERIFY(date->text().startsWith(keys));
         }
         VERIFY_NO_SURPRISES(fx);
+    }
+
+    // Dates as people write them, typed into a field whose old date is
+    // selected (as Tab or a click leaves it): a single-digit day or month
+    // before its separator gets its leading zero; a comma or a slash
+    // serves as the dot.
+    void a_date_is_typed_as_written_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QDate>("date");   // invalid: refused as unfinished
+        QTest::newRow("full") << "10.01.2027" << QDate(2027, 1, 10);
+        QTest::newRow("digits only") << "10012027" << QDate(2027, 1, 10);
+        QTest::newRow("one-digit day and month") << "1.3.2027" << QDate(2027, 3, 1);
+        QTest::newRow("one-digit day") << "5.11.2027" << QDate(2027, 11, 5);
+        QTest::newRow("one-digit month") << "25.6.2027" << QDate(2027, 6, 25);
+        QTest::newRow("commas") << "1,3,2027" << QDate(2027, 3, 1);
+        QTest::newRow("slashes") << "15/03/2027" << QDate(2027, 3, 15);
+        QTest::newRow("two-digit year") << "1.3.27" << QDate();
+    }
+    void a_date_is_typed_as_written()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QDate, date);
+        TDateField field;
+        field.SetDate(QDate(2026, 12, 15));
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        field.setFocus(Qt::TabFocusReason);
+        QVERIFY(field.hasSelectedText());
+        QTest::keyClicks(&field, keys);
+        QCOMPARE(field.Date(), date);
+        QCOMPARE(field.Complete(), date.isValid());
+    }
+
+    // The calendar behind a date field opens under it, left edges in line;
+    // a field at the screen's right edge (the issue date of a maximised
+    // window) lines up the right edges instead, and one at the bottom opens
+    // the calendar above it. Cut off by the screen it hid its last days.
+    void the_calendar_stays_on_the_screen_data()
+    {
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<bool>("bottom");
+        QTest::newRow("top left") << false << false;
+        QTest::newRow("right edge") << true << false;
+        QTest::newRow("bottom right corner") << true << true;
+    }
+    void the_calendar_stays_on_the_screen()
+    {
+        QFETCH(bool, right);
+        QFETCH(bool, bottom);
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget host;
+        host.setWindowFlags(Qt::FramelessWindowHint);
+        const QSize hostSize(140, 31);
+        host.setGeometry(right ? room.right() + 1 - hostSize.width() : room.left(),
+                         bottom ? room.bottom() + 1 - hostSize.height() : room.top(), hostSize.width(), hostSize.height());
+        auto* field = new TDateField(&host);
+        field->setGeometry(10, 5, 120, 21);
+        field->SetCalendarRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
+        field->SetDate(QDate(2027, 1, 10));
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        field->ShowCalendar();
+        const QRect shown = field->Calendar()->frameGeometry();
+        const QRect at(field->mapToGlobal(QPoint(0, 0)), field->size());
+        QVERIFY2(room.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                     .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+        QCOMPARE(right ? shown.right() : shown.left(), right ? at.right() : at.left());
+        QCOMPARE(bottom ? shown.bottom() + 1 : shown.top(), bottom ? at.top() : at.bottom() + 1);
+        field->Calendar()->hide();
     }
 
     // A hurried user clicks somewhere in the date and types all of it.
@@ -690,6 +846,14 @@ private slots:
         QVERIFY(!show->isChecked());
         QVERIFY(ReadFile(ini).contains(QStringLiteral("ShowGraphics=0")));
         QVERIFY(ReadFile(ini).contains(QStringLiteral("[MainG]")));
+        // And Escape, as in the program's dialogs.
+        show->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(fx.Main->FormGraph()));
+        // (to the control that holds the window's focus, as a key goes)
+        QWidget* focus = fx.Main->FormGraph()->focusWidget();
+        QTest::keyClick(focus ? focus : fx.Main->FormGraph(), Qt::Key_Escape);
+        QVERIFY(!fx.Main->FormGraph()->isVisible());
+        QVERIFY(!show->isChecked());
         // The hidden window is fed all the same.
         fx.WorkedLoan();
         QCOMPARE(int(fx.Main->FormGraph()->Series().Platez.size()), 12);

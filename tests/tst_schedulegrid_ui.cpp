@@ -325,6 +325,18 @@ private slots:
         QVERIFY(!convert->isEnabled());
         menu->hide();
 
+        // Shift+F10, the menu key of keyboards without one, on the current
+        // line: the pop-up for the test repayment, none for a scheduled line.
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(4, 2));
+        QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(menu->isVisible());
+        QVERIFY(convert->isEnabled());
+        menu->hide();
+        grid->setCurrentIndex(grid->model()->index(0, 2));
+        QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(!menu->isVisible());
+
         // The menu key on a scheduled line: no pop-up, and a stale command
         // does nothing either.
         grid->setCurrentIndex(grid->model()->index(0, 2));

@@ -37,9 +37,15 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // A typed separator ('.', ',' or '/') in the day or the month: a
+    // single digit gets its leading zero and the cursor moves to the next
+    // part. False when the key is not for this.
+    bool StepOverSeparator();
+
     QDate fFirst;
     QDate fLast;
     QCalendarWidget* fCalendar = nullptr;

@@ -159,11 +159,20 @@ TFormDosr::TFormDosr(QWidget* parent, tSession* session)
         if (!fPayoffText.isEmpty()) fEditSumma->setText(fPayoffText);
     });
     connect(fEditSumma, &QLineEdit::returnPressed, fButtonVnesti, &QPushButton::click);
+    // Enter in the date goes on to the amount, selected: it stored nothing
+    // and did nothing, and the amount typed next was lost in the full date.
+    connect(fEditData, &QLineEdit::returnPressed, this, [this] {
+        fEditSumma->setFocus(Qt::TabFocusReason);
+        fEditSumma->selectAll();
+    });
 }
 
 void TFormDosr::PrepareForLoan(const QDate& firstDay)
 {
     fEditData->SetDate(firstDay);
+    // "до" is the new loan's end too: a date kept from the loan before
+    // would stop a 20-year loan's series where a 3-year loan ended.
+    if (fSession && fSession->EngineReady()) fEditDataDo->SetDate(ToQDate(fSession->Commands().DosrLastDate()));
 }
 
 void TFormDosr::SetDateRange()

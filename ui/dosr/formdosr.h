@@ -45,7 +45,8 @@ class TFormDosr : public TPlacedDialog {
 public:
     TFormDosr(QWidget* parent, tSession* session);
 
-    // After "Расчет": the date is set to the day after the issue.
+    // After "Расчет" or opening a stored loan: the date is set to
+    // firstDay, "до" to the loan's schedule end.
     void PrepareForLoan(const QDate& firstDay);
 
     // "Внести" (also Enter in the amount field).

@@ -7,6 +7,7 @@
 #include "ui/graph/valueformat.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include <algorithm>
@@ -88,6 +89,13 @@ TFormGraph::TFormGraph(QWidget* parent, tSession* session)
 }
 
 TFormGraph::~TFormGraph() = default;
+
+void TFormGraph::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes it as it closes the program's dialogs.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) close();
+    else QWidget::keyPressEvent(event);
+}
 
 void TFormGraph::HideMarkers()
 {

@@ -112,8 +112,13 @@ void TFormKS::ApplyDeleteRule()
 {
     const int row = fList->currentRow();
     const bool selected = row >= 0 && fList->item(row)->isSelected();
-    fButtonDel->setEnabled(selected && fSession && fSession->EngineReady()
-                           && fSession->Commands().MayDeleteKredit(row + 1));
+    const bool ready = selected && fSession && fSession->EngineReady();
+    fButtonDel->setEnabled(ready && fSession->Commands().MayDeleteKredit(row + 1));
+    // A button gone grey under the pointer says why.
+    const bool onScreen = ready && row + 1 == fSession->Kredit.fNumTekKredit;
+    fButtonDel->setToolTip(onScreen ? QStringLiteral("Этот кредит (красный) открыт в главном окне, его удалить нельзя.\n"
+                                                     "Выберите там другой кредит или «Создать новый кредит».")
+                                    : QString());
 }
 
 void TFormKS::ListBoxKreditsSelect()

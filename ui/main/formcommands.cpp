@@ -34,6 +34,37 @@
 #include <QSignalBlocker>
 #include <QUrl>
 
+namespace {
+
+// A term typed in whole years ("20 лет", "1 год", "3 года") as the months
+// the loan counts; any other text is left for the term's own check.
+QString TermInMonths(const QString& text)
+{
+    static const QStringList years = {QStringLiteral("года"), QStringLiteral("год"), QStringLiteral("лет"),
+                                      QStringLiteral("г."), QStringLiteral("г")};
+    const QString number = WithoutUnit(text, years);
+    if (number == text) return WithoutUnit(text, MonthUnits());
+    bool whole = false;
+    const int n = number.toInt(&whole);
+    return whole && n > 0 && n <= 1000 ? QString::number(n * 12) : text;
+}
+
+// The rate as a contract writes it, "12,9 % годовых": the words after the
+// percent sign are left out before the sign itself.
+QString RateText(const QString& text)
+{
+    static const QStringList words = {QStringLiteral("годовых"), QStringLiteral("год.")};
+    QString t = text.trimmed();
+    for (const QString& w : words) {
+        if (t.endsWith(w, Qt::CaseInsensitive) && t.size() > w.size()) {
+            const QString rest = t.left(t.size() - w.size()).trimmed();
+            if (rest.endsWith(QLatin1Char('%'))) t = rest;
+        }
+    }
+    return WithoutUnit(t == text.trimmed() ? text : t, PercentUnits());
+}
+
+} // namespace
 
 void TFormMain::RequireEngine() const
 {
@@ -46,8 +77,8 @@ tKreditInput TFormMain::ReadInputs() const
     tKreditInput in;
     // The unit a borrower may type after the number is read as meant.
     in.Summa = WithoutUnit(fEditSumm->text(), RubleUnits());
-    in.GodStavka = WithoutUnit(fEditGodStavka->text(), PercentUnits());
-    in.Srok = WithoutUnit(fEditSrok->text(), MonthUnits());
+    in.GodStavka = RateText(fEditGodStavka->text());
+    in.Srok = TermInMonths(fEditSrok->text());
     // A date still being typed is read by "Расчет" alone, which refuses it.
     const QDate data = fEditDataOform->Date();
     in.Data = data.isValid() ? FromQDate(data) : TDateTime();

@@ -4,6 +4,7 @@
 #include "ui/common/links.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTextBrowser>
 
@@ -27,6 +28,14 @@ TFormHelp::TFormHelp(QWidget* parent) : QWidget(parent, Qt::Window)
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize room = screen ? screen->availableGeometry().size() * 9 / 10 : kDesigned;
     resize(kDesigned.boundedTo(room));
+}
+
+void TFormHelp::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes it as it closes the program's dialogs: the manual has
+    // no button of its own.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) close();
+    else QWidget::keyPressEvent(event);
 }
 
 void TFormHelp::ShowManual(const QString& path)

@@ -143,6 +143,11 @@ void TFormMain::CreateControls()
     fComboBoxSelKredit->addItem(QStringLiteral("Создать новый кредит"));
     fComboBoxSelKredit->setPlaceholderText(QStringLiteral("Создать новый кредит"));
     fComboBoxSelKredit->setCurrentIndex(-1);
+    // The wheel turns the list only once the user is in it: a wheel turn
+    // over it on the way to the schedule opened another loan, over the
+    // amounts typed for a new one.
+    fComboBoxSelKredit->setFocusPolicy(Qt::StrongFocus);
+    fComboBoxSelKredit->installEventFilter(this);
     fCheckBoxCopyKredit = new QCheckBox(QStringLiteral("Создать копию кредита"), c);
     fCheckBoxCopyKredit->setObjectName(QStringLiteral("CheckBoxCopyKredit"));
     fCheckBoxCopyKredit->setEnabled(false);
@@ -263,6 +268,10 @@ void TFormMain::CreateMenus()
 bool TFormMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == fCentral && event->type() == QEvent::Resize) MyResize();
+    if (watched == fComboBoxSelKredit && event->type() == QEvent::Wheel && !fComboBoxSelKredit->hasFocus()) {
+        event->ignore();
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -457,6 +466,10 @@ void TFormMain::FormShow()
     place.Place(DesignedSize());
     if (fSession->Settings.MainW.State == 2) showMaximized();
     else show();
+    // The first keys a borrower types are the amount. Left to the tab
+    // order they reached the loan list, whose search took "1" of "150000"
+    // for loan 1 and opened it.
+    if (fEditSumm->isEnabled()) fEditSumm->setFocus(Qt::OtherFocusReason);
     // Where the placement rule put it: only a change from here is saved
     // before the shutdown.
     fSavedGeometry = QRect(pos(), size());

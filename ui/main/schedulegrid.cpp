@@ -6,6 +6,7 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -224,6 +225,20 @@ void TStringGridGrafic::updateGeometries()
     const int rows = fModel->rowCount();
     const int wanted = rows * kGridLineHeight + TotalsHeight() - viewport()->height();
     if (wanted > bar->maximum()) bar->setRange(0, wanted);
+}
+
+void TStringGridGrafic::keyPressEvent(QKeyEvent* event)
+{
+    // Shift+F10 stands for the menu key, which many laptops lack: without
+    // either, a repayment could be removed only with the mouse.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QRect cell = visualRect(currentIndex());
+        const QPoint at = cell.isValid() ? cell.center() : QPoint(0, 0);
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
+        contextMenuEvent(&menu);
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void TStringGridGrafic::contextMenuEvent(QContextMenuEvent* event)
