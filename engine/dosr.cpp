@@ -177,7 +177,13 @@ tDosrOutcome tEngine::ApplyDosr(int metod, uint16_t num, Currency summa, TDateTi
         k.SetUmenshPlatez(r, metod == DosrMetod::Platez);
         const bool nextGraf = k.PlatezMetod(r + 1) == RowClass::Scheduled;
         const bool prevGraf = k.PlatezMetod(r - 1) == RowClass::Scheduled;
-        if (nextGraf && prevGraf)
+        // The reduce-payment reference: the balance after the next payment
+        // as the schedule stands now. An early row before this one has
+        // already recalculated the payment this row starts from; its own
+        // reference is the balance before it, and taking that would count
+        // its reduction twice, leaving the difference to the last payment.
+        // (A reduce-term row never reads its reference: it keeps the old one.)
+        if (nextGraf && (prevGraf || metod == DosrMetod::Platez))
             k.SetOstatokKonec(r, k.GetOstatok(r + 1));
         else if (!prevGraf)
             k.SetOstatokKonec(r, k.GetOstatokKonec(r - 1));

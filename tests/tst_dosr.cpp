@@ -11,6 +11,8 @@
 #include "tests/testsupport.h"
 
 #include <QRegularExpression>
+
+#include <cmath>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -426,6 +428,60 @@ private slots:
         QCOMPARE(int(l.k().GetDosroch(5)), 6);
         QCOMPARE(l.k().GetEzemesPlatez(6), C("8260.60"));
         QCOMPARE(l.LogLine(QStringLiteral(">> Ежемесячный платеж пересчитан: ")), FormatCurrency2(C("8260.60")));
+    }
+
+    // 300 000 at 12,9 % for 36 months from 15.03.2026, and a second
+    // repayment that reduces the payment in the period right after another
+    // early one. The payment that follows must pay the balance off by the
+    // loan's end: close to the annuity of the balance after the repayment
+    // over the payments left (15.02.2027 pays interest only, then 25), and
+    // the last payment no balloon. Counting the earlier reduction twice left
+    // 38 060,49 and 15 848,20 to the last month.
+    void a_second_repayment_reducing_the_payment_keeps_the_end_date_data()
+    {
+        QTest::addColumn<QStringList>("repayments");
+        QTest::newRow("merged on 15.01, separate on 10.02")
+            << QStringList{QStringLiteral("15.01.2027 20000"), QStringLiteral("10.02.2027 15000")};
+        QTest::newRow("two separate ones before 15.02")
+            << QStringList{QStringLiteral("05.02.2027 15000"), QStringLiteral("10.02.2027 15000")};
+    }
+    void a_second_repayment_reducing_the_payment_keeps_the_end_date()
+    {
+        QFETCH(QStringList, repayments);
+        tLoan l("300000", "36", "12,9", "15.03.2026");
+        for (const QString& r : repayments) {
+            const QStringList p = r.split(QLatin1Char(' '));
+            l.e().VnestiDosr(D(p[0].toLatin1().constData()), p[1], 0, false);
+        }
+        const tKredit& k = l.k();
+        int last = -1;
+        for (int i = 0; i < k.PlatezCount(); ++i)
+            if (k.GetDataNS(i) == D("10.02.2027")) last = i;
+        QVERIFY(last > 0);
+        const long double balance = static_cast<long double>(k.GetOstatok(last).Raw()) / 10000.0L;
+        const long double q = 0.129L / 12.0L;
+        const long double annuity = balance * q / (1.0L - std::pow(1.0L + q, -25.0L));
+        const long double payment = static_cast<long double>(k.GetEzemesPlatez(last + 2).Raw()) / 10000.0L;
+        QVERIFY2(std::fabs(payment / annuity - 1.0L) < 0.005L,
+                 qPrintable(QStringLiteral("%1 against %2").arg(double(payment)).arg(double(annuity))));
+        const int end = k.LastPlatez();
+        QCOMPARE(k.GetDataNS(end), D("15.03.2029"));
+        const long double lastPayment = static_cast<long double>(k.GetEzemesPlatez(end).Raw()) / 10000.0L;
+        QVERIFY2(lastPayment < payment * 1.03L, qPrintable(FormatCurrency2(k.GetEzemesPlatez(end))));
+    }
+
+    void two_repayments_in_one_period_reduce_the_payment_as_their_sum_does()
+    {
+        tLoan two("300000", "36", "12,9", "15.03.2026");
+        two.Vnesti("05.02.2027", "15000", 0);
+        two.Vnesti("10.02.2027", "15000", 0);
+        tLoan one("300000", "36", "12,9", "15.03.2026");
+        one.Vnesti("10.02.2027", "30000", 0);
+        // The first 15 000 stops five days' interest sooner (about 26,50), a
+        // ruble or so on each of the 25 payments.
+        const Currency diff = one.k().GetEzemesPlatez(one.k().LastPlatez() - 1)
+            - two.k().GetEzemesPlatez(two.k().LastPlatez() - 1);
+        QVERIFY2(diff >= Currency() && diff < C("2"), qPrintable(FormatFixed(diff, 2)));
     }
 
     void the_order_of_entry_does_not_matter()
