@@ -214,9 +214,7 @@ private slots:
         fx.Start();
         ThreeLoans(fx);
         // A new run: nothing is calculated, nothing red, all deletable.
-        fx.Main->FormClose();
-        fx.Main.reset();
-        fx.Start();
+        fx.Restart();
         OpenKS(fx);
         QListWidget* list = List(fx);
         QCOMPARE(list->count(), 3);
@@ -269,9 +267,7 @@ private slots:
         tUiFixture fx;
         fx.Start();
         ThreeLoans(fx);
-        fx.Main->FormClose();
-        fx.Main.reset();
-        fx.Start();
+        fx.Restart();
         OpenKS(fx);
         QListWidget* list = List(fx);
         // The catalogue changes under the open window.
@@ -305,9 +301,7 @@ private slots:
         tUiFixture fx;
         fx.Start();
         fx.WorkedLoan();
-        fx.Main->FormClose();
-        fx.Main.reset();
-        fx.Start();
+        fx.Restart();
         OpenKS(fx);
         fx.Answers = {true};
         QTest::mouseClick(ButtonDel(fx), Qt::LeftButton);

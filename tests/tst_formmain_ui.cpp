@@ -329,9 +329,7 @@ private slots:
         tUiFixture fx;
         fx.Start();
         fx.WorkedLoan();
-        fx.Main->FormClose();
-        fx.Main.reset();
-        fx.Start();
+        fx.Restart();
         QVERIFY(QTest::qWaitForWindowActive(fx.Main.get()));
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus);

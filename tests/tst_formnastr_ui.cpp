@@ -94,13 +94,6 @@ tBoxes OpenSettings(tUiFixture& fx, std::function<void(QWidget*)> f)
     return shown;
 }
 
-void Restart(tUiFixture& fx)
-{
-    fx.Main->FormClose();
-    fx.Main.reset();
-    fx.Start();
-}
-
 Currency Tenevoy(const tUiFixture& fx, int num, const char* date)
 {
     tCommandScope scope(*fx.Main->Session()->Db);
@@ -310,7 +303,7 @@ private slots:
         });
         fx.Raschet(QStringLiteral("1009"), QStringLiteral("14,5"), QStringLiteral("12"), QDate(2019, 1, 15));
         QCOMPARE(Tenevoy(fx, 1, "15.02.2019"), C("0.0041"));
-        Restart(fx);
+        fx.Restart();
         QVERIFY(fx.Main->Session()->Settings.BankOkrugl);
         fx.Select(0);
         fx.Raschet(QStringLiteral("1009"), QStringLiteral("14,5"), QStringLiteral("12"), QDate(2019, 1, 15));
@@ -345,7 +338,7 @@ private slots:
         });
         fx.Raschet(QStringLiteral("1000"), QStringLiteral("14,5"), QStringLiteral("12"), QDate(2018, 12, 1));
         QCOMPARE(fx.Text(1, 1), before);
-        Restart(fx);
+        fx.Restart();
         fx.Select(0);
         fx.Raschet(QStringLiteral("1000"), QStringLiteral("14,5"), QStringLiteral("12"), QDate(2018, 12, 1));
         QCOMPARE(fx.Text(1, 1), after);
@@ -367,7 +360,7 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("CheckUpdateOnStart=0")));
         QVERIFY(text.contains(QStringLiteral("UseCalendar=1")));
         QVERIFY(text.contains(QStringLiteral("BankOkrugl=0")));
-        Restart(fx);
+        fx.Restart();
         QVERIFY(!fx.Main->Session()->Settings.CheckUpdateOnStart);
         QVERIFY(fx.Main->Session()->Settings.UseCalendar);
         VERIFY_NO_SURPRISES(fx);

@@ -198,9 +198,7 @@ private slots:
         QCOMPARE(fx.Main->Session()->Store->CountKredit(), 2);
 
         // The same after a restart.
-        fx.Main->FormClose();
-        fx.Main.reset();
-        fx.Start();
+        fx.Restart();
         QCOMPARE(MainItems(fx), renamed);
         VERIFY_NO_SURPRISES(fx);
     }

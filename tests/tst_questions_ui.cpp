@@ -170,9 +170,7 @@ private slots:
             fx.Raschet(QString::fromLatin1(summa), QStringLiteral("14,5"), QStringLiteral("12"), QDate(2019, 1, 15));
         }
         // A new run: no loan in memory, each one may be deleted.
-        fx.Main->FormClose();
-        fx.Main.reset();
-        fx.Start();
+        fx.Restart();
         fx.Action("NCreditSettings")->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(fx.Main->FormKS()));
         QListWidget* list = List(fx);

@@ -77,6 +77,14 @@ public:
         if (!QTest::qWaitForWindowExposed(Main.get())) Unexpected << QStringLiteral("main window not shown");
         return error;
     }
+    // The program closed as the user closes it and started again on the
+    // same folder.
+    QString Restart()
+    {
+        Main->FormClose();
+        Main.reset();
+        return Start();
+    }
 
     template <class T>
     T* Get(const char* name) const
