@@ -441,7 +441,7 @@ private slots:
         QFETCH(QString, message);
         tUiFixture fx;
         fx.Start();
-        fx.Get<QLineEdit>("EditSumm")->setText(QStringLiteral("1000"));
+        fx.Get<QLineEdit>("EditSumm")->setText(QStringLiteral("1 000"));
         fx.Get<QLineEdit>("EditGodStavka")->setText(QStringLiteral("14,5"));
         fx.Get<QLineEdit>("EditSrok")->setText(QStringLiteral("12"));
         auto* date = fx.Get<TDateField>("EditDataOform");
@@ -587,7 +587,7 @@ private slots:
         fx.Select(0);
         s = States(fx);
         QVERIFY(!s.ButtonAddDosr && !s.NAddDosr && !s.NToCSV);
-        QCOMPARE(fx.Get<QLineEdit>("EditSumm")->text(), QStringLiteral("1000"));
+        QCOMPARE(fx.Get<QLineEdit>("EditSumm")->text(), QStringLiteral("1 000"));
         // The menu item is disabled too, so the dialog cannot open.
         fx.Main->ButtonAddDosrClick();
         fx.Raschet(QStringLiteral("5000"), QStringLiteral("10"), QStringLiteral("6"), QDate(2019, 1, 15));
@@ -599,7 +599,7 @@ private slots:
         s = States(fx);
         QVERIFY(s.ButtonAddDosr && s.NAddDosr && s.NToCSV);
         QCOMPARE(fx.Engine().SelNumKredit, 1);
-        QCOMPARE(fx.Get<QLineEdit>("EditSumm")->text(), QStringLiteral("1000"));
+        QCOMPARE(fx.Get<QLineEdit>("EditSumm")->text(), QStringLiteral("1 000"));
         QCOMPARE(fx.Get<QLineEdit>("EditGodStavka")->text(), QStringLiteral("14,50"));
         QVERIFY(!fx.Get<QLineEdit>("EditSumm")->isEnabled());
         QCOMPARE(fx.Model()->ShownCount(), 12);

@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(shown.Grid.first(), QStringLiteral("1|15.02.2019|") + FormatCurrency2(C("77.70")) + QLatin1Char('|')
                                          + FormatCurrency2(C("12.32")) + QLatin1Char('|') + FormatCurrency2(C("90.02"))
                                          + QLatin1Char('|') + FormatCurrency2(C("922.30")));
-        QCOMPARE(fx.Get<QLineEdit>("EditSumm")->text(), QStringLiteral("1000"));
+        QCOMPARE(fx.Get<QLineEdit>("EditSumm")->text(), QStringLiteral("1 000"));
         QCOMPARE(fx.Get<QLabel>("StatusPanel0")->text(), QStringLiteral("Кредит в процессе погашения"));
         QVERIFY(RepaymentsEnabled(fx));
         QCOMPARE(fx.Engine().SelNumKredit, 1);
@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(shown.Log, loan2.Log);
         QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->currentIndex(), 2);
         QCOMPARE(fx.Engine().SelNumKredit, 2);
-        QCOMPARE(fx.Get<QLineEdit>("EditSumm")->text(), QStringLiteral("5000"));
+        QCOMPARE(fx.Get<QLineEdit>("EditSumm")->text(), QStringLiteral("5 000"));
         QVERIFY(RepaymentsEnabled(fx));
         VERIFY_NO_SURPRISES(fx);
     }

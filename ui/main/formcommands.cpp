@@ -86,10 +86,24 @@ tKreditInput TFormMain::ReadInputs() const
     return in;
 }
 
+namespace {
+
+// A whole amount shown as a person reads and types it, "300 000" with a
+// plain blank; anything else as it came (the field reads both).
+QString ShownSumma(const QString& summa)
+{
+    const QString t = summa.trimmed();
+    bool whole = false;
+    const qlonglong n = t.toLongLong(&whole);
+    return whole && n > 0 ? FormatGroupedInteger(n).replace(QChar(0x00A0), QLatin1Char(' ')) : t;
+}
+
+} // namespace
+
 void TFormMain::WriteInputs(const tKreditInput& in)
 {
     fEditKreditName->setText(in.Name);
-    fEditSumm->setText(in.Summa);
+    fEditSumm->setText(ShownSumma(in.Summa));
     fEditGodStavka->setText(in.GodStavka);
     fEditSrok->setText(in.Srok);
     fEditDataOform->SetDate(ToQDate(in.Data));
@@ -102,7 +116,7 @@ void TFormMain::WriteInputs(const tKreditInput& in)
 void TFormMain::ShowReadInputs(const tKreditInput& in)
 {
     const QSignalBlocker summ(fEditSumm), stavka(fEditGodStavka), srok(fEditSrok);
-    fEditSumm->setText(in.Summa.trimmed());
+    fEditSumm->setText(ShownSumma(in.Summa));
     fEditGodStavka->setText(in.GodStavka.trimmed().replace(QLatin1Char('.'), QLatin1Char(',')));
     fEditSrok->setText(in.Srok.trimmed());
 }
