@@ -64,6 +64,16 @@ QString RateText(const QString& text)
     return WithoutUnit(t == text.trimmed() ? text : t, PercentUnits());
 }
 
+// A whole amount shown as a person reads and types it, "300 000" with a
+// plain blank; anything else as it came (the field reads both).
+QString ShownSumma(const QString& summa)
+{
+    const QString t = summa.trimmed();
+    bool whole = false;
+    const qlonglong n = t.toLongLong(&whole);
+    return whole && n > 0 ? FormatGroupedInteger(n).replace(QChar(0x00A0), QLatin1Char(' ')) : t;
+}
+
 } // namespace
 
 void TFormMain::RequireEngine() const
@@ -85,20 +95,6 @@ tKreditInput TFormMain::ReadInputs() const
     in.Name = fEditKreditName->text();
     return in;
 }
-
-namespace {
-
-// A whole amount shown as a person reads and types it, "300 000" with a
-// plain blank; anything else as it came (the field reads both).
-QString ShownSumma(const QString& summa)
-{
-    const QString t = summa.trimmed();
-    bool whole = false;
-    const qlonglong n = t.toLongLong(&whole);
-    return whole && n > 0 ? FormatGroupedInteger(n).replace(QChar(0x00A0), QLatin1Char(' ')) : t;
-}
-
-} // namespace
 
 void TFormMain::WriteInputs(const tKreditInput& in)
 {
