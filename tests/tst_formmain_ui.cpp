@@ -412,6 +412,21 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
+    // "1,5 млн" as a borrower writes a loan: read as 1 500 000 and shown so.
+    void an_amount_in_millions_is_the_whole_amount()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.Raschet(QStringLiteral("1,5 млн"), QStringLiteral("12"), QStringLiteral("12"), QDate(2019, 1, 15));
+        QVERIFY2(fx.BoxList.empty(), qPrintable(fx.BoxTexts().join(QLatin1Char('\n'))));
+        // 1 500 000 * 0,01 / (1 - 1,01^-12) = 133 273,18
+        QCOMPARE(fx.Text(1, 4), QStringLiteral("133\u00A0273,18\u00A0₽"));
+        QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->itemText(1),
+                 QStringLiteral("1: 15.01.2019 - 1\u00A0500\u00A0000 - 12,00%"));
+        QCOMPARE(fx.Get<QLineEdit>("EditSumm")->text(), QStringLiteral("1 500 000"));
+        VERIFY_NO_SURPRISES(fx);
+    }
+
     // The issue date typed as a borrower types it: the field reached by Tab
     // holds today's date, selected, and the keys replace it whole. A date
     // that does not exist, or is not finished, is refused by name.

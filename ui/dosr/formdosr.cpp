@@ -195,7 +195,7 @@ TDateTime TFormDosr::TypedDate() const
 
 QString TFormDosr::TypedSumma() const
 {
-    return WithoutUnit(fEditSumma->text(), RubleUnits());
+    return AmountText(fEditSumma->text());
 }
 
 void TFormDosr::showEvent(QShowEvent* event)

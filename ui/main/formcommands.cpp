@@ -86,7 +86,7 @@ tKreditInput TFormMain::ReadInputs() const
 {
     tKreditInput in;
     // The unit a borrower may type after the number is read as meant.
-    in.Summa = WithoutUnit(fEditSumm->text(), RubleUnits());
+    in.Summa = AmountText(fEditSumm->text());
     in.GodStavka = RateText(fEditGodStavka->text());
     in.Srok = TermInMonths(fEditSrok->text());
     // A date still being typed is read by "Расчет" alone, which refuses it.
