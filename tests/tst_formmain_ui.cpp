@@ -257,9 +257,8 @@ private slots:
         QTest::newRow("letters in the rate") << "1000" << "14,5 пр" << "12" << "Годовая ставка: «14,5 пр» — не число";
         QTest::newRow("a unit alone") << "1000" << "14,5" << "мес" << "Срок кредита: «мес» — не число";
         QTest::newRow("a fraction for the term") << "1000" << "14,5" << "12,5" << "Срок кредита: «12,5» — не целое число";
-        // Years are counted in whole ones only: half a year is left to the
-        // months.
-        QTest::newRow("a fraction of years") << "1000" << "14,5" << "1,5 года" << "Срок кредита: «1,5 года» — не число";
+        // Part of a year counts when it is whole months: 1,3 years is not.
+        QTest::newRow("a fraction of years") << "1000" << "14,5" << "1,3 года" << "Срок кредита: «1,3 года» — не число";
         // "годовых" only after a percent sign.
         QTest::newRow("a rate's words without the sign") << "1000" << "14,5 годовых" << "12"
                                                          << "Годовая ставка: «14,5 годовых» — не число";
@@ -387,6 +386,8 @@ private slots:
         QTest::newRow("a year, short") << "14.5 %" << "1 г." << 12 << "90,02";
         QTest::newRow("two years") << "14.5 %" << "2 года" << 24 << "48,25";
         QTest::newRow("five years") << "14.5 %" << "5 лет" << 60 << "23,53";
+        QTest::newRow("two and a half years") << "14.5 %" << "2,5 года" << 30 << "39,94";
+        QTest::newRow("a year and a half, with a point") << "14.5 %" << "1.5 года" << 18 << "62,15";
         QTest::newRow("a rate as a contract writes it") << "14,5% годовых" << "12" << 12 << "90,02";
     }
     void units_typed_after_the_numbers_are_understood()
