@@ -37,6 +37,22 @@ int ScheduleLastLine(const tKredit& k)
     return std::min(k.LastPlatez(), k.PlatezCount() - 1);
 }
 
+tScheduleEnd ScheduleEnd(const tKredit& k)
+{
+    tScheduleEnd e;
+    const int last = ScheduleLastLine(k);
+    if (last < 1) return e;
+    e.Known = true;
+    e.Konec = k.GetDataWS(last);
+    const tBareSchedule* bare = k.Bare();
+    if (bare && !bare->Lines.empty()) {
+        const tYMD shown = DecodeDate(k.GetDataNS(last));
+        const tYMD plain = DecodeDate(IncMonth(k.GetData(), static_cast<int>(bare->Lines.size())));
+        e.MonthsEarlier = std::max(0, (plain.year - shown.year) * 12 + plain.month - shown.month);
+    }
+    return e;
+}
+
 tScheduleTotals ScheduleTotals(const tKredit& k)
 {
     tScheduleTotals t;

@@ -58,3 +58,13 @@ struct tScheduleTotals {
 tScheduleTotals ScheduleTotals(const tKredit& k);
 // One shown line added to the sums (for a reader that holds the lines).
 void AddToTotals(tScheduleTotals& t, const tScheduleLine& line);
+
+// When the schedule shown ends, and how many months sooner than the same
+// loan without early repayments (its bare schedule) would: what a borrower
+// asks first after a repayment that shortens the loan.
+struct tScheduleEnd {
+    bool Known = false;        // a schedule with at least one line
+    TDateTime Konec;           // the last line's working-day date
+    int MonthsEarlier = 0;     // by the nominal months; 0 when not sooner
+};
+tScheduleEnd ScheduleEnd(const tKredit& k);

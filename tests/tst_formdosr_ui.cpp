@@ -53,11 +53,6 @@ QString Plain(const QString& html)
     return t.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar::LineSeparator, QLatin1Char('\n'));
 }
 
-TDateTime Day(int y, int m, int d)
-{
-    return FromQDate(QDate(y, m, d));
-}
-
 QString ReadFile(const QString& path)
 {
     QFile f(path);

@@ -95,11 +95,6 @@ QString ReadFile(const QString& path)
     return QString::fromUtf8(f.readAll());
 }
 
-TDateTime Day(int y, int m, int d)
-{
-    return FromQDate(QDate(y, m, d));
-}
-
 } // namespace
 
 class TestFormGraph : public QObject {

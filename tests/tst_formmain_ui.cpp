@@ -413,6 +413,27 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
+    // Beside the loan's state, when its schedule ends and how much sooner
+    // than without early repayments. 1 000 at 14,5 % for 12 months from
+    // 15.01.2019 ends on 15.01.2020; 300 on 01.03.2019 shortening the term
+    // leaves 627,43 after it, and the 90,02 payments from 15.04.2019 pay
+    // that in 7,6 months at 14,5 % / 12 a month: the last on 15.11.2019.
+    void the_status_bar_tells_when_the_loan_ends()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        QLabel* end = fx.Get<QLabel>("StatusPanelEnd");
+        QCOMPARE(end->text(), QStringLiteral("Последний платеж: 15.01.2020"));
+        fx.Engine().VnestiDosr(Day(2019, 3, 1), QStringLiteral("300"), 1, false);
+        QCOMPARE(end->text(), QStringLiteral("Последний платеж: 15.11.2019, на 2 мес. раньше"));
+        fx.Select(0);
+        QCOMPARE(end->text(), QString());
+        fx.Select(1);
+        QCOMPARE(end->text(), QStringLiteral("Последний платеж: 15.11.2019, на 2 мес. раньше"));
+        VERIFY_NO_SURPRISES(fx);
+    }
+
     // "1,5 млн" as a borrower writes a loan: read as 1 500 000 and shown so.
     void an_amount_in_millions_is_the_whole_amount()
     {

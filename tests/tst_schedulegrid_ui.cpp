@@ -29,11 +29,6 @@ QPoint CellCentre(TStringGridGrafic* grid, int line, int column)
     return grid->visualRect(grid->model()->index(line - 1, column)).center();
 }
 
-TDateTime Day(int y, int m, int d)
-{
-    return FromQDate(QDate(y, m, d));
-}
-
 } // namespace
 
 class TestScheduleGrid : public QObject {

@@ -36,6 +36,9 @@ struct tBox {
     QString Text;
 };
 
+// A date as the engine takes it.
+inline TDateTime Day(int y, int m, int d) { return FromQDate(QDate(y, m, d)); }
+
 class tUiFixture {
 public:
     tUiFixture()

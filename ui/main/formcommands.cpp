@@ -85,6 +85,15 @@ QString ShownSumma(const QString& summa)
     return whole && n > 0 ? FormatGroupedInteger(n).replace(QChar(0x00A0), QLatin1Char(' ')) : t;
 }
 
+// "Последний платеж: 15.01.2029, на 2 мес. раньше" beside the loan's state.
+QString EndText(const tScheduleEnd& end)
+{
+    if (!end.Known) return QString();
+    QString text = QStringLiteral("Последний платеж: ") + FormatDate(end.Konec);
+    if (end.MonthsEarlier > 0) text += QStringLiteral(", на %1 мес. раньше").arg(end.MonthsEarlier);
+    return text;
+}
+
 } // namespace
 
 void TFormMain::RequireEngine() const
@@ -182,6 +191,7 @@ void TFormMain::RefillGrid()
     tScheduleModel* model = fGrid->Model();
     fSelecting = true;
     model->Refill(fSession->Commands().Kredit());
+    fStatusEnd->setText(EndText(ScheduleEnd(fSession->Commands().Kredit())));
     UpdateMinimumSize();
     MyResize();
     const int row = model->CurrentRow(fToday());
@@ -282,6 +292,7 @@ void TFormMain::ComboBoxSelKreditChange(int index)
     fCheckBoxCopyKredit->setEnabled(false);
     // The schedule on screen no longer belongs to the selected loan.
     fDosrAllowed = false;
+    fStatusEnd->clear();
     fNToCSV->setEnabled(false);
     UpdateDosrActions();
     Guarded(this, [this, index] {

@@ -185,6 +185,9 @@ void TFormMain::CreateControls()
     fStatusText = new QLabel(statusBar());
     fStatusText->setObjectName(QStringLiteral("StatusPanel0"));
     statusBar()->addWidget(fStatusText, 1);
+    fStatusEnd = new QLabel(statusBar());
+    fStatusEnd->setObjectName(QStringLiteral("StatusPanelEnd"));
+    statusBar()->addPermanentWidget(fStatusEnd);
 
     // The user's picks only: the two selections the program makes itself
     // (after storing a loan, after a deletion) must not run the handler.

@@ -248,6 +248,7 @@ private:
     QPushButton* fButtonRaschet = nullptr;
     QPushButton* fButtonAddDosr = nullptr;
     QLabel* fStatusText = nullptr;
+    QLabel* fStatusEnd = nullptr;   // when the schedule shown ends
 
     QAction* fNToCSV = nullptr;
     QAction* fNAddDosr = nullptr;
