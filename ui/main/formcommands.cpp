@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QSignalBlocker>
 #include <QUrl>
 
@@ -141,7 +142,12 @@ void TFormMain::LogOut(const QString& line)
 {
     fLogOut->appendPlainText(line);
 }
-void TFormMain::SetStatusText(const QString& text) { fStatusText->setText(text); }
+void TFormMain::SetStatusText(const QString& text)
+{
+    // A note of a saved file gives way to the news of the next command.
+    statusBar()->clearMessage();
+    fStatusText->setText(text);
+}
 
 void TFormMain::SetDosrEnabled(bool enabled)
 {
