@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QThread>
@@ -263,6 +264,15 @@ void TFormMain::CreateMenus()
     fNDeletePlatez = item(fPopupMenu, "NDeletePlatez", "Удалить досрочный платеж", [this] { NDeletePlatezClick(); });
     fPopupMenu->addSeparator();
     fNConvertToPost = item(fPopupMenu, "NConvertToPost", "Преобразовать в постоянный", [this] { NConvertToPostClick(); });
+
+    // F10 opens "Файл", the arrows go on from there: the menus have no
+    // underlined letters and a lone Alt opens nothing here, so without it a
+    // keyboard user could not reach a single menu command.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setObjectName(QStringLiteral("ShortcutMenuBar"));
+    connect(f10, &QShortcut::activated, this, [bar] {
+        if (!bar->actions().isEmpty()) bar->setActiveAction(bar->actions().first());
+    });
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event)
@@ -446,6 +456,7 @@ void TFormMain::CreateWindows()
     fFormGraph->Closed = [this] { fNShowGraphics->setChecked(false); };
     fFormKS = std::make_unique<TFormKS>(this, s);
     fFormKS->Deleted = [this](int num) { KreditDeleted(num); };
+    fFormKS->Open = [this](int num) { OpenFromKatalog(num); };
     if (fSession->Settings.ShowGraphics) fFormGraph->show();
 }
 
