@@ -354,6 +354,8 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
         QVERIFY(file->isVisible());
         QCOMPARE(QApplication::activePopupWidget(), file);
+        // Nothing is calculated: the first command that can run is lit.
+        QCOMPARE(file->activeAction(), fx.Action("NFromCSV"));
         QTest::keyClick(file, Qt::Key_Right);
         QVERIFY(raschet->isVisible());
         QVERIFY(!file->isVisible());

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -271,7 +272,14 @@ void TFormMain::CreateMenus()
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     f10->setObjectName(QStringLiteral("ShortcutMenuBar"));
     connect(f10, &QShortcut::activated, this, [bar] {
-        if (!bar->actions().isEmpty()) bar->setActiveAction(bar->actions().first());
+        if (bar->actions().isEmpty()) return;
+        QAction* first = bar->actions().first();
+        bar->setActiveAction(first);
+        // Its first command lit, as the arrows light it: Enter then runs it.
+        if (QMenu* m = first->menu(); m && m->isVisible()) {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(m, &down);
+        }
     });
 }
 

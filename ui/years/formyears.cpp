@@ -78,8 +78,12 @@ TFormYears::TFormYears(QWidget* parent, std::vector<tYearLine> years, std::funct
     connect(buttonSave, &QPushButton::clicked, this, [this, save] {
         const QString note = save ? save() : QString();
         if (note.isEmpty()) return;
+        const bool first = fSaved->isHidden();
         fSaved->setText(note);
         fSaved->show();
+        // The window grows by the note: taken from the table, it hid the
+        // total line.
+        if (first) resize(width(), height() + fSaved->heightForWidth(fTable->width()) + layout()->spacing());
     });
     connect(buttonClose, &QPushButton::clicked, this, &QDialog::accept);
 
