@@ -340,8 +340,8 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
-    // The menus have no underlined letters: F10 is the keyboard's way in,
-    // from any field, and the arrows go on to the next menu.
+    // F10, the usual key for a menu, opens "Файл" from any field, its
+    // first command that can run lit; the arrows go on to the next menu.
     void f10_opens_the_menus_from_the_keyboard()
     {
         tUiFixture fx;

@@ -147,6 +147,9 @@ void TFormMain::SetStatusText(const QString& text)
     // A note of a saved file gives way to the news of the next command.
     statusBar()->clearMessage();
     fStatusText->setText(text);
+    // A long note (a folder's path) is cut at the window's edge: the
+    // pointer shows it whole.
+    fStatusText->setToolTip(text);
 }
 
 void TFormMain::SetDosrEnabled(bool enabled)

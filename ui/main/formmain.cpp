@@ -266,9 +266,8 @@ void TFormMain::CreateMenus()
     fPopupMenu->addSeparator();
     fNConvertToPost = item(fPopupMenu, "NConvertToPost", "Преобразовать в постоянный", [this] { NConvertToPostClick(); });
 
-    // F10 opens "Файл", the arrows go on from there: the menus have no
-    // underlined letters and a lone Alt opens nothing here, so without it a
-    // keyboard user could not reach a single menu command.
+    // F10 opens "Файл", the arrows go on from there: the other key people
+    // try for a menu besides Alt (the menus have no underlined letters).
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     f10->setObjectName(QStringLiteral("ShortcutMenuBar"));
     connect(f10, &QShortcut::activated, this, [bar] {
