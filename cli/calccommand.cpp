@@ -180,7 +180,7 @@ int RunCalc(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStrea
             series.Until = std::min(series.Until, e.DosrMaxDate());
             // A series whose first date an earlier repayment left without
             // a payment after it enters nothing, and says so.
-            const std::vector<TDateTime> dates = SeriesDates(series);
+            const std::vector<TDateTime> dates = e.SeriesPlan(series);
             const tSeriesAnswer r = e.AfterLastPlatez(series.Start) ? tSeriesAnswer{} : e.VnestiSeries(series);
             if (r.Count == static_cast<int>(dates.size())) continue;
             tDosrNotice n;

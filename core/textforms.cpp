@@ -160,6 +160,45 @@ const QStringList& MonthUnits()
     return units;
 }
 
+QString AmountText(const QString& text)
+{
+    // Longer forms first, as with the units.
+    static const QList<std::pair<QString, int>> scales = {
+        {QStringLiteral("миллионов"), 6}, {QStringLiteral("миллиона"), 6}, {QStringLiteral("миллион"), 6},
+        {QStringLiteral("млн."), 6},      {QStringLiteral("млн"), 6},      {QStringLiteral("тысяч"), 3},
+        {QStringLiteral("тысячи"), 3},    {QStringLiteral("тысяча"), 3},   {QStringLiteral("тыс."), 3},
+        {QStringLiteral("тыс"), 3},       {QStringLiteral("т.р."), 3},     {QStringLiteral("т.р"), 3}};
+    QString t = text.trimmed();
+    // The ruble unit after the scale word: "300 тыс. руб."
+    for (const QString& unit : RubleUnits()) {
+        if (!t.endsWith(unit, Qt::CaseInsensitive)) continue;
+        const QString rest = t.left(t.size() - unit.size()).trimmed();
+        for (const auto& scale : scales)
+            if (rest.endsWith(scale.first, Qt::CaseInsensitive)) t = rest;
+        break;
+    }
+    t = WithoutUnit(t, RubleUnits());
+    for (const auto& [word, zeros] : scales) {
+        const QString number = WithoutUnit(t, {word});
+        if (number == t) continue;
+        QString n = WithoutGrouping(number);
+        n.replace(QLatin1Char('.'), QLatin1Char(','));
+        const qsizetype comma = n.indexOf(QLatin1Char(','));
+        QString whole = comma < 0 ? n : n.left(comma);
+        QString frac = comma < 0 ? QString() : n.mid(comma + 1);
+        bool digits = !whole.isEmpty() && !frac.contains(QLatin1Char(','));
+        for (QChar c : whole + frac) digits = digits && c.unicode() >= '0' && c.unicode() <= '9';
+        if (!digits) return t;   // the amount's own parser tells what is wrong
+        frac = frac.leftJustified(zeros, QLatin1Char('0'));
+        whole += frac.left(zeros);
+        frac = frac.mid(zeros);
+        while (whole.size() > 1 && whole.front() == QLatin1Char('0')) whole.remove(0, 1);
+        while (frac.endsWith(QLatin1Char('0'))) frac.chop(1);
+        return frac.isEmpty() ? whole : whole + QLatin1Char(',') + frac;
+    }
+    return t;
+}
+
 QString FormatGeneral(Currency v)
 {
     const uint64_t a = v.Raw() < 0 ? 0 - static_cast<uint64_t>(v.Raw()) : static_cast<uint64_t>(v.Raw());

@@ -62,6 +62,11 @@ QString WithoutUnit(const QString& text, const QStringList& units);
 const QStringList& RubleUnits();
 const QStringList& PercentUnits();
 const QStringList& MonthUnits();
+// An amount as a borrower may write it, "1,5 млн", "300 тыс. руб.",
+// "50 000 ₽": without the ruble unit and with thousands and millions
+// written out by moving the decimal point ("1500000"), so no digit is lost;
+// any other text comes back without its ruble unit only.
+QString AmountText(const QString& text);
 
 // A decimal integer.
 int64_t ParseInteger(const QString& text);

@@ -35,6 +35,28 @@ Currency SettledPlatez(const tKredit& k, TDateTime after)
     return k.GetEzemesPlatez(last);
 }
 
+std::vector<TDateTime> tEngine::SeriesPlan(const tDosrSeries& s) const
+{
+    std::vector<TDateTime> dates = SeriesDates(s);
+    const tKredit& k = fK;
+    const int last = k.LastPlatez();
+    int month = -1;
+    for (int i = 1; i <= last && month < 0; ++i) {
+        if (k.PlatezMetod(i) == RowClass::Separate) continue;
+        if (k.GetDataWS(i) != s.Start && k.GetDataNS(i) != s.Start) continue;
+        const tYMD issue = DecodeDate(k.GetData());
+        const tYMD ns = DecodeDate(k.GetDataNS(i));
+        month = (ns.year - issue.year) * 12 + ns.month - issue.month;
+    }
+    if (month < 0 || dates.size() < 2) return dates;
+    const int step = static_cast<int>(s.Povtor);
+    dates.resize(1);
+    // "до" names the month: a payment it covers counts though moved past it.
+    for (int j = 1; IncMonth(k.GetData(), month + j * step) <= s.Until; ++j)
+        dates.push_back(k.PlatezDay(month + j * step));
+    return dates;
+}
+
 TDateTime tEngine::DosrLastDate() const
 {
     const tKredit& k = fK;
@@ -72,7 +94,7 @@ tSeriesAnswer tEngine::RunSeries(const tDosrSeries& s, tSeriesRun run)
 {
     tKredit& k = fK;
     tSeriesAnswer a;
-    const std::vector<TDateTime> dates = SeriesDates(s);
+    const std::vector<TDateTime> dates = SeriesPlan(s);
     a.Planned = static_cast<int>(dates.size());
     const Currency before = fK.NovPereplata();
     for (int i = 1; i < k.PlatezCount() && !a.Prejnie; ++i) a.Prejnie = IsDosrRow(i);

@@ -256,6 +256,14 @@ public:
     // The last day a repayment may fall on: the day before the schedule's
     // last payment (its end as it stands).
     TDateTime DosrLastDate() const;
+    // The series' dates as it enters them: SeriesDates, except that a
+    // series starting on a scheduled payment's date (the day it is paid, or
+    // its nominal day) goes on with the payments, each later date the day
+    // the payment that many months on is paid, moved off a day off as the
+    // schedule moves it, up to the payments whose nominal day is not after
+    // Until. A repayment on the nominal day of a moved payment
+    // would be a row of its own and, below one payment, only prepay it.
+    std::vector<TDateTime> SeriesPlan(const tDosrSeries& s) const;
     // The amount of an early repayment as typed (tInputError when it is no
     // positive sum of rubles and kopecks).
     static Currency ParseDosrSumma(const QString& text);

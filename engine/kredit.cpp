@@ -191,6 +191,11 @@ std::pair<TDateTime, TDateTime> tKredit::CalcDataPlatez(int i) const
     return {WorkingDayFrom(Calendar(), fSettings && fSettings->UseCalendar, ns), ns};
 }
 
+TDateTime tKredit::PlatezDay(int m) const
+{
+    return WorkingDayFrom(Calendar(), fSettings && fSettings->UseCalendar, IncMonth(fData, m));
+}
+
 int tKredit::FindLastPlatez() const
 {
     int last = 0;

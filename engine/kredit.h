@@ -135,6 +135,9 @@ public:
     void AppendPlatez(std::pair<TDateTime, TDateTime> dates, Currency sa);
     // (working-day date, nominal date) of row i.
     std::pair<TDateTime, TDateTime> CalcDataPlatez(int i) const;
+    // The day the payment of the m-th month after the issue is paid: its
+    // nominal date moved off a day off as the schedule moves it.
+    TDateTime PlatezDay(int m) const;
     // Asked for every row: the cached answer inline.
     int LastPlatez() const { return fLastCache >= 0 ? fLastCache : FindLastPlatez(); }
     int IndexByNum(int num) const;

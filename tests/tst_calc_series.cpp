@@ -42,8 +42,8 @@ class tCalcSeries : public QObject {
     Q_OBJECT
 
 private slots:
-    // On the 20th (rows of their own) and on the 15th (merged into the
-    // payment, 15.06 and 15.09 moved to Monday apart).
+    // On the 20th (rows of their own) and with the payments from the 15th
+    // (merged into each, 15.06, 15.09 and 15.12 moved to Monday with them).
     void a_series_stores_what_its_repayments_one_by_one_store_data()
     {
         QTest::addColumn<QString>("series");
@@ -53,7 +53,7 @@ private slots:
             << QStringList{"20.02.2019", "20.03.2019", "20.04.2019", "20.05.2019", "20.06.2019", "20.07.2019"};
         QTest::newRow("quarterly on the 15th, the payment, tests")
             << "quarter:15.03.2019:20000:platez:15.12.2019:test"
-            << QStringList{"15.03.2019", "15.06.2019", "15.09.2019", "15.12.2019"};
+            << QStringList{"15.03.2019", "17.06.2019", "16.09.2019", "16.12.2019"};
     }
     void a_series_stores_what_its_repayments_one_by_one_store()
     {

@@ -12,6 +12,7 @@
 #include "tests/testsupport.h"
 
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -131,7 +132,7 @@ private slots:
         const tSeriesAnswer done = a.Commands().VnestiSeries(series);
 
         int entered = 0;
-        for (const TDateTime d : SeriesDates(series)) {
+        for (const TDateTime d : b.Commands().SeriesPlan(series)) {
             if (b.Commands().AfterLastPlatez(d)) break;
             b.Commands().VnestiDosr(d, FormatFixedLocale(series.Summa, 2), series.Metod, series.Test);
             ++entered;
@@ -379,6 +380,39 @@ private slots:
             QVERIFY(!g.Result.Pogashen);
             QVERIFY(g.Result.NovPlatez <= most);
         }
+    }
+
+    // Started on a payment's date, a monthly series goes with the payments,
+    // to the working day each is moved to: merged into every one, none of
+    // them a row of its own that only prepays the payment. The goal by date
+    // then asks about what the annuity says: 300 000 at 12,9 % for 36
+    // months pays 10 093,74 a month, for 24 months 14 248,46
+    // (300 000 * i / (1 - (1 + i)^-n), i = 0,129 / 12), so about 4 154,72
+    // more with each of the 24 payments from 15.04.2026 (interest by days
+    // moves it a little; the series on nominal dates asked 5 228,90).
+    void a_series_from_a_payment_date_goes_with_the_payments()
+    {
+        tMemorySession m;
+        m.Settings.UseCalendar = true;   // weekends move the payments
+        m.Raschet("300000", "12,9", "36", "15.03.2026");
+        const tDosrSeries s = Series("15.04.2026", "1000", 1, tPovtor::Mesyac, "15.12.2026");
+        QStringList dates;
+        for (const TDateTime d : m.Commands().SeriesPlan(s)) dates << FormatDate(d);
+        // 15.08.2026 is a Saturday, 15.11.2026 a Sunday.
+        QCOMPARE(dates, QStringList({"15.04.2026", "15.05.2026", "15.06.2026", "15.07.2026", "17.08.2026",
+                                     "15.09.2026", "15.10.2026", "16.11.2026", "15.12.2026"}));
+        // Started between payments, the series keeps its own day.
+        QCOMPARE(m.Commands().SeriesPlan(Series("16.04.2026", "1000", 1, tPovtor::Mesyac, "16.08.2026")).back(),
+                 D("16.08.2026"));
+
+        const tGoalAnswer g = m.Commands().GoalByDate(D("15.04.2026"), D("15.03.2028"));
+        const double answer = double(g.Series.Summa.ToLD());
+        QVERIFY2(std::abs(answer - 4154.72) < 0.01 * 4154.72, qPrintable(FormatCurrency2(g.Series.Summa)));
+        m.Commands().VnestiSeries(g.Series);
+        const tKredit& k = m.Kredit;
+        for (int i = 1; i < k.PlatezCount(); ++i)
+            QVERIFY2(k.PlatezMetod(i) != RowClass::Separate, qPrintable(FormatDate(k.GetDataWS(i))));
+        QVERIFY(Konec(m) <= D("15.03.2028"));
     }
 
     // Goals the loan meets already, and goals no amount reaches but the

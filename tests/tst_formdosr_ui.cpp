@@ -528,6 +528,7 @@ private slots:
         QTest::newRow("blanks") << "1 00" << qint64(1000000);
         QTest::newRow("ruble sign") << "100,5 ₽" << qint64(1005000);
         QTest::newRow("rubles abbreviated") << "100 руб." << qint64(1000000);
+        QTest::newRow("thousands") << "0,1005 тыс. руб." << qint64(1005000);
     }
     void amounts_take_a_comma_or_a_full_stop()
     {

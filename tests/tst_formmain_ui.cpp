@@ -257,9 +257,8 @@ private slots:
         QTest::newRow("letters in the rate") << "1000" << "14,5 пр" << "12" << "Годовая ставка: «14,5 пр» — не число";
         QTest::newRow("a unit alone") << "1000" << "14,5" << "мес" << "Срок кредита: «мес» — не число";
         QTest::newRow("a fraction for the term") << "1000" << "14,5" << "12,5" << "Срок кредита: «12,5» — не целое число";
-        // Years are counted in whole ones only: half a year is left to the
-        // months.
-        QTest::newRow("a fraction of years") << "1000" << "14,5" << "1,5 года" << "Срок кредита: «1,5 года» — не число";
+        // Part of a year counts when it is whole months: 1,3 years is not.
+        QTest::newRow("a fraction of years") << "1000" << "14,5" << "1,3 года" << "Срок кредита: «1,3 года» — не число";
         // "годовых" only after a percent sign.
         QTest::newRow("a rate's words without the sign") << "1000" << "14,5 годовых" << "12"
                                                          << "Годовая ставка: «14,5 годовых» — не число";
@@ -411,6 +410,8 @@ private slots:
         QTest::newRow("a year, short") << "14.5 %" << "1 г." << 12 << "90,02";
         QTest::newRow("two years") << "14.5 %" << "2 года" << 24 << "48,25";
         QTest::newRow("five years") << "14.5 %" << "5 лет" << 60 << "23,53";
+        QTest::newRow("two and a half years") << "14.5 %" << "2,5 года" << 30 << "39,94";
+        QTest::newRow("a year and a half, with a point") << "14.5 %" << "1.5 года" << 18 << "62,15";
         QTest::newRow("a rate as a contract writes it") << "14,5% годовых" << "12" << 12 << "90,02";
     }
     void units_typed_after_the_numbers_are_understood()
@@ -433,6 +434,21 @@ private slots:
         QCOMPARE(fx.Get<QLineEdit>("EditSumm")->text(), QStringLiteral("1 000"));
         // Not an edit: the stored loan's issue date stays locked.
         QVERIFY(!fx.Get<TDateField>("EditDataOform")->isEnabled());
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // "1,5 млн" as a borrower writes a loan: read as 1 500 000 and shown so.
+    void an_amount_in_millions_is_the_whole_amount()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.Raschet(QStringLiteral("1,5 млн"), QStringLiteral("12"), QStringLiteral("12"), QDate(2019, 1, 15));
+        QVERIFY2(fx.BoxList.empty(), qPrintable(fx.BoxTexts().join(QLatin1Char('\n'))));
+        // 1 500 000 * 0,01 / (1 - 1,01^-12) = 133 273,18
+        QCOMPARE(fx.Text(1, 4), QStringLiteral("133\u00A0273,18\u00A0₽"));
+        QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->itemText(1),
+                 QStringLiteral("1: 15.01.2019 - 1\u00A0500\u00A0000 - 12,00%"));
+        QCOMPARE(fx.Get<QLineEdit>("EditSumm")->text(), QStringLiteral("1 500 000"));
         VERIFY_NO_SURPRISES(fx);
     }
 

@@ -347,6 +347,33 @@ private slots:
         QCOMPARE(WithoutUnit(text, *lists[units]), expected);
     }
 
+    // Thousands and millions as a borrower writes them; the point moves, so
+    // "1,2345678 млн" keeps its last digit for the parser to judge.
+    void thousands_and_millions_are_written_out_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("millions with a comma") << "1,5 млн" << "1500000";
+        QTest::newRow("millions with a point, no blank") << "2.25млн." << "2250000";
+        QTest::newRow("millions in words") << "3 миллиона" << "3000000";
+        QTest::newRow("thousands and rubles") << "300 тыс. руб." << "300000";
+        QTest::newRow("thousands grouped") << "1 200 тыс" << "1200000";
+        QTest::newRow("thousands to kopecks") << "50,5 тысяч" << "50500";
+        QTest::newRow("a fraction of kopecks stays") << "1,2345678 млн" << "1234567,8";
+        QTest::newRow("thousands written short") << "150 т.р." << "150000";
+        QTest::newRow("leading zero") << "0,75 млн" << "750000";
+        QTest::newRow("rubles only") << "50 000 ₽" << "50 000";
+        QTest::newRow("no unit") << "150000" << "150000";
+        QTest::newRow("words stay for the parser") << "полтора млн" << "полтора млн";
+        QTest::newRow("two commas stay") << "1,5,5 млн" << "1,5,5 млн";
+    }
+    void thousands_and_millions_are_written_out()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(AmountText(text), expected);
+    }
+
     void dates_outside_the_calendar_are_the_users_input_error()
     {
         // A term that runs past 31.12.9999, as IncMonth meets it.

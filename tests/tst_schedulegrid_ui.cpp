@@ -219,6 +219,14 @@ private slots:
         QCOMPARE(grid->indexAt(QPoint(totals.center().x(), totals.top() - kTotalsGap - 2)).row(), 119);
         // 100 000 is what the principal comes to.
         QCOMPARE(grid->TotalsText(2), QStringLiteral("100\u00A0000,00\u00A0₽"));
+
+        // From the top, Ctrl+End shows the last row and the totals under it.
+        grid->verticalScrollBar()->setValue(0);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grid->currentIndex().row(), 119);
+        QVERIFY(grid->TotalsRect(2).bottom() < grid->viewport()->height());
+        QVERIFY(grid->TotalsRect(2).top() >= 0);
         VERIFY_NO_SURPRISES(fx);
     }
 

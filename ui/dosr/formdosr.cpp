@@ -53,10 +53,14 @@ TFormDosr::TFormDosr(QWidget* parent, tSession* session)
     fEditData = new TDateField(this);
     fEditData->setObjectName(QStringLiteral("EditData"));
     fEditData->setGeometry(kLeft, 8, kWidth, 21);
+    // The narrow dialog has no captions: the fields tell what they hold.
+    fEditData->setToolTip(QStringLiteral("Дата досрочного платежа: цифрами («10.03.2027» или «10032027») или в календаре"));
 
     fEditSumma = new QLineEdit(QStringLiteral("5000"), this);
     fEditSumma->setObjectName(QStringLiteral("EditSumma"));
     fEditSumma->setGeometry(kLeft, 35, kWidth, 21);
+    fEditSumma->setPlaceholderText(QStringLiteral("Сумма, ₽"));
+    fEditSumma->setToolTip(QStringLiteral("Сумма досрочного платежа в рублях: «50 000», «50000,50» или «50 тыс»"));
 
     fRadioGroupMetod = new QGroupBox(QStringLiteral("Метод погашения"), this);
     fRadioGroupMetod->setObjectName(QStringLiteral("RadioGroupMetod"));
@@ -196,7 +200,7 @@ TDateTime TFormDosr::TypedDate() const
 
 QString TFormDosr::TypedSumma() const
 {
-    return WithoutUnit(fEditSumma->text(), RubleUnits());
+    return AmountText(fEditSumma->text());
 }
 
 void TFormDosr::showEvent(QShowEvent* event)

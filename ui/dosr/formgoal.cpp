@@ -102,7 +102,7 @@ void TFormGoal::ButtonPodobratClick()
                 }
                 text = GoalByDateText(g, by);
             } else {
-                const QString typed = WithoutUnit(fEditGoalPlatez->text(), RubleUnits());
+                const QString typed = AmountText(fEditGoalPlatez->text());
                 const Currency platez = ParseField(QStringLiteral("Платеж не больше"), typed, ParseSumma2);
                 {
                     const tWaitCursor wait;

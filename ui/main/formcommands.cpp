@@ -37,8 +37,9 @@
 
 namespace {
 
-// A term typed in whole years ("20 лет", "1 год", "3 года") as the months
-// the loan counts; any other text is left for the term's own check.
+// A term typed in years ("20 лет", "1 год", "2,5 года") as the months the
+// loan counts when they are whole months; any other text is left for the
+// term's own check.
 QString TermInMonths(const QString& text)
 {
     static const QStringList years = {QStringLiteral("года"), QStringLiteral("год"), QStringLiteral("лет"),
@@ -47,7 +48,17 @@ QString TermInMonths(const QString& text)
     if (number == text) return WithoutUnit(text, MonthUnits());
     bool whole = false;
     const int n = number.toInt(&whole);
-    return whole && n > 0 && n <= 1000 ? QString::number(n * 12) : text;
+    if (whole) return n > 0 && n <= 1000 ? QString::number(n * 12) : text;
+    // "2,5 года": a part of a year that is whole months.
+    const QString t = QString(number).replace(QLatin1Char(','), QLatin1Char('.'));
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    if (point < 1 || t.size() - point - 1 > 2) return text;
+    bool a = false, b = false;
+    const int y = t.left(point).toInt(&a);
+    const int frac = t.mid(point + 1).leftJustified(2, QLatin1Char('0')).toInt(&b);
+    if (!a || !b || y < 0 || y > 1000 || t[point + 1] == QLatin1Char('-') || (frac * 12) % 100 != 0) return text;
+    const int months = y * 12 + frac * 12 / 100;
+    return months > 0 ? QString::number(months) : text;
 }
 
 // The rate as a contract writes it, "12,9 % годовых": the words after the
@@ -87,7 +98,7 @@ tKreditInput TFormMain::ReadInputs() const
 {
     tKreditInput in;
     // The unit a borrower may type after the number is read as meant.
-    in.Summa = WithoutUnit(fEditSumm->text(), RubleUnits());
+    in.Summa = AmountText(fEditSumm->text());
     in.GodStavka = RateText(fEditGodStavka->text());
     in.Srok = TermInMonths(fEditSrok->text());
     // A date still being typed is read by "Расчет" alone, which refuses it.

@@ -239,6 +239,8 @@ void TStringGridGrafic::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTableView::keyPressEvent(event);
+    // Ctrl+End goes past the last row to the totals, as the scroll does.
+    if (event->matches(QKeySequence::MoveToEndOfDocument)) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 void TStringGridGrafic::contextMenuEvent(QContextMenuEvent* event)
