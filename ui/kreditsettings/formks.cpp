@@ -73,7 +73,8 @@ TFormKS::TFormKS(QWidget* parent, tSession* session)
     connect(fButtonDel, &QPushButton::clicked, this, [this] { ButtonDelClick(); });
     // A borrower double-clicks the loan he wants to see, or presses Enter
     // on it (see eventFilter).
-    fList->setToolTip(QStringLiteral("Двойной щелчок или Enter открывает кредит в главном окне"));
+    fList->setToolTip(QStringLiteral("Двойной щелчок или Enter открывает кредит в главном окне.\n"
+                                     "Переименовать: там изменить название и нажать «Расчет»."));
     connect(fList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { OpenRow(fList->row(item)); });
     fList->installEventFilter(this);
     auto* del = new QShortcut(QKeySequence::Delete, fList, nullptr, nullptr, Qt::WidgetShortcut);

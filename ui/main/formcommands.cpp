@@ -419,7 +419,12 @@ void TFormMain::NShowGraphicsClick(bool checked)
 
 void TFormMain::NProgSettingsClick()
 {
-    Guarded(this, [this] { fFormNastr->exec(); });
+    Guarded(this, [this] {
+        // Saved switches that this run does not use: the schedule on
+        // screen stays as it was, and the window behind says why.
+        if (fFormNastr->exec() == QDialog::Accepted && fFormNastr->ForNextStart())
+            TellSaved(QStringLiteral("Настройки сохранены: они вступят в силу при следующем запуске программы"));
+    });
 }
 
 void TFormMain::NRebuildDBClick()
