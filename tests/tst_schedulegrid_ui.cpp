@@ -396,6 +396,41 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
+    // The keyboard's way to the same commands: Delete on a repayment's line
+    // asks as the pop-up does (Cancel first), on a scheduled line does
+    // nothing; Insert opens the repayment dialog as the button does.
+    void delete_and_insert_in_the_schedule()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        fx.Engine().VnestiDosr(Day(2019, 3, 1), QStringLiteral("100"), 1, false);
+        TStringGridGrafic* grid = fx.Main->Grid();
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 2));
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QVERIFY(fx.BoxList.empty());
+        grid->setCurrentIndex(grid->model()->index(1, 2));
+        fx.Answers = {false, true};
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QCOMPARE(fx.BoxTexts(), QStringList{QStringLiteral("Удалить досрочный платеж 100,00\u00A0₽ от 01.03.2019?")});
+        QCOMPARE(fx.BoxList[0].Kind, Boxes::tKind::Destructive);
+        QCOMPARE(fx.StoredDosr(1), 1);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QCOMPARE(fx.StoredDosr(1), 0);
+        QCOMPARE(fx.Text(2, 0), QStringLiteral("2"));
+
+        bool opened = false;
+        fx.OnModal([&](QWidget* w) {
+            opened = w->objectName() == QLatin1String("FormDosr");
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        QTest::keyClick(grid, Qt::Key_Insert);
+        QVERIFY(opened);
+        QCOMPARE(fx.StoredDosr(1), 0);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
     // 1 500 000 at 11,9 % over 240 months, in a window as narrow as the
     // issue's 480 pixels: the window keeps its least size, in which every
     // caption and every cell of the loan is whole.

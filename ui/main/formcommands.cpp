@@ -225,6 +225,13 @@ void TFormMain::StringGridGraficPopup(int row, const QPoint& globalPos)
     fPopupMenu->popup(globalPos);
 }
 
+void TFormMain::StringGridGraficDelete(int row)
+{
+    fPopupRow = row;
+    // PopupTarget refuses any other line, and a schedule not the loan's.
+    NDeletePlatezClick();
+}
+
 int TFormMain::PopupTarget(bool forConvert) const
 {
     if (fPopupRow < 0 || !fDosrAllowed || !fSession->EngineReady()) return -1;

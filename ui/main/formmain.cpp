@@ -200,6 +200,10 @@ void TFormMain::CreateControls()
         connect(e, &QLineEdit::returnPressed, this, &TFormMain::ButtonRaschetClick);
     connect(fButtonAddDosr, &QPushButton::clicked, this, &TFormMain::ButtonAddDosrClick);
     connect(fGrid, &TStringGridGrafic::PopupWanted, this, &TFormMain::StringGridGraficPopup);
+    connect(fGrid, &TStringGridGrafic::DeleteWanted, this, &TFormMain::StringGridGraficDelete);
+    connect(fGrid, &TStringGridGrafic::InsertWanted, this, [this] {
+        if (fButtonAddDosr->isEnabled()) ButtonAddDosrClick();
+    });
     connect(fGrid, &TStringGridGrafic::LineSelected, this, [this](int row) {
         if (!fSelecting) StringGridGraficSelectCell(row);
     });

@@ -145,6 +145,8 @@ public:
     void NConvertToPostClick();
     // The grid's pop-up for model row `row` at globalPos.
     void StringGridGraficPopup(int row, const QPoint& globalPos);
+    // Delete on a repayment's line: as the pop-up's «Удалить досрочный платеж».
+    void StringGridGraficDelete(int row);
     // A grid line became current: the charts marker follows.
     void StringGridGraficSelectCell(int row);
     // The loan management window deleted loan `num`: the list is read

@@ -238,6 +238,14 @@ void TStringGridGrafic::keyPressEvent(QKeyEvent* event)
         contextMenuEvent(&menu);
         return;
     }
+    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Delete) {
+        if (currentIndex().isValid()) emit DeleteWanted(currentIndex().row());
+        return;
+    }
+    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Insert) {
+        emit InsertWanted();
+        return;
+    }
     QTableView::keyPressEvent(event);
     // Ctrl+End goes past the last row to the totals, as the scroll does.
     if (event->matches(QKeySequence::MoveToEndOfDocument)) verticalScrollBar()->setValue(verticalScrollBar()->maximum());

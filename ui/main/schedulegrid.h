@@ -59,6 +59,10 @@ signals:
     void PopupWanted(int row, const QPoint& globalPos);
     // The current line changed to model row `row`.
     void LineSelected(int row);
+    // Keys for the pop-up's and the button's commands: Delete on model row
+    // `row`, Insert for a new repayment.
+    void DeleteWanted(int row);
+    void InsertWanted();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
