@@ -209,7 +209,50 @@ QString FirstCsvLine(const QByteArray& data, bool whole)
     return FirstLine(data, whole).Text;
 }
 
+namespace {
+
+// A line of headings a spreadsheet puts above the values
+// ("Название;Сумма;Ставка;Дата;Срок"): no digit in any of the four fields
+// that hold numbers.
+bool IsHeading(const QStringList& f)
+{
+    for (int i = 1; i < 5; ++i)
+        for (const QChar c : f[i])
+            if (c.isDigit()) return false;
+    return true;
+}
+
+// Where the next line with text begins, or -1.
+qsizetype NextLine(const QByteArray& data)
+{
+    qsizetype i = 0;
+    while (i < data.size() && data[i] != '\r' && data[i] != '\n') ++i;
+    while (i < data.size() && (data[i] == '\r' || data[i] == '\n' || data[i] == ' ' || data[i] == '\t')) ++i;
+    return i < data.size() ? i : -1;
+}
+
+// An amount as a spreadsheet shows a money cell: "1 500 000,00" is the
+// whole 1 500 000; kopecks other than zero stay and are refused as such.
+QString SpreadsheetSumma(const QString& text)
+{
+    QString t = text;
+    static const QRegularExpression zeroKopecks(QStringLiteral("(?<=\\d)[,.]0{1,2}$"));
+    t.remove(zeroKopecks);
+    return t;
+}
+
+tCsvParams ParseParams(const QByteArray& data, bool whole, bool headingAllowed);
+
+} // namespace
+
 tCsvParams ParseCsvParams(const QByteArray& data, bool whole)
+{
+    return ParseParams(data, whole, true);
+}
+
+namespace {
+
+tCsvParams ParseParams(const QByteArray& data, bool whole, bool headingAllowed)
 {
     const tDecoded decoded = FirstLine(data, whole);
     const QString& line = decoded.Text;
@@ -237,6 +280,18 @@ tCsvParams ParseCsvParams(const QByteArray& data, bool whole)
                                          "«Ипотека,1500000,11.9,15.01.2019,240»")
                               .arg(schedule ? QStringLiteral("график платежей (его пишет «Экспорт в CSV»)")
                                             : QStringLiteral("проценты по годам")));
+    if (headingAllowed && IsHeading(f)) {
+        const qsizetype next = NextLine(data);
+        if (next < 0)
+            throw tInputError(QStringLiteral("Импорт из CSV: в файле только строка заголовков «%1»; под ней нужна строка "
+                                             "параметров, например «Ипотека;1500000;11,9;15.01.2019;240»")
+                                  .arg(line.size() > 60 ? line.left(60) + QStringLiteral("…") : line));
+        return ParseParams(data.mid(next), whole, false);
+    }
+    // What a spreadsheet adds to the numbers: a money cell's ",00", the
+    // percent format's sign.
+    f[1] = SpreadsheetSumma(f[1]);
+    f[2] = WithoutUnit(f[2], PercentUnits());
 
     tCsvParams p;
     p.Name = f[0];
@@ -277,6 +332,8 @@ tCsvParams ParseCsvParams(const QByteArray& data, bool whole)
                                          "кредита не помещается в допустимый диапазон сумм; уменьшите ставку или срок"));
     return p;
 }
+
+} // namespace
 
 tCsvParams ReadCsvParamsFile(const QString& path)
 {

@@ -8,7 +8,9 @@
 // non-ASCII text, means UTF-8, anything else code page 1251. The first line
 // ends at CR LF, LF or a lone CR. A ';'-separated line (as Russian
 // spreadsheets save it) is read when a comma split gives fewer than five
-// fields. At most 64 KiB of the file are read.
+// fields. A first line of headings (no digit in the number fields) is passed
+// over for the next one; the amount may carry a money cell's ",00", the
+// rate a percent sign. At most 64 KiB of the file are read.
 
 #include "core/datetime.h"
 

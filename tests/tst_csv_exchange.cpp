@@ -217,6 +217,26 @@ private slots:
         // Each field is in range, the loan is not: its annuity leaves the money range.
         QTest::newRow("sums past the money range") << QByteArray("x,2147483647,999.99,01.01.1900,32767")
                                                    << "поля 2, 3 и 5 (сумма, ставка, срок)" << E << E << E << E << E;
+        // A spreadsheet's file: headings above the values, a money cell's
+        // ",00" and the percent format. Only zero kopecks go: the loan is
+        // whole rubles.
+        QTest::newRow("spreadsheet money and percent cells")
+            << Cp1251(QStringLiteral("Ипотека;1\u00A0500\u00A0000,00;11,90%;15.01.2019;240\r\n")) << "" << "Ипотека"
+            << "1\u00A0500\u00A0000" << "11,90" << "15.01.2019" << "240";
+        QTest::newRow("kopecks in the amount") << QByteArray("x;9000,50;9,9;01.02.2019;12")
+                                               << "поле 2 (сумма кредита) «9000,50»: не целое число" << E << E << E << E << E;
+        QTest::newRow("headings above the values")
+            << Cp1251(QStringLiteral("Название;Сумма;Ставка, %;Дата оформления;Срок\r\n\r\nРемонт;9000;9,9;01.02.2019;12\r\n"))
+            << "" << R << "9000" << "9,9" << "01.02.2019" << "12";
+        QTest::newRow("UTF-8 headings with a BOM")
+            << "\xEF\xBB\xBF" + QStringLiteral("Название,Сумма,Ставка,Дата,Срок\nРемонт,9000,9.9,01.02.2019,12\n").toUtf8()
+            << "" << R << "9000" << "9.9" << "01.02.2019" << "12";
+        QTest::newRow("headings alone") << Cp1251(QStringLiteral("Название;Сумма;Ставка;Дата;Срок\r\n"))
+                                        << "в файле только строка заголовков «Название;Сумма;Ставка;Дата;Срок»" << E << E << E
+                                        << E << E;
+        // Headings are passed over once: a second line of them is refused.
+        QTest::newRow("two lines of headings") << QByteArray("a,b,c,d,e\nf,g,h,i,j\n")
+                                               << "поле 2 (сумма кредита) «g»: не число" << E << E << E << E << E;
         QTest::newRow("an exported schedule") << Cp1251(QStringLiteral("Номер,Дата,Тело кредита,Проценты,К оплате,Остаток\r\n"))
                                               << "в файле график платежей (его пишет «Экспорт в CSV»), а импорт читает "
                                                  "параметры кредита — одну строку «название,сумма,ставка,дата оформления,срок»"

@@ -2,16 +2,20 @@
 // a loan's parameters, the update check and the calendar file, each
 // through its menu item.
 
+#include "core/smallfile.h"
 #include "exchange/csvexport.h"
 #include "tests/httptestserver.h"
 #include "tests/testsupport.h"
 #include "tests/uitestsupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStatusBar>
 
 namespace {
 
@@ -107,6 +111,50 @@ private slots:
         fx.Answers = {true};
         fx.Action("NToCSV")->trigger();
         QCOMPARE(FileBytes(path).size(), 652);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // The borrower is told where the file went, without a box to click
+    // away; the loan's state stays under the note and the next command's
+    // news replaces it. Nothing is said when nothing was written.
+    void a_saved_file_is_named_in_the_status_bar_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("CSV") << "NToCSV" << "график.csv";
+        QTest::newRow("PDF") << "NToPDF" << "график.pdf";
+    }
+    void a_saved_file_is_named_in_the_status_bar()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, file);
+        tUiFixture fx;
+        QCOMPARE(fx.Start(), QString());
+        fx.WorkedLoan();
+        QStatusBar* bar = fx.Get<QStatusBar>("StatusBarMain");
+        const QString state = fx.Get<QLabel>("StatusPanel0")->text();
+        QVERIFY(!state.isEmpty());
+        QString path;
+        fx.Main->SetFileChooser([&](bool, const QString&, const QString&) { return path; });
+        QAction* command = fx.Action(action.toLatin1().constData());
+
+        command->trigger();   // the file dialog cancelled
+        QCOMPARE(bar->currentMessage(), QString());
+
+        path = fx.Dir.filePath(file);
+        FailWholeFileWritesAfter(10);
+        command->trigger();
+        FailWholeFileWritesAfter(-1);
+        QCOMPARE(fx.BoxList.size(), size_t(1));
+        QCOMPARE(bar->currentMessage(), QString());
+
+        command->trigger();
+        QVERIFY(QFileInfo(path).size() > 100);
+        QCOMPARE(bar->currentMessage(), QStringLiteral("График платежей сохранён в файл ") + QDir::toNativeSeparators(path));
+        QCOMPARE(fx.Get<QLabel>("StatusPanel0")->text(), state);
+
+        fx.Select(0);
+        QCOMPARE(bar->currentMessage(), QString());
         VERIFY_NO_SURPRISES(fx);
     }
 

@@ -3,6 +3,7 @@
 
 #include "uitestsupport.h"
 
+#include "core/textforms.h"
 #include "engine/engine.h"
 #include "ui/common/datefield.h"
 #include "ui/dosr/formdosr.h"
@@ -336,6 +337,40 @@ private slots:
         QVERIFY(fx.BoxList[0].Text.contains(QStringLiteral("Уменьшение срока кредита")));
         QCOMPARE(fx.Get<QPlainTextEdit>("LogOut")->toPlainText(), log);
         QCOMPARE(fx.Engine().Kredit().PlatezCount(), rows);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // 100 000 at 14,5 % for 12 months pays about 9 000 a month. A
+    // repayment between two payments that is smaller than the next payment
+    // only makes that payment smaller, whichever the method: the two equal
+    // answers say so. A larger one, or one that closes the loan, gets no
+    // such note.
+    void compare_tells_why_both_methods_agree_data()
+    {
+        QTest::addColumn<QString>("summa");   // "payoff": the sum that closes the loan
+        QTest::addColumn<bool>("note");
+        QTest::newRow("below the next payment") << "5000" << true;
+        QTest::newRow("above a payment") << "20000" << false;
+        QTest::newRow("the whole debt") << "payoff" << false;
+    }
+    void compare_tells_why_both_methods_agree()
+    {
+        QFETCH(QString, summa);
+        QFETCH(bool, note);
+        tUiFixture fx;
+        fx.Start();
+        fx.Raschet(QStringLiteral("100000"), QStringLiteral("14,5"), QStringLiteral("12"), QDate(2019, 1, 15));
+        if (summa == QStringLiteral("payoff"))
+            summa = FormatFixedLocale(fx.Engine().PayoffOn(Day(2019, 2, 20)).Summa, 2);
+        RunDialog(fx, [&](TFormDosr* d) {
+            d->EditData()->SetDate(QDate(2019, 2, 20));
+            d->EditSumma()->setText(summa);
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("ButtonCompare")), Qt::LeftButton);
+        });
+        QCOMPARE(fx.BoxList.size(), size_t(1));
+        const QString text = fx.BoxList[0].Text;
+        QCOMPARE(text.contains(QStringLiteral("Оба способа дают одно и то же: сумма меньше ближайшего платежа по графику")),
+                 note);
         VERIFY_NO_SURPRISES(fx);
     }
 

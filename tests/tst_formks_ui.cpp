@@ -262,6 +262,51 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
+    // The loan a borrower double-clicks, or presses Enter on, is shown in
+    // the main window as a pick in its list shows it, and turns red; Enter
+    // never reaches the window's buttons (it asked to delete the loan).
+    // The Delete key asks as "Удалить" does.
+    void a_loan_opens_from_the_list_by_double_click_or_enter_data()
+    {
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("double click") << false;
+        QTest::newRow("Enter") << true;
+    }
+    void a_loan_opens_from_the_list_by_double_click_or_enter()
+    {
+        QFETCH(bool, enter);
+        tUiFixture fx;
+        fx.Start();
+        ThreeLoans(fx);
+        OpenKS(fx);
+        QListWidget* list = List(fx);
+        QVERIFY(IsRed(list->item(2)));
+        list->setFocus();
+        const QPoint first = list->visualItemRect(list->item(0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first);
+        QCOMPARE(fx.Engine().SelNumKredit, 3);   // a click only selects
+        if (enter) QTest::keyClick(list, Qt::Key_Return);
+        else QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first);
+        QCOMPARE(fx.Engine().SelNumKredit, 1);
+        QCOMPARE(fx.Engine().Kredit().fNumTekKredit, 1);
+        QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->currentIndex(), 1);
+        QCOMPARE(fx.Get<QLineEdit>("EditSumm")->text(), QStringLiteral("1 000"));
+        QVERIFY(IsRed(list->item(0)));
+        QVERIFY(!IsRed(list->item(2)));
+        QVERIFY(!ButtonDel(fx)->isEnabled());
+        QVERIFY(fx.Main->FormKS()->isVisible());
+        QCOMPARE(fx.BoxTexts(), QStringList());
+
+        // Loan 3 is no longer on screen: Delete asks, "Отмена" keeps it.
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        fx.Answers = {false};
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(fx.BoxTexts(), QStringList{Question(Item(3, "3000"))});
+        QCOMPARE(fx.Main->Session()->Store->CountKredit(), 3);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
     void a_stale_list_deletes_nothing_and_is_read_again()
     {
         tUiFixture fx;

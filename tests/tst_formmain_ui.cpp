@@ -339,6 +339,30 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
+    // F10, the usual key for a menu, opens "Файл" from any field, its
+    // first command that can run lit; the arrows go on to the next menu.
+    void f10_opens_the_menus_from_the_keyboard()
+    {
+        tUiFixture fx;
+        fx.Start();
+        QVERIFY(QTest::qWaitForWindowActive(fx.Main.get()));
+        QMenu* file = fx.Main->findChild<QMenu*>(QStringLiteral("NMFile"));
+        QMenu* raschet = fx.Main->findChild<QMenu*>(QStringLiteral("NmRaschet"));
+        QVERIFY(file && raschet);
+        QVERIFY(!file->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+        QVERIFY(file->isVisible());
+        QCOMPARE(QApplication::activePopupWidget(), file);
+        // Nothing is calculated: the first command that can run is lit.
+        QCOMPARE(file->activeAction(), fx.Action("NFromCSV"));
+        QTest::keyClick(file, Qt::Key_Right);
+        QVERIFY(raschet->isVisible());
+        QVERIFY(!file->isVisible());
+        QTest::keyClick(raschet, Qt::Key_Escape);
+        QVERIFY(!raschet->isVisible());
+        VERIFY_NO_SURPRISES(fx);
+    }
+
     // A wheel turn over the loan list on the way elsewhere leaves the
     // list and the amount typed for a new loan alone; in the list (by a
     // click or Tab) the wheel turns it as before.

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QStatusBar>
 
 namespace {
 
@@ -223,6 +224,35 @@ private slots:
         QCOMPARE(seen, QStringList({QStringLiteral("-"),
                                     QStringLiteral("Изменения вступят в силу при следующем запуске программы"),
                                     QStringLiteral("-")}));
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // Back in the main window, whose schedule did not change, the status
+    // bar reminds of the next start; a save that changes nothing for the
+    // next start, or "Отмена", says nothing.
+    void a_save_for_the_next_start_is_told_in_the_status_bar_data()
+    {
+        QTest::addColumn<bool>("tick");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        const QString told = QStringLiteral("Настройки сохранены: они вступят в силу при следующем запуске программы");
+        QTest::newRow("a switch changed, saved") << true << "ButtonSave" << told;
+        QTest::newRow("nothing changed, saved") << false << "ButtonSave" << "";
+        QTest::newRow("a switch changed, cancelled") << true << "ButtonCancel" << "";
+    }
+    void a_save_for_the_next_start_is_told_in_the_status_bar()
+    {
+        QFETCH(bool, tick);
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        tUiFixture fx;
+        WriteFile(fx.Dir.filePath(QStringLiteral("config.ini")), Settings(false, false));
+        fx.Start();
+        OpenSettings(fx, [&](QWidget* w) {
+            if (tick) Box(w, "CheckBoxBankOkrug")->setChecked(true);
+            QTest::mouseClick(Button(w, button.toLatin1().constData()), Qt::LeftButton);
+        });
+        QCOMPARE(fx.Get<QStatusBar>("StatusBarMain")->currentMessage(), message);
         VERIFY_NO_SURPRISES(fx);
     }
 

@@ -6,6 +6,8 @@
 #include "ui/years/formyears.h"
 
 #include <QAction>
+#include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QTableWidget>
 
@@ -42,7 +44,18 @@ private slots:
             QCOMPARE(t->item(1, 3)->text(), QStringLiteral("89,68\u00A0₽"));
             QCOMPARE(t->item(2, 0)->text(), QStringLiteral("Итого"));
             QCOMPARE(t->item(2, 2)->text(), QStringLiteral("1\u00A0000,00\u00A0₽"));
+            auto* saved = form->findChild<QLabel*>(QStringLiteral("LabelYearsSaved"));
+            const int tableHeight = t->viewport()->height();
+            QVERIFY(saved && saved->isHidden());
             QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("ButtonSaveYears")), Qt::LeftButton);
+            // Where the file went, in the window the borrower is looking at.
+            QCOMPARE(saved->text(), QStringLiteral("Проценты по годам сохранены в файл ") + QDir::toNativeSeparators(path));
+            QVERIFY(saved->isVisible());
+            // The note takes no room from the table: the total line stays in
+            // view (it was cut off under the system's larger font).
+            QApplication::processEvents();
+            QVERIFY(t->viewport()->height() >= tableHeight);
+            QVERIFY(t->visualItemRect(t->item(2, 0)).bottom() < t->viewport()->height());
             QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("ButtonCloseYears")), Qt::LeftButton);
         });
         fx.Action("NYears")->trigger();

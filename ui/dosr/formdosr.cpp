@@ -6,6 +6,7 @@
 #include "core/textforms.h"
 #include "core/platezitem.h"
 #include "engine/answers.h"
+#include "engine/engine.h"
 #include "ui/common/boxes.h"
 #include "ui/common/datefield.h"
 #include "ui/common/guard.h"
@@ -280,6 +281,15 @@ void TFormDosr::UpdatePayoff()
 }
 
 
+namespace {
+
+bool SameOutcome(const tMethodAnswer& a, const tMethodAnswer& b)
+{
+    return a.NovPlatez == b.NovPlatez && a.LastData == b.LastData && a.Payments == b.Payments && a.NovS == b.NovS;
+}
+
+} // namespace
+
 void TFormDosr::ButtonCompareClick()
 {
     tBusy busy(fBusy);
@@ -288,8 +298,17 @@ void TFormDosr::ButtonCompareClick()
         if (!fSession || !fSession->EngineReady())
             throw tError(QStringLiteral("База данных не открыта: сравнение невозможно"));
         try {
-            const tCompareAnswer c = fSession->Commands().CompareMethods(TypedDate(), TypedSumma());
-            Boxes::Information(this, CompareText(c).trimmed());
+            tEngine& e = fSession->Commands();
+            const tCompareAnswer c = e.CompareMethods(TypedDate(), TypedSumma());
+            QString text = CompareText(c).trimmed();
+            // Two equal answers look like a fault unless the reason is told:
+            // an amount that neither closes the loan nor reaches the next
+            // payment only makes that payment smaller.
+            if (SameOutcome(c.Platez, c.Srok) && c.Summa < e.PayoffOn(c.Data).Summa)
+                text += QStringLiteral("\n\nОба способа дают одно и то же: сумма меньше ближайшего платежа по графику, "
+                                       "она идёт в счёт этого платежа. Ежемесячный платеж или срок уменьшает досрочный "
+                                       "платеж не меньше ежемесячного.");
+            Boxes::Information(this, text);
         } catch (const tInputError& refused) {
             Boxes::Warning(this, refused.Message());
         }

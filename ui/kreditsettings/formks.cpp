@@ -5,9 +5,11 @@
 #include "ui/common/guard.h"
 #include "ui/common/gridstyle.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 
@@ -69,6 +71,16 @@ TFormKS::TFormKS(QWidget* parent, tSession* session)
     connect(fList, &QListWidget::currentRowChanged, this, [this] { ListBoxKreditsSelect(); });
     connect(fList, &QListWidget::itemSelectionChanged, this, [this] { ListBoxKreditsSelect(); });
     connect(fButtonDel, &QPushButton::clicked, this, [this] { ButtonDelClick(); });
+    // A borrower double-clicks the loan he wants to see, or presses Enter
+    // on it (see eventFilter).
+    fList->setToolTip(QStringLiteral("Двойной щелчок или Enter открывает кредит в главном окне.\n"
+                                     "Переименовать: там изменить название и нажать «Расчет»."));
+    connect(fList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { OpenRow(fList->row(item)); });
+    fList->installEventFilter(this);
+    auto* del = new QShortcut(QKeySequence::Delete, fList, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(del, &QShortcut::activated, this, [this] {
+        if (fButtonDel->isEnabled()) ButtonDelClick();
+    });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -146,6 +158,25 @@ void TFormKS::ButtonDelClick()
         // The user chooses the next loan to delete, if any.
         RebuildList(false);
     });
+}
+
+void TFormKS::OpenRow(int row)
+{
+    if (row >= 0 && Open) Guarded(this, [this, row] { Open(row + 1); });
+}
+
+bool TFormKS::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter in the list opens the loan and goes no further: passed on, the
+    // dialog would press its default button, "Удалить" or "Выйти".
+    if (watched == fList && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (fList->currentItem() && fList->currentItem()->isSelected()) OpenRow(fList->currentRow());
+            return true;
+        }
+    }
+    return TPlacedDialog::eventFilter(watched, event);
 }
 
 void TFormKS::showEvent(QShowEvent* event)

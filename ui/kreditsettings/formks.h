@@ -6,7 +6,8 @@
 // "Отмена"; it is never enabled for the red loan. Because the window stays open while the main window works, the
 // delete rule and the colours are applied again on every activation and
 // after every "Расчет", and the deletion itself checks the loan once more
-// (see tEngine::DeleteKredit).
+// (see tEngine::DeleteKredit). A double click or Enter on a loan opens it in
+// the main window; the Delete key asks as "Удалить" does.
 
 #include "ui/common/placeddialog.h"
 
@@ -40,10 +41,13 @@ public:
     // Called after a loan was deleted, with its former number: the main
     // window follows the renumbering.
     std::function<void(int deleted)> Deleted;
+    // A double click or Enter on loan num: the main window shows it.
+    std::function<void(int num)> Open;
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Red for the loan in memory, black for the others.
@@ -51,6 +55,8 @@ private:
     // "Удалить" exactly when an item is selected that is not the loan in
     // memory.
     void ApplyDeleteRule();
+    // Loan row + 1 to the main window.
+    void OpenRow(int row);
 
     tSession* fSession;
     QListWidget* fList;

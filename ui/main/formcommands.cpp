@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QSignalBlocker>
 #include <QUrl>
 
@@ -161,7 +162,15 @@ void TFormMain::LogOut(const QString& line)
 {
     fLogOut->appendPlainText(line);
 }
-void TFormMain::SetStatusText(const QString& text) { fStatusText->setText(text); }
+void TFormMain::SetStatusText(const QString& text)
+{
+    // A note of a saved file gives way to the news of the next command.
+    statusBar()->clearMessage();
+    fStatusText->setText(text);
+    // A long note (a folder's path) is cut at the window's edge: the
+    // pointer shows it whole.
+    fStatusText->setToolTip(text);
+}
 
 void TFormMain::SetDosrEnabled(bool enabled)
 {
@@ -428,7 +437,12 @@ void TFormMain::NShowGraphicsClick(bool checked)
 
 void TFormMain::NProgSettingsClick()
 {
-    Guarded(this, [this] { fFormNastr->exec(); });
+    Guarded(this, [this] {
+        // Saved switches that this run does not use: the schedule on
+        // screen stays as it was, and the window behind says why.
+        if (fFormNastr->exec() == QDialog::Accepted && fFormNastr->ForNextStart())
+            TellSaved(QStringLiteral("Настройки сохранены: они вступят в силу при следующем запуске программы"));
+    });
 }
 
 void TFormMain::NRebuildDBClick()

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QStatusBar>
 
 namespace {
 
@@ -39,7 +40,19 @@ bool MayWrite(QWidget* parent, const QString& path)
                                  QStringLiteral("Перезаписать"));
 }
 
+QString SavedNote(const QString& what, const QString& path)
+{
+    return QStringLiteral("%1 в файл %2").arg(what, QDir::toNativeSeparators(path));
+}
+
 } // namespace
+
+void TFormMain::TellSaved(const QString& note)
+{
+    // Over the loan's state, which it hides until the next command: the
+    // borrower learns where the file went without a box to click away.
+    statusBar()->showMessage(note);
+}
 
 QString TFormMain::CsvFolder() const
 {
@@ -77,6 +90,7 @@ void TFormMain::NToCSVClick()
         const QString path = ChooseFile(true, CsvFolder(), ProposedCsvName(fEditKreditName->text()));
         if (path.isEmpty() || !MayWrite(this, path)) return;
         WriteWholeFile(path, CsvExportBytes(fSession->Commands().Kredit()));
+        TellSaved(SavedNote(QStringLiteral("График платежей сохранён"), path));
     });
 }
 
@@ -118,6 +132,7 @@ void TFormMain::NToPDFClick()
         const QString path = ChooseFile(true, CsvFolder(), ProposedPdfName(name));
         if (path.isEmpty() || !MayWrite(this, path)) return;
         WriteSchedulePdf(path, PrintedSchedule(fSession->Commands().Kredit(), name));
+        TellSaved(SavedNote(QStringLiteral("График платежей сохранён"), path));
     });
 }
 
@@ -135,11 +150,15 @@ void TFormMain::NYearsClick()
         if (!ok || years.empty()) return;
     }
     TFormYears form(this, years, [this, &years] {
-        Guarded(this, [this, &years] {
+        QString note;
+        Guarded(this, [this, &years, &note] {
             const QString path = ChooseFile(true, CsvFolder(), QStringLiteral("Проценты по годам.csv"));
             if (path.isEmpty() || !MayWrite(this, path)) return;
             WriteWholeFile(path, YearsCsvBytes(years));
+            note = SavedNote(QStringLiteral("Проценты по годам сохранены"), path);
+            TellSaved(note);
         });
+        return note;
     });
     form.exec();
 }

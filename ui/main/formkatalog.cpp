@@ -1,4 +1,5 @@
-// The main window after the loan management window deleted a loan.
+// The main window after the loan management window deleted or opened a
+// loan.
 
 #include "ui/main/formmain.h"
 
@@ -30,4 +31,12 @@ void TFormMain::KreditDeleted(int num)
         ApplyInputsRule();
     }
     fCheckBoxCopyKredit->setEnabled(fComboBoxSelKredit->currentIndex() > 0);
+}
+
+void TFormMain::OpenFromKatalog(int num)
+{
+    // As a pick in the list "Выберите кредит": the same handler shows it.
+    if (num < 1 || num >= fComboBoxSelKredit->count()) return;
+    fComboBoxSelKredit->setCurrentIndex(num);
+    ComboBoxSelKreditChange(num);
 }

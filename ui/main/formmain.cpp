@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QThread>
@@ -270,6 +272,21 @@ void TFormMain::CreateMenus()
     fNDeletePlatez = item(fPopupMenu, "NDeletePlatez", "Удалить досрочный платеж", [this] { NDeletePlatezClick(); });
     fPopupMenu->addSeparator();
     fNConvertToPost = item(fPopupMenu, "NConvertToPost", "Преобразовать в постоянный", [this] { NConvertToPostClick(); });
+
+    // F10 opens "Файл", the arrows go on from there: the other key people
+    // try for a menu besides Alt (the menus have no underlined letters).
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setObjectName(QStringLiteral("ShortcutMenuBar"));
+    connect(f10, &QShortcut::activated, this, [bar] {
+        if (bar->actions().isEmpty()) return;
+        QAction* first = bar->actions().first();
+        bar->setActiveAction(first);
+        // Its first command lit, as the arrows light it: Enter then runs it.
+        if (QMenu* m = first->menu(); m && m->isVisible()) {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(m, &down);
+        }
+    });
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event)
@@ -453,6 +470,7 @@ void TFormMain::CreateWindows()
     fFormGraph->Closed = [this] { fNShowGraphics->setChecked(false); };
     fFormKS = std::make_unique<TFormKS>(this, s);
     fFormKS->Deleted = [this](int num) { KreditDeleted(num); };
+    fFormKS->Open = [this](int num) { OpenFromKatalog(num); };
     if (fSession->Settings.ShowGraphics) fFormGraph->show();
 }
 

@@ -152,6 +152,7 @@ public:
     // The loan management window deleted loan `num`: the list is read
     // again and the selection follows the renumbering.
     void KreditDeleted(int num);
+    void OpenFromKatalog(int num);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -188,6 +189,7 @@ private:
     int PopupTarget(bool forConvert) const;
     void RefillGrid();
     QString ChooseFile(bool save, const QString& folder, const QString& proposed);
+    void TellSaved(const QString& note);
     // "Проценты по годам…": the years of the loan on screen, with their CSV.
     void NYearsClick();
     // The update check at start-up when "CheckUpdateOnStart" is on, started

@@ -149,16 +149,18 @@ void TFormNastr::resizeEvent(QResizeEvent* event)
     MyResize();
 }
 
-void TFormNastr::UpdateNotes()
+bool TFormNastr::ForNextStart() const
 {
     // The switches are read once at start-up: this run goes on with its own.
-    bool later = false;
-    if (fSession && fSession->SettingsReady()) {
-        const tSettings& now = fSession->Settings;
-        later = fCheckBoxBankOkrug->isChecked() != now.BankOkrugl || fCheckBoxUseCalendar->isChecked() != now.UseCalendar
-            || fCheckBoxCheckUpdateOnStart->isChecked() != now.CheckUpdateOnStart;
-    }
-    fLabelNextStart->setVisible(later);
+    if (!fSession || !fSession->SettingsReady()) return false;
+    const tSettings& now = fSession->Settings;
+    return fCheckBoxBankOkrug->isChecked() != now.BankOkrugl || fCheckBoxUseCalendar->isChecked() != now.UseCalendar
+        || fCheckBoxCheckUpdateOnStart->isChecked() != now.CheckUpdateOnStart;
+}
+
+void TFormNastr::UpdateNotes()
+{
+    fLabelNextStart->setVisible(ForNextStart());
     fLabelSiteNote->setText(SiteNote(fEditSiteUrl->text()));
 }
 

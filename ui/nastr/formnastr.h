@@ -29,6 +29,9 @@ public:
 
     // The plain words under the address: why no check can run, or nothing.
     static QString SiteNote(const QString& text);
+    // A box differs from the switch this run uses: it takes effect at the
+    // next start.
+    bool ForNextStart() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

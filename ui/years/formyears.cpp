@@ -14,7 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TFormYears::TFormYears(QWidget* parent, std::vector<tYearLine> years, std::function<void()> save)
+TFormYears::TFormYears(QWidget* parent, std::vector<tYearLine> years, std::function<QString()> save)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormYears"));
@@ -67,7 +67,24 @@ TFormYears::TFormYears(QWidget* parent, std::vector<tYearLine> years, std::funct
     buttonSave->setAutoDefault(false);
     auto* buttonClose = new QPushButton(QStringLiteral("Закрыть"), this);
     buttonClose->setObjectName(QStringLiteral("ButtonCloseYears"));
-    connect(buttonSave, &QPushButton::clicked, this, [save] { if (save) save(); });
+    // Where the file went, under the table: the main window's status bar
+    // may lie under this window.
+    fSaved = new QLabel(this);
+    fSaved->setObjectName(QStringLiteral("LabelYearsSaved"));
+    fSaved->setTextFormat(Qt::PlainText);
+    fSaved->setWordWrap(true);
+    fSaved->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fSaved->hide();
+    connect(buttonSave, &QPushButton::clicked, this, [this, save] {
+        const QString note = save ? save() : QString();
+        if (note.isEmpty()) return;
+        const bool first = fSaved->isHidden();
+        fSaved->setText(note);
+        fSaved->show();
+        // The window grows by the note: taken from the table, it hid the
+        // total line.
+        if (first) resize(width(), height() + fSaved->heightForWidth(fTable->width()) + layout()->spacing());
+    });
     connect(buttonClose, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* buttons = new QHBoxLayout;
@@ -78,6 +95,7 @@ TFormYears::TFormYears(QWidget* parent, std::vector<tYearLine> years, std::funct
     layout->setContentsMargins(5, 5, 5, 5);
     layout->addWidget(fTable);
     layout->addWidget(note);
+    layout->addWidget(fSaved);
     layout->addLayout(buttons);
 
     // As large as the table wants, never beyond the screen's area: then
