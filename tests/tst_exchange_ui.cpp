@@ -152,9 +152,12 @@ private slots:
         QVERIFY(QFileInfo(path).size() > 100);
         QCOMPARE(bar->currentMessage(), QStringLiteral("График платежей сохранён в файл ") + QDir::toNativeSeparators(path));
         QCOMPARE(fx.Get<QLabel>("StatusPanel0")->text(), state);
+        // The path gets the whole bar: the schedule's end gives way.
+        QVERIFY(fx.Get<QLabel>("StatusPanelEnd")->isHidden());
 
         fx.Select(0);
         QCOMPARE(bar->currentMessage(), QString());
+        QVERIFY(!fx.Get<QLabel>("StatusPanelEnd")->isHidden());
         VERIFY_NO_SURPRISES(fx);
     }
 

@@ -190,6 +190,9 @@ void TFormMain::CreateControls()
     fStatusEnd = new QLabel(statusBar());
     fStatusEnd->setObjectName(QStringLiteral("StatusPanelEnd"));
     statusBar()->addPermanentWidget(fStatusEnd);
+    // A note on a saved file names a path: it gets the whole bar while shown.
+    connect(statusBar(), &QStatusBar::messageChanged, fStatusEnd,
+            [this](const QString& message) { fStatusEnd->setVisible(message.isEmpty()); });
 
     // The user's picks only: the two selections the program makes itself
     // (after storing a loan, after a deletion) must not run the handler.
