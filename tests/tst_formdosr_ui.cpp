@@ -567,6 +567,37 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
+    // The method picked with the arrows, then Enter: the repayment goes in
+    // as Enter in the amount puts it (it did nothing). The same on the test
+    // box and the repeat list.
+    void enter_on_the_choices_enters_the_repayment_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("the method") << "RadioMetod1";
+        QTest::newRow("the test box") << "CheckBoxTestPlatez";
+        QTest::newRow("the repeat list") << "ComboBoxPovtor";
+    }
+    void enter_on_the_choices_enters_the_repayment()
+    {
+        QFETCH(QString, focus);
+        tUiFixture fx;
+        fx.Start();
+        fx.WorkedLoan();
+        RunDialog(fx, [&](TFormDosr* d) {
+            d->EditData()->SetDate(QDate(2019, 3, 1));
+            d->EditSumma()->setText(QStringLiteral("100"));
+            QWidget* w = d->findChild<QWidget*>(focus);
+            QVERIFY(w);
+            w->setFocus();
+            if (focus == QLatin1String("RadioMetod1")) QTest::keyClick(w, Qt::Key_Down);
+            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+            QVERIFY(!d->isVisible());
+        });
+        QCOMPARE(fx.StoredDosr(1), 1);
+        QCOMPARE(fx.Text(2, 0), QStringLiteral("*"));
+        VERIFY_NO_SURPRISES(fx);
+    }
+
     void a_test_payment_is_shown_in_italics_and_never_stored()
     {
         tUiFixture fx;

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -201,6 +202,22 @@ TDateTime TFormDosr::TypedDate() const
 QString TFormDosr::TypedSumma() const
 {
     return AmountText(fEditSumma->text());
+}
+
+void TFormDosr::keyPressEvent(QKeyEvent* event)
+{
+    // Enter on the choices after the amount (method, test, repeat) enters
+    // the repayment, as Enter in the amount does: a person picks the method
+    // and presses Enter. The dates keep their own Enter; there is no
+    // default button, so nothing else stores.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* f = focusWidget();
+    const bool choice = f && (f->parentWidget() == fRadioGroupMetod || f == fCheckBoxTestPlatez || f == fComboBoxPovtor);
+    if (enter && event->modifiers() == Qt::NoModifier && choice) {
+        fButtonVnesti->click();
+        return;
+    }
+    TPlacedDialog::keyPressEvent(event);
 }
 
 void TFormDosr::showEvent(QShowEvent* event)
