@@ -248,6 +248,11 @@ tPrintedSchedule PrintedSchedule(const tKredit& k, const QString& name)
     };
     if (early) {
         doc.Summary.push_back({QStringLiteral("Новая полная стоимость кредита"), FormatCurrency2(k.GetNovS())});
+        // The saving is counted from the rows of the schedule without
+        // repayments, whose last month pays the rest, not from the annuity
+        // formula's "Переплата" above: show that figure, so the two lines
+        // below it subtract to the saving on paper.
+        doc.Summary.push_back({QStringLiteral("Переплата по графику без досрочных"), FormatCurrency2(k.BarePereplata())});
         doc.Summary.push_back({QStringLiteral("Новое значение переплаты"), FormatCurrency2(k.GetNovSp())});
         doc.Summary.push_back({QStringLiteral("Экономия"), FormatCurrency2(k.BarePereplata() - k.GetNovSp())});
     }

@@ -240,6 +240,19 @@ private slots:
             QVERIFY2(!value.isEmpty(), label);
             QVERIFY2(lines.contains(l + QStringLiteral(": ") + Flat(value)), qPrintable(l + QStringLiteral("\n---\n") + text));
         }
+        // The saving is not "Переплата" (80,27, the annuity formula's) less
+        // the new overpayment: it is counted from the worked schedule's rows,
+        // whose interest adds up to 79,90. The summary shows that figure, so
+        // a reader can subtract it on paper.
+        QVERIFY2(lines.contains(QStringLiteral("Переплата: 80,27 ₽")), qPrintable(text));
+        QVERIFY2(lines.contains(QStringLiteral("Переплата по графику без досрочных: 79,90 ₽")), qPrintable(text));
+        const auto logged = [&](const char* label) {
+            return ParseSumma2(LogValue(m.View.Log, QString::fromUtf8(label)).remove(QStringLiteral("₽")).trimmed());
+        };
+        QCOMPARE((logged("Новое значение переплаты") + logged("Экономия")).Raw(), Currency::FromRaw(799000).Raw());
+        QVERIFY2(lines.indexOf(QStringLiteral("Переплата по графику без досрочных: 79,90 ₽"))
+                     < lines.indexOf(QStringLiteral("Новое значение переплаты: ") + Flat(LogValue(m.View.Log, QStringLiteral("Новое значение переплаты")))),
+                 qPrintable(text));
         QVERIFY2(lines.contains(QStringLiteral("Состояние: ") + m.View.Status), qPrintable(text));
         QCOMPARE(m.View.Status, payoff ? QStringLiteral("Кредит погашен") : QStringLiteral("Кредит в процессе погашения"));
 
