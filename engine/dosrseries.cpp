@@ -141,10 +141,16 @@ tSeriesAnswer tEngine::RunSeries(const tDosrSeries& s, tSeriesRun run)
     a.Konec = k.GetDataWS(k.LastPlatez());
     a.NovPlatez = SettledPlatez(k, a.LastData);
     // No full payment after the last repayment (the next one is the last,
-    // which pays what is left): the one in force before it.
+    // which pays what is left): the one in force before it, a payment that
+    // carries repayments counted without them (a series that goes with
+    // every payment leaves no other).
     for (int i = k.LastPlatez() - 1; i >= 1 && k.GetDataWS(i) <= a.LastData; --i) {
         if (k.PlatezMetod(i) == RowClass::Scheduled) {
             a.NovPlatez = k.GetEzemesPlatez(i);
+            break;
+        }
+        if (k.PlatezMetod(i) == RowClass::Merged) {
+            a.NovPlatez = k.GetEzemesPlatez(i) - DosrAmount(k.GetPlatez(i));
             break;
         }
     }

@@ -408,6 +408,10 @@ private slots:
         const tGoalAnswer g = m.Commands().GoalByDate(D("15.04.2026"), D("15.03.2028"));
         const double answer = double(g.Series.Summa.ToLD());
         QVERIFY2(std::abs(answer - 4154.72) < 0.01 * 4154.72, qPrintable(FormatCurrency2(g.Series.Summa)));
+        // Shortening the term keeps the payment: every payment up to the
+        // payoff carries a repayment, and the one in force is still the
+        // loan's 10 093,74, not the last payment's remainder.
+        QCOMPARE(FormatFixed(g.Result.NovPlatez, 2), QStringLiteral("10093.74"));
         m.Commands().VnestiSeries(g.Series);
         const tKredit& k = m.Kredit;
         for (int i = 1; i < k.PlatezCount(); ++i)
