@@ -55,8 +55,11 @@ tPayoffAnswer tEngine::DosrDebt(int prev, TDateTime data)
     // the payment (case A): the debt must count the same interest, or the
     // amount it names leaves those days' interest owing.
     const bool intoPayment = k.PlatezMetod(prev) != RowClass::Separate && k.GetDataWS(prev) == data;
-    a.Procent = ProcentB(k.OstatokNach(intoPayment ? prev : prev + 1), false, k.GetDataNS(prev), data,
-                         k.GetGodStavka(), Currency());
+    // After a payment that carried early amounts on a later working day its
+    // interest ran to that day, as the next early row's does (RaschetDosr).
+    const TDateTime from = !intoPayment && k.PlatezMetod(prev) == RowClass::Merged
+        ? std::min(k.GetDataWS(prev), data) : k.GetDataNS(prev);
+    a.Procent = ProcentB(k.OstatokNach(intoPayment ? prev : prev + 1), false, from, data, k.GetGodStavka(), Currency());
     a.Summa = CeilKopeck(a.Ostatok + a.Procent);
     return a;
 }
@@ -237,6 +240,10 @@ void tEngine::RaschetDosr(int m)
     const Currency neopl = carry ? k.GetNeoplProc(o) : Currency();
     const Currency stavka = k.GetGodStavka();
     const bool mergedRow = k.PlatezMetod(m) == RowClass::Merged;
+    // A merged row paid on a later working day accrued up to that day
+    // (below): the next early row's interest starts there, or those days
+    // would be charged twice.
+    const TDateTime from = metodO == RowClass::Merged ? std::min(k.GetDataWS(o), k.GetDataNS(m)) : k.GetDataNS(o);
     // The recalculated payment to report is the latest early row's, if it
     // recalculates one.
     if (k.fLogNovPlatez) fNovPlatez.reset();
@@ -251,7 +258,7 @@ void tEngine::RaschetDosr(int m)
     if (!haveL || mergedRow || k.GetEzemesPlatez(m) >= k.GetEzemesPlatez(L)) {
         // Case A.
         tProcentTerm term;
-        Currency nach = ProcentB(k.OstatokNach(m), carry, k.GetDataNS(o), k.GetDataNS(m), stavka, neopl, &term);
+        Currency nach = ProcentB(k.OstatokNach(m), carry, from, k.GetDataNS(m), stavka, neopl, &term);
         tProcentExplain why(term);
         k.SetNachislProc(m, nach);
         if (mergedRow && k.GetDataWS(m) > k.GetDataNS(m)) {
@@ -286,8 +293,8 @@ void tEngine::RaschetDosr(int m)
                 }
             }
             setOstatokL(k.OstatokNachExact(L) - k.GetEzemesPlatez(m) + k.GetProcent(m));
-            const TDateTime from = mergedRow ? k.GetDataWS(m) : k.GetDataNS(m);
-            const Currency nachL = ProcentB(k.OstatokNach(L), false, from, k.GetDataNS(L), stavka, Currency(), &term);
+            const TDateTime fromL = mergedRow ? k.GetDataWS(m) : k.GetDataNS(m);
+            const Currency nachL = ProcentB(k.OstatokNach(L), false, fromL, k.GetDataNS(L), stavka, Currency(), &term);
             k.SetNachislProc(L, nachL);
             k.SetProcent(L, nachL, tProcentExplain(term));
             // After a merged row the next scheduled payment keeps its amount.
@@ -297,7 +304,7 @@ void tEngine::RaschetDosr(int m)
     } else {
         // Case B.
         tProcentTerm term;
-        const Currency nach = ProcentB(k.OstatokNach(m), carry, k.GetDataNS(o), k.GetDataNS(m), stavka, neopl, &term);
+        const Currency nach = ProcentB(k.OstatokNach(m), carry, from, k.GetDataNS(m), stavka, neopl, &term);
         tProcentExplain why(term);
         k.SetNachislProc(m, nach);
         const Currency summa = k.GetEzemesPlatez(m);

@@ -184,6 +184,40 @@ private slots:
         QCOMPARE(int(l.k().GetNum(6)), 13);
     }
 
+    // A payment moved off a Saturday (15.06.2019 to Monday 17.06) that
+    // carries a repayment accrues up to 17.06; the next early row's interest
+    // starts there. It started at 15.06, so 16.06 and 17.06 were charged
+    // twice: 28 days to 15.07 counted as 30, 14 to 01.07 as 16.
+    void after_a_moved_payment_with_a_repayment_no_day_is_charged_twice_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<int>("days");
+        QTest::newRow("merged into the next payment") << "15.07.2019" << 28;
+        QTest::newRow("a row of its own") << "01.07.2019" << 14;
+    }
+    void after_a_moved_payment_with_a_repayment_no_day_is_charged_twice()
+    {
+        QFETCH(QString, data);
+        QFETCH(int, days);
+        tLoan l;
+        l.Vnesti("17.06.2019", "10000", 1);
+        QCOMPARE(l.k().PlatezMetod(5), int(RowClass::Merged));
+        QCOMPARE(FormatDate(l.k().GetDataWS(5)), QStringLiteral("17.06.2019"));
+        // The balance after the moved payment, times 14,5 % over the days
+        // on a 365-day year.
+        const long double balance = l.k().GetOstatok(5).ToLD();
+        const long double expected = balance * 0.145L * days / 365.0L;
+        // The payoff on 01.07 counts the same 14 days.
+        const long double payoff = l.e().PayoffOn(D("01.07.2019")).Procent.ToLD();
+        QVERIFY2(std::fabs(double(payoff - balance * 0.145L * 14 / 365.0L)) < 0.01, qPrintable(QString::number(double(payoff))));
+
+        l.Vnesti(qPrintable(data), "5000", 1);
+        QCOMPARE(l.k().GetDataNS(6), D(qPrintable(data)));
+        const long double got = l.k().GetNachislProc(6).ToLD();
+        QVERIFY2(std::fabs(double(got - expected)) < 0.01,
+                 qPrintable(QStringLiteral("%1 against %2").arg(double(got), 0, 'f', 4).arg(double(expected), 0, 'f', 4)));
+    }
+
     void two_separate_repayments_on_one_day_share_a_row_data()
     {
         QTest::addColumn<bool>("test");

@@ -389,7 +389,7 @@ private slots:
     // months pays 10 093,74 a month, for 24 months 14 248,46
     // (300 000 * i / (1 - (1 + i)^-n), i = 0,129 / 12), so about 4 154,72
     // more with each of the 24 payments from 15.04.2026 (interest by days
-    // moves it a little; the series on nominal dates asked 5 228,90).
+    // moves it a little).
     void a_series_from_a_payment_date_goes_with_the_payments()
     {
         tMemorySession m;
@@ -407,7 +407,9 @@ private slots:
 
         const tGoalAnswer g = m.Commands().GoalByDate(D("15.04.2026"), D("15.03.2028"));
         const double answer = double(g.Series.Summa.ToLD());
-        QVERIFY2(std::abs(answer - 4154.72) < 0.01 * 4154.72, qPrintable(FormatCurrency2(g.Series.Summa)));
+        // Within 0,3 %: days counted twice after each moved payment asked
+        // 4 178,36 (0,57 % over), the nominal days 5 228,90.
+        QVERIFY2(std::abs(answer - 4154.72) < 0.003 * 4154.72, qPrintable(FormatCurrency2(g.Series.Summa)));
         // Shortening the term keeps the payment: every payment up to the
         // payoff carries a repayment, and the one in force is still the
         // loan's 10 093,74, not the last payment's remainder.

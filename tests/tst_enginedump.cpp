@@ -36,7 +36,7 @@ private slots:
         QTest::addColumn<bool>("database");
         QTest::addColumn<int>("count");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("300 loans in memory") << false << 300 << QByteArray("4134677b2f7d641c110ed43a2fcca8652e581034e70b6b4c6bb08afc2ab86f0f");
+        QTest::newRow("300 loans in memory") << false << 300 << QByteArray("4369b94a68090b90a52e5eee2e04f60b48c981f4aa2c0a387b069fb84106ca75");
         QTest::newRow("30 loans in one database") << true << 30 << QByteArray("37f1d81a37a612a585b23d19898bcdc5a397262a54eebef0c3c603b520b4a083");
     }
     void the_dump_is_unchanged()
