@@ -225,6 +225,10 @@ void TFormDosr::showEvent(QShowEvent* event)
     if (!event->spontaneous()) {
         SetDateRange();
         UpdatePayoff();
+        // A test box still ticked from a what-if before would make the next
+        // real repayment a test, gone at the next start: each opening
+        // starts with it clear (the amount, method and dates stay).
+        fCheckBoxTestPlatez->setChecked(false);
         // Each opening starts at the date, whatever had the focus before.
         fEditData->setFocus(Qt::TabFocusReason);
         fEditData->selectAll();
