@@ -244,6 +244,11 @@ QString FormatGrouped2(Currency v)
     return s;
 }
 
+QString FormatTyped2(Currency v)
+{
+    return FormatGrouped2(v).replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
+}
+
 QString FormatFixed(Currency v, int n)
 {
     static const QString point = QStringLiteral(".");

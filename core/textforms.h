@@ -18,6 +18,9 @@ QString FormatCurrency2(Currency v);
 // The same without the currency sign: "1 080,27", grouped by U+00A0 (the
 // form every 8-bit code page can hold).
 QString FormatGrouped2(Currency v);
+// The same grouped with plain blanks, "1 274 030,28": an amount put into a
+// field, as a person types it and the amount fields read it.
+QString FormatTyped2(Currency v);
 // Exactly n decimals (0..4), '.' separator, no grouping; a dropped half
 // rounds away from zero.
 QString FormatFixed(Currency v, int n);

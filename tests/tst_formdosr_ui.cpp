@@ -174,7 +174,7 @@ private slots:
         QTest::newRow("Monday, the payment moved from Saturday") << QDate(2019, 5, 15) << QDate(2019, 6, 17)
             << "К оплате в этот день: 1 013,12 ₽, из них платеж по графику 90,02 ₽ и досрочно 923,10 ₽" << "923,10";
         QTest::newRow("that Saturday") << QDate(2019, 5, 15) << QDate(2019, 6, 15)
-            << "Погасить полностью:\n1 012,33 ₽ (проценты 12,32 ₽)" << "1012,33";
+            << "Погасить полностью:\n1 012,33 ₽ (проценты 12,32 ₽)" << "1 012,33";
     }
     void the_payoff_line_tells_the_whole_sum_of_the_day()
     {

@@ -211,6 +211,9 @@ private slots:
         QCOMPARE(FormatCurrency2(C("-0.004")), QStringLiteral("0,00\u00A0₽"));
         QCOMPARE(FormatCurrency2(C("999999.995")), QStringLiteral("1") + nb + QStringLiteral("000") + nb
                  + QStringLiteral("000,00\u00A0₽"));
+        // Put into a field: plain blanks, read back by the amount's parser.
+        QCOMPARE(FormatTyped2(C("1274030.275")), QStringLiteral("1 274 030,28"));
+        QCOMPARE(ParseSumma2(FormatTyped2(C("1274030.28"))), C("1274030.28"));
         QCOMPARE(FormatFixed(C("90.02"), 4), QStringLiteral("90.0200"));
         QCOMPARE(FormatFixed(C("15.5034"), 2), QStringLiteral("15.50"));
         QCOMPARE(FormatFixed(C("0.125"), 2), QStringLiteral("0.13"));

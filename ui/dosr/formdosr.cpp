@@ -286,7 +286,7 @@ void TFormDosr::UpdatePayoff()
         const tPayoffAnswer a = fSession->Commands().PayoffOn(FromQDate(fEditData->Date()));
         // A click enters the early part: the payment of the day is paid as
         // scheduled.
-        fPayoffText = FormatFixedLocale(a.Summa, 2);
+        fPayoffText = FormatTyped2(a.Summa);
         if (a.Platez.IsZero()) {
             fLabelPayoff->setText(QStringLiteral("<a href=\"payoff\">Погасить полностью:</a><br>%1 (проценты %2)")
                                       .arg(FormatCurrency2(a.Summa).toHtmlEscaped(),
@@ -366,7 +366,7 @@ bool TFormDosr::VnestiSeries(tEngine& e)
 void TFormDosr::ShowSeries(const tDosrSeries& s)
 {
     fEditData->SetDate(ToQDate(s.Start));
-    fEditSumma->setText(FormatFixedLocale(s.Summa, 2));
+    fEditSumma->setText(FormatTyped2(s.Summa));
     fMetod->button(s.Metod)->setChecked(true);
     fCheckBoxTestPlatez->setChecked(s.Test);
     fComboBoxPovtor->setCurrentIndex(fComboBoxPovtor->findData(static_cast<int>(s.Povtor)));

@@ -80,7 +80,7 @@ void TFormGoal::SetStart(const QDate& start)
     // The loan's end and payment as they stand, to be changed.
     fEditGoalData->SetDate(ToQDate(k.GetDataWS(k.LastPlatez())));
     fEditGoalData->SetCalendarRange(ToQDate(fEngine.DosrMinDate()), ToQDate(fEngine.DosrMaxDate()));
-    if (start.isValid()) fEditGoalPlatez->setText(FormatFixedLocale(SettledPlatez(k, FromQDate(start)), 2));
+    if (start.isValid()) fEditGoalPlatez->setText(FormatTyped2(SettledPlatez(k, FromQDate(start))));
 }
 
 void TFormGoal::ButtonPodobratClick()
