@@ -161,16 +161,15 @@ xwd -silent -root | xwdtopnm 2>/dev/null | pnmcut -left "$X" -top $((Y + 205)) -
 xdotool mousemove --window "$main" 300 880
 wait_until 10 "closing of the tooltip" tooltip_gone
 
-# The dialog keeps its values between openings, the test box included.
-ticked=0
+# The dialog keeps its values between openings, but the test box is clear
+# at each one.
 dosr() { # date amount test(0/1) [picture]
   keys space
   dialog=$(find_window "^Досрочный платеж$")
   text "$1"
   keys Tab ctrl+a; text "$2"
-  if [ "$3" != "$ticked" ]; then
+  if [ "$3" = 1 ]; then
     keys Tab Tab space shift+Tab shift+Tab
-    ticked=$3
   fi
   [ -n "${4:-}" ] && grab "$dialog" "$4"
   keys Return
