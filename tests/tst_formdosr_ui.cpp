@@ -598,30 +598,6 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
-    // A what-if with "Тестовый платеж", then the real repayment: the box
-    // is clear again at the next opening, so the real one is stored; the
-    // amount and the method stay as they were.
-    void the_test_box_is_clear_at_each_opening()
-    {
-        tUiFixture fx;
-        fx.Start();
-        fx.WorkedLoan();
-        RunDialog(fx, [&](TFormDosr* d) {
-            d->findChild<QRadioButton*>(QStringLiteral("RadioMetod1"))->setChecked(true);
-            d->findChild<QCheckBox*>(QStringLiteral("CheckBoxTestPlatez"))->setChecked(true);
-            Vnesti(d, QDate(2019, 3, 1), QStringLiteral("100"));
-        });
-        QCOMPARE(fx.StoredDosr(1), 0);
-        RunDialog(fx, [&](TFormDosr* d) {
-            QVERIFY(!d->findChild<QCheckBox*>(QStringLiteral("CheckBoxTestPlatez"))->isChecked());
-            QVERIFY(d->findChild<QRadioButton*>(QStringLiteral("RadioMetod1"))->isChecked());
-            QCOMPARE(d->EditSumma()->text(), QStringLiteral("100"));
-            Vnesti(d, QDate(2019, 4, 1), QStringLiteral("100"));
-        });
-        QCOMPARE(fx.StoredDosr(1), 1);
-        VERIFY_NO_SURPRISES(fx);
-    }
-
     void a_test_payment_is_shown_in_italics_and_never_stored()
     {
         tUiFixture fx;
@@ -638,6 +614,16 @@ private slots:
         // Method 1 shortens the term: kind 1.
         QCOMPARE(cell.data(RoleId(tScheduleRole::Kind)).toInt(), 1);
         QVERIFY(CellStyle(false, true, false, 1, cell.data(RoleId(tScheduleRole::Test)).toBool()).Italic);
+
+        // The next opening has the test box clear, so the real repayment
+        // that follows a what-if is stored; the amount and method stay.
+        RunDialog(fx, [&](TFormDosr* d) {
+            QVERIFY(!d->findChild<QCheckBox*>(QStringLiteral("CheckBoxTestPlatez"))->isChecked());
+            QVERIFY(d->findChild<QRadioButton*>(QStringLiteral("RadioMetod1"))->isChecked());
+            QCOMPARE(d->EditSumma()->text(), QStringLiteral("100"));
+            Vnesti(d, QDate(2019, 4, 1), QStringLiteral("100"));
+        });
+        QCOMPARE(fx.StoredDosr(1), 1);
         VERIFY_NO_SURPRISES(fx);
     }
 
