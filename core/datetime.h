@@ -55,6 +55,9 @@ tYMD DecodeDate(TDateTime d);
 TDateTime IncMonth(TDateTime d, int months);
 // The same from a date already decoded (a valid one).
 TDateTime IncMonth(const tYMD& d, int months);
+// Calendar months from one date's month to another's, the days left out:
+// IncMonth(from, n) lies in the month n of them on.
+inline int MonthsApart(const tYMD& from, const tYMD& to) { return (to.year - from.year) * 12 + to.month - from.month; }
 constexpr TDateTime IncDay(TDateTime d, int days)
 {
     return TDateTime::FromDays(d.Days() + days);

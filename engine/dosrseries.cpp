@@ -44,9 +44,7 @@ std::vector<TDateTime> tEngine::SeriesPlan(const tDosrSeries& s) const
     for (int i = 1; i <= last && month < 0; ++i) {
         if (k.PlatezMetod(i) == RowClass::Separate) continue;
         if (k.GetDataWS(i) != s.Start && k.GetDataNS(i) != s.Start) continue;
-        const tYMD issue = DecodeDate(k.GetData());
-        const tYMD ns = DecodeDate(k.GetDataNS(i));
-        month = (ns.year - issue.year) * 12 + ns.month - issue.month;
+        month = MonthsApart(DecodeDate(k.GetData()), DecodeDate(k.GetDataNS(i)));
     }
     if (month < 0 || dates.size() < 2) return dates;
     const int step = static_cast<int>(s.Povtor);

@@ -48,7 +48,7 @@ tScheduleEnd ScheduleEnd(const tKredit& k)
     if (bare && !bare->Lines.empty()) {
         const tYMD shown = DecodeDate(k.GetDataNS(last));
         const tYMD plain = DecodeDate(IncMonth(k.GetData(), static_cast<int>(bare->Lines.size())));
-        e.MonthsEarlier = std::max(0, (plain.year - shown.year) * 12 + plain.month - shown.month);
+        e.MonthsEarlier = std::max(0, MonthsApart(shown, plain));
     }
     return e;
 }
