@@ -160,6 +160,7 @@ tCompareAnswer tEngine::CompareMethods(TDateTime data, const QString& summaText)
     tCompareAnswer c;
     c.Data = data;
     c.Summa = summa;
+    c.EkonomiyaDo = fK.BarePereplata() - fK.NovPereplata();
     c.Platez = TryMethod(0, data, summa);
     c.Srok = TryMethod(1, data, summa);
     return c;

@@ -6,6 +6,7 @@
 #include "core/textforms.h"
 #include "engine/answers.h"
 #include "engine/schedulelines.h"
+#include "exchange/answertext.h"
 #include "tests/memoryloan.h"
 
 #include <QtTest>
@@ -216,6 +217,31 @@ private slots:
         }
         QVERIFY(c.Srok.Payments <= c.Platez.Payments);
         QVERIFY(c.Srok.Ekonomiya > c.Platez.Ekonomiya);
+    }
+
+    // Each method's saving is against the loan without repayments, so after
+    // an earlier repayment most of it is that one's. What the planned one
+    // adds is how much less is paid in all than the schedule pays now.
+    void the_comparison_tells_what_the_repayment_adds_to_earlier_savings()
+    {
+        tMemorySession m;
+        Raschet(m, "100000");
+        const tCompareAnswer first = m.Commands().CompareMethods(D("17.06.2019"), QStringLiteral("5000"));
+        QVERIFY(first.EkonomiyaDo.IsZero());
+        QVERIFY(CompareOwnSavingText(first).isEmpty());
+
+        m.Commands().VnestiDosr(D("17.06.2019"), QStringLiteral("5000"), 1, false);
+        const QString saved = m.View.Log.filter(QStringLiteral("Экономия: ")).last().mid(10);
+        const Currency paysNow = m.Commands().Kredit().SumPlatez();
+        const tCompareAnswer c = m.Commands().CompareMethods(D("20.08.2019"), QStringLiteral("3000"));
+        QCOMPARE(FormatCurrency2(c.EkonomiyaDo), saved);
+        const QString text = CompareOwnSavingText(c);
+        QVERIFY2(text.contains(saved), qPrintable(text));
+        for (const tMethodAnswer* a : {&c.Platez, &c.Srok}) {
+            QVERIFY(paysNow - a->NovS > Currency());
+            QCOMPARE(a->Ekonomiya - c.EkonomiyaDo, paysNow - a->NovS);
+            QVERIFY2(text.contains(FormatCurrency2(paysNow - a->NovS)), qPrintable(text));
+        }
     }
 
     void an_amount_beyond_the_debt_is_not_compared()

@@ -340,6 +340,27 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
+    // With a repayment already entered, the box says what the planned one
+    // adds: the savings it shows count the earlier one too.
+    void compare_after_a_repayment_tells_the_planned_ones_own_saving()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.Raschet(QStringLiteral("100000"), QStringLiteral("14,5"), QStringLiteral("12"), QDate(2019, 1, 15));
+        fx.Engine().VnestiDosr(Day(2019, 6, 17), QStringLiteral("5000"), 1, false);
+        const QString saved = fx.LogLines().filter(QStringLiteral("Экономия: ")).last().mid(10);
+        RunDialog(fx, [&](TFormDosr* d) {
+            d->EditData()->SetDate(QDate(2019, 8, 20));
+            d->EditSumma()->setText(QStringLiteral("3000"));
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("ButtonCompare")), Qt::LeftButton);
+        });
+        QCOMPARE(fx.BoxList.size(), size_t(1));
+        QVERIFY2(fx.BoxList[0].Text.contains(QStringLiteral("Досрочные платежи, уже внесенные в график, экономят ") + saved),
+                 qPrintable(fx.BoxList[0].Text));
+        QVERIFY(fx.BoxList[0].Text.contains(QStringLiteral("Этот платеж добавит к экономии")));
+        VERIFY_NO_SURPRISES(fx);
+    }
+
     // 100 000 at 14,5 % for 12 months pays about 9 000 a month. A
     // repayment between two payments that is smaller than the next payment
     // only makes that payment smaller, whichever the method: the two equal

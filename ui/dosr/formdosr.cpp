@@ -322,6 +322,8 @@ void TFormDosr::ButtonCompareClick()
             tEngine& e = fSession->Commands();
             const tCompareAnswer c = e.CompareMethods(TypedDate(), TypedSumma());
             QString text = CompareText(c).trimmed();
+            const QString own = CompareOwnSavingText(c).trimmed();
+            if (!own.isEmpty()) text += QStringLiteral("\n\n") + own;
             // Two equal answers look like a fault unless the reason is told:
             // an amount that neither closes the loan nor reaches the next
             // payment only makes that payment smaller.
