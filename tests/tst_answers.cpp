@@ -133,11 +133,20 @@ private slots:
             }
             return QString();
         };
-        QCOMPARE(refused("15.01.2019"), QStringLiteral("Дата погашения раньше даты открытия кредита"));
-        QCOMPARE(refused("15.01.2020"), QStringLiteral("Дата погашения позже даты закрытия кредита"));
+        // Each names the day allowed: the day after the issue, the day
+        // before the term's end.
+        QCOMPARE(refused("10.01.2019"), QStringLiteral("Дата погашения раньше даты открытия кредита: "
+                                                       "досрочный платеж можно внести начиная с 16.01.2019"));
+        QCOMPARE(refused("15.01.2019"), QStringLiteral("Дата погашения совпадает с датой открытия кредита: "
+                                                       "досрочный платеж можно внести начиная с 16.01.2019"));
+        QCOMPARE(refused("15.01.2020"), QStringLiteral("Дата погашения позже даты закрытия кредита: "
+                                                       "досрочный платеж можно внести не позже 14.01.2020"));
         // Repaid on 15.03.2019 (a payment date): nothing is owed after that.
         m.Commands().VnestiDosr(D("15.03.2019"), FormatFixed(m.Commands().PayoffOn(D("15.03.2019")).Summa, 2), 1, false);
         QCOMPARE(refused("20.03.2019"),
+                 QStringLiteral("Кредит погашен 15.03.2019: досрочный платеж можно внести не позже 14.03.2019"));
+        // Past the term too: the schedule's own end is told, not the term's.
+        QCOMPARE(refused("15.01.2020"),
                  QStringLiteral("Кредит погашен 15.03.2019: досрочный платеж можно внести не позже 14.03.2019"));
     }
 
