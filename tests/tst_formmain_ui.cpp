@@ -566,6 +566,14 @@ private slots:
         QTest::keyClicks(&field, keys);
         QCOMPARE(field.Date(), date);
         QCOMPARE(field.Complete(), date.isValid());
+        // With the cursor after the whole date and nothing selected (a
+        // window that got the keys before it was activated) the same keys
+        // give the same date; they were dropped.
+        field.SetDate(QDate(2026, 12, 15));
+        field.deselect();
+        field.end(false);
+        QTest::keyClicks(&field, keys);
+        QCOMPARE(field.Date(), date);
     }
 
     // The calendar behind a date field opens under it, left edges in line;
