@@ -207,13 +207,13 @@ void TFormMain::RefillGrid()
     SelectLine(model->CurrentRow(fToday()));
 }
 
-void TFormMain::SelectLine(int row)
+void TFormMain::SelectLine(int row, QAbstractItemView::ScrollHint hint)
 {
     if (row < 0) return;
     fSelecting = true;
     const QModelIndex index = fGrid->Model()->index(row, ColumnIndex(tScheduleColumn::Data));
     fGrid->setCurrentIndex(index);
-    fGrid->scrollTo(index);
+    fGrid->scrollTo(index, hint);
     fSelecting = false;
     // Sent even when the line was already current: a refill has just
     // hidden the charts' markers.
@@ -411,10 +411,11 @@ void TFormMain::ButtonAddDosrClick()
     Guarded(this, [this] {
         RequireEngine();
         if (!fDosrAllowed || !fFormDosr) return;
-        // The schedule then shows what was entered, not today's payment:
-        // a repayment years ahead would otherwise be far below the view.
+        // The schedule then shows what was entered, not today's payment (a
+        // repayment years ahead was far below the view), amid the payments
+        // it changed.
         if (fFormDosr->exec() == QDialog::Accepted && fFormDosr->EnteredDate().isValid())
-            SelectLine(fGrid->Model()->EarlyRowFrom(fFormDosr->EnteredDate()));
+            SelectLine(fGrid->Model()->EarlyRowFrom(fFormDosr->EnteredDate()), QAbstractItemView::PositionAtCenter);
     });
 }
 

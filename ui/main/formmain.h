@@ -8,6 +8,7 @@
 #include "engine/kreditview.h"
 #include "exchange/updatecheck.h"
 
+#include <QAbstractItemView>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -189,7 +190,7 @@ private:
     int PopupTarget(bool forConvert) const;
     void RefillGrid();
     // Makes model row `row` the grid's current line, in view (none for -1).
-    void SelectLine(int row);
+    void SelectLine(int row, QAbstractItemView::ScrollHint hint = QAbstractItemView::EnsureVisible);
     QString ChooseFile(bool save, const QString& folder, const QString& proposed);
     void TellSaved(const QString& note);
     // "Проценты по годам…": the years of the loan on screen, with their CSV.
