@@ -703,6 +703,40 @@ private slots:
         VERIFY_NO_SURPRISES(fx);
     }
 
+    void the_schedule_shows_what_was_entered_data()
+    {
+        QTest::addColumn<QDate>("typed");
+        QTest::addColumn<QDate>("line");
+        QTest::addColumn<int>("metod");
+        // Weekdays by the calendar: 12.03.2030 Tuesday, 15.03.2030 Friday,
+        // 15.06.2030 Saturday: its payment is made on Monday 17.06.2030.
+        QTest::newRow("between payments") << QDate(2030, 3, 12) << QDate(2030, 3, 12) << RowClass::Separate;
+        QTest::newRow("with a payment") << QDate(2030, 3, 15) << QDate(2030, 3, 15) << RowClass::Merged;
+        QTest::newRow("with a moved payment") << QDate(2030, 6, 17) << QDate(2030, 6, 17) << RowClass::Merged;
+    }
+    void the_schedule_shows_what_was_entered()
+    {
+        QFETCH(QDate, typed);
+        QFETCH(QDate, line);
+        QFETCH(int, metod);
+        // A 20-year loan viewed on 20.01.2019: today's line is the first; a
+        // repayment eleven years on lies far below the view.
+        tUiFixture fx;
+        fx.Start();
+        fx.Raschet(QStringLiteral("1000000"), QStringLiteral("12"), QStringLiteral("240"), QDate(2019, 1, 15));
+        QCOMPARE(fx.Main->Grid()->currentIndex().row(), 0);
+        RunDialog(fx, [&](TFormDosr* d) { Vnesti(d, typed, QStringLiteral("50000")); });
+        const QModelIndex current = fx.Main->Grid()->currentIndex();
+        QCOMPARE(current.sibling(current.row(), ColumnIndex(tScheduleColumn::Data)).data(RoleId(tScheduleRole::Raw)).toDate(),
+                 line);
+        QCOMPARE(current.data(RoleId(tScheduleRole::Metod)).toInt(), metod);
+        QVERIFY(fx.Main->Grid()->visualRect(current).intersects(fx.Main->Grid()->viewport()->rect()));
+        // Leaving the dialog without entering keeps the line where it is.
+        RunDialog(fx, [&](TFormDosr* d) { d->EditData()->SetDate(QDate(2021, 5, 5)); });
+        QCOMPARE(fx.Main->Grid()->currentIndex(), current);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
     void every_way_out_saves_the_position_data()
     {
         QTest::addColumn<int>("way");

@@ -243,6 +243,7 @@ void TFormDosr::ButtonVnestiClick()
     tBusy busy(fBusy);
     if (!busy.Owner()) return;
     fButtonVnesti->setEnabled(false);
+    fEnteredDate = QDate();
     bool done = false;
     Guarded(this, [this, &done] {
         FormClose();
@@ -252,6 +253,7 @@ void TFormDosr::ButtonVnestiClick()
         try {
             if (fComboBoxPovtor->currentIndex() > 0) {
                 done = VnestiSeries(e);
+                if (done) fEnteredDate = fEditData->Date();
                 return;
             }
             // The engine checks the date against the loan: before the issue,
@@ -267,7 +269,11 @@ void TFormDosr::ButtonVnestiClick()
                                  return !declined;
                              });
             done = true;
-            if (outcome.Kind == tDosrOutcome::tKind::Refused && !declined) Boxes::Warning(this, outcome.Message);
+            if (outcome.Kind == tDosrOutcome::tKind::Refused) {
+                if (!declined) Boxes::Warning(this, outcome.Message);
+            } else {
+                fEnteredDate = ToQDate(date);
+            }
         } catch (const tInputError& refused) {
             // A refused input is a warning; the dialog stays open.
             Boxes::Warning(this, refused.Message());
