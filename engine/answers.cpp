@@ -95,7 +95,16 @@ tPayoffAnswer tEngine::PayoffOn(TDateTime data)
     // On a scheduled payment's working-day date the repayment joins that
     // payment, which is due the same day on top of it (as the schedule
     // shows it, with any early amount already entered for that day).
-    if (fK.GetDataWS(prev) == data && fK.PlatezMetod(prev) != RowClass::Separate) a.Platez = fK.GetEzemesPlatez(prev);
+    if (fK.GetDataWS(prev) == data && fK.PlatezMetod(prev) != RowClass::Separate) {
+        a.Platez = fK.GetEzemesPlatez(prev);
+        a.PlatezData = data;
+    } else if (const int p = DebtRow(prev, data); p != prev) {
+        // A payment moved off a day off, not yet paid: the debt is what is
+        // left after it, and it is still due on its working day.
+        for (int i = prev + 1; i <= p; ++i)
+            if (fK.PlatezMetod(i) != RowClass::Separate) a.Platez += fK.GetEzemesPlatez(i);
+        a.PlatezData = fK.GetDataWS(p);
+    }
     return a;
 }
 

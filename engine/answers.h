@@ -16,8 +16,11 @@ struct tPayoffAnswer {
     Currency Procent;    // the interest by days up to the date
     Currency Summa;      // both, raised to a whole kopeck: the early amount
     // The schedule's payment due that same day (the date is a payment's
-    // working-day date), paid besides Summa; zero on other days.
+    // working-day date), paid besides Summa; zero on other days. From a
+    // payment's nominal day to the later working day it is paid on, that
+    // payment: Summa is what is left after it.
     Currency Platez;
+    TDateTime PlatezData;   // the day Platez is due: Data, or that working day
     // All that is paid that day.
     Currency Itogo() const { return Summa + Platez; }
 };

@@ -43,18 +43,33 @@ int tEngine::LocateDosr(TDateTime data) const
     return -1;
 }
 
+int tEngine::DebtRow(int prev, TDateTime data) const
+{
+    const tKredit& k = fK;
+    int p = prev;
+    while (p + 1 <= std::min(k.LastPlatez(), k.PlatezCount() - 1) && k.GetDataNS(p + 1) <= data
+           && k.GetDataWS(p + 1) > data)
+        ++p;
+    return p;
+}
+
 tPayoffAnswer tEngine::DosrDebt(int prev, TDateTime data)
 {
     tKredit& k = fK;
     tPayoffAnswer a;
     a.Data = data;
-    a.Ostatok = k.GetOstatokOkr(prev);
     // On a payment moved to a later working day the amount merges into that
     // payment's row (scheduled or already carrying early amounts), which
     // accrues from the nominal date to the day paid on its balance before
     // the payment (case A): the debt must count the same interest, or the
     // amount it names leaves those days' interest owing.
     const bool intoPayment = k.PlatezMetod(prev) != RowClass::Separate && k.GetDataWS(prev) == data;
+    // From that payment's nominal day until it is paid a row of its own
+    // lands after it: the debt is what is left after it. Counted before it
+    // (the last payment made) the amount named paid that payment twice, and
+    // across a month end the interest was lost (two months apart).
+    if (!intoPayment) prev = DebtRow(prev, data);
+    a.Ostatok = k.GetOstatokOkr(prev);
     // After a payment that carried early amounts on a later working day its
     // interest ran to that day, as the next early row's does (RaschetDosr).
     const TDateTime from = !intoPayment && k.PlatezMetod(prev) == RowClass::Merged
@@ -89,7 +104,7 @@ QString tEngine::AboveDebtQuestion(TDateTime data, Currency summa, bool test)
     CheckSharedRow(next - 1, data, test);
     // The debt is at least the balance after the payment before the date:
     // an amount up to it asks nothing, and needs no what-if.
-    if (summa <= fK.GetOstatokOkr(next - 1)) return QString();
+    if (summa <= fK.GetOstatokOkr(DebtRow(next - 1, data))) return QString();
     const Currency debt = PayoffOn(data).Summa;
     if (summa <= debt || debt.Raw() <= 0) return QString();
     return AboveDebtText(debt);

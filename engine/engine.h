@@ -361,7 +361,13 @@ private:
     // The row an early repayment on `data` comes after is Locate - 1; -1
     // when no row takes it (the loan is repaid by then).
     int LocateDosr(TDateTime data) const;
-    // The debt on `data` after row prev, raised to a whole kopeck.
+    // The row a separate repayment on `data` follows once placed (rows go
+    // by nominal date): prev, the last row paid by then, or, from a
+    // payment's nominal day to the later working day it is paid on, that
+    // payment.
+    int DebtRow(int prev, TDateTime data) const;
+    // The debt on `data` after row prev (or the payment DebtRow names),
+    // raised to a whole kopeck.
     tPayoffAnswer DosrDebt(int prev, TDateTime data);
     // The repayment date's checks, in one place: tInputError for a date
     // outside the term or a loan not computed (CheckDosrRange), and for a

@@ -31,6 +31,10 @@ tJsonObject MethodJson(const tMethodAnswer& m)
 
 QString PayoffDayText(const tPayoffAnswer& a)
 {
+    // A payment moved off a day off is paid on its working day, not this one.
+    if (a.PlatezData != a.Data)
+        return QStringLiteral("К оплате: %1, из них платеж по графику %2 (%4) и досрочно %3")
+            .arg(Money(a.Itogo()), Money(a.Platez), Money(a.Summa), FormatDate(a.PlatezData));
     return QStringLiteral("К оплате в этот день: %1, из них платеж по графику %2 и досрочно %3")
         .arg(Money(a.Itogo()), Money(a.Platez), Money(a.Summa));
 }

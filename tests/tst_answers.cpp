@@ -61,9 +61,12 @@ private slots:
     //    two days the payment is late, which that row owes on its opening
     //    balance: 1000 * 14,5 * 2 / 36500 = 0,7945 (rounded down, the shadow
     //    account adds nothing), 923,0945, raised to 923,10: 1 013,12 in all.
-    //  - On that Saturday nothing is due yet: the debt is 1000 with the
-    //    period's 12,3151, whose 0,0049 and the 0,0049 kept for that date
-    //    reach half a kopeck: 1012,3201, raised to 1 012,33.
+    //  - On that Saturday the payment is not paid yet, but a repayment that
+    //    day is placed after it (rows go by nominal date): what is left
+    //    after it is 922,30 with no day of interest, and the 90,02 is still
+    //    due on Monday: 1 012,32 in all. (It was counted as if before the
+    //    payment, 1000 with the period's interest, 1 012,33, and paying that
+    //    paid the 90,02 twice.)
     void the_payoff_on_a_payment_date_adds_the_payment_of_the_day_data()
     {
         QTest::addColumn<QString>("issue");
@@ -75,7 +78,7 @@ private slots:
         QTest::newRow("the day after") << "15.01.2019" << "16.02.2019" << "0" << "922.68" << "922.68";
         QTest::newRow("Monday, the payment moved from Saturday") << "15.05.2019" << "17.06.2019" << "90.02" << "923.10"
                                                                  << "1013.12";
-        QTest::newRow("that Saturday") << "15.05.2019" << "15.06.2019" << "0" << "1012.33" << "1012.33";
+        QTest::newRow("that Saturday") << "15.05.2019" << "15.06.2019" << "90.02" << "922.30" << "1012.32";
     }
     void the_payoff_on_a_payment_date_adds_the_payment_of_the_day()
     {
@@ -102,6 +105,9 @@ private slots:
         QTest::newRow("the day after a payment") << "16.03.2019";
         QTest::newRow("mid-period") << "28.06.2019";
         QTest::newRow("the last day of the term") << "14.01.2020";
+        // Payment 5 is due Saturday 15.06.2019 and paid Monday 17.06.
+        QTest::newRow("a moved payment's nominal day") << "15.06.2019";
+        QTest::newRow("the Sunday before it is paid") << "16.06.2019";
     }
     void paying_the_offered_amount_closes_the_loan()
     {
@@ -109,16 +115,60 @@ private slots:
         tMemorySession m;
         Raschet(m, "1000");
         const QStringList before = State(m);
-        const tPayoffAnswer a = m.Commands().PayoffOn(D(date.toLatin1().constData()));
+        const TDateTime day = D(date.toLatin1().constData());
+        // What the schedule has the borrower pay before that day.
+        Currency paid;
+        for (int i = 1; i <= ScheduleLastLine(m.Commands().Kredit()); ++i) {
+            const tScheduleLine l = ScheduleLine(m.Commands().Kredit(), i);
+            if (l.DataWS < day) paid += l.Platez;
+        }
+        const tPayoffAnswer a = m.Commands().PayoffOn(day);
         QCOMPARE(State(m), before);
         QCOMPARE(a.Summa, CeilKopeck(a.Ostatok + a.Procent));
         QVERIFY(a.Summa.Raw() % 100 == 0);
 
-        m.Commands().VnestiDosr(D(date.toLatin1().constData()), FormatFixed(a.Summa, 2), 1, false);
+        m.Commands().VnestiDosr(day, FormatFixed(a.Summa, 2), 1, false);
         const tKredit& k = m.Commands().Kredit();
         QVERIFY2(m.View.Questions.isEmpty(), qPrintable(m.View.Questions.join('\n')));
         QVERIFY(k.GetPogashen());
         QCOMPARE(ScheduleLine(k, ScheduleLastLine(k)).OstatokOkr, Currency());
+        // All the schedule now has paid: what came before and what the
+        // answer named, the payment of the day besides. Before the fix
+        // the weekend's repayment paid the Monday payment twice.
+        QCOMPARE(FormatFixed(ScheduleTotals(k).Platez, 2), FormatFixed(paid + a.Itogo(), 2));
+    }
+
+    // 1 000 000 at 9,75 % for 60 months from 31.01.2024: the annuity is
+    // 1e6 * i / (1 - (1 + i)^-60) with i = 0,0975 / 12, 21 124,24. Payment
+    // 10 is due Saturday 30.11.2024 and paid Monday 02.12.2024. On the
+    // Sunday between, a month after payment 9, the debt lost its interest
+    // (counted from 31.10, two months apart, which counts nothing) and came
+    // out below the Friday's. It is what is left after payment 10 with the
+    // Sunday's one day: balance * 9,75 % / 366; payment 10 still due.
+    void a_weekend_payoff_across_a_month_end_counts_after_the_moved_payment()
+    {
+        tMemorySession m;
+        m.Raschet("1000000", "9,75", "60", "31.01.2024");
+        const tKredit& k = m.Commands().Kredit();
+        const tScheduleLine p10 = ScheduleLine(k, 10);
+        QCOMPARE(FormatDate(p10.DataWS), QStringLiteral("02.12.2024"));
+        QCOMPARE(FormatFixed(p10.Platez, 2), QStringLiteral("21124.24"));
+        const tPayoffAnswer friday = m.Commands().PayoffOn(D("29.11.2024"));
+        for (const char* date : {"30.11.2024", "01.12.2024"}) {
+            const tPayoffAnswer a = m.Commands().PayoffOn(D(date));
+            QCOMPARE(FormatFixed(a.Platez, 2), QStringLiteral("21124.24"));
+            QCOMPARE(FormatDate(a.PlatezData), QStringLiteral("02.12.2024"));
+            QCOMPARE(a.Ostatok, p10.OstatokOkr);
+            const int days = date == std::string_view("30.11.2024") ? 0 : 1;
+            QCOMPARE(a.Summa, CeilKopeck(p10.OstatokOkr + MulDivEven(p10.OstatokOkr, 975 * days, 1, 366 * 10000)));
+            QVERIFY(a.Itogo() > friday.Summa);
+        }
+        // Paid that Sunday, the rest closes the loan after payment 10.
+        const tPayoffAnswer a = m.Commands().PayoffOn(D("01.12.2024"));
+        m.Commands().VnestiDosr(D("01.12.2024"), FormatFixed(a.Summa, 2), 1, false);
+        QVERIFY(m.Commands().Kredit().GetPogashen());
+        QCOMPARE(ScheduleLastLine(m.Commands().Kredit()), 11);
+        QCOMPARE(ScheduleLine(m.Commands().Kredit(), 11).Platez, a.Summa);
     }
 
     void a_date_the_dialog_refuses_is_refused_the_same_way()

@@ -36,8 +36,8 @@ private slots:
         QTest::addColumn<bool>("database");
         QTest::addColumn<int>("count");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("300 loans in memory") << false << 300 << QByteArray("4369b94a68090b90a52e5eee2e04f60b48c981f4aa2c0a387b069fb84106ca75");
-        QTest::newRow("30 loans in one database") << true << 30 << QByteArray("37f1d81a37a612a585b23d19898bcdc5a397262a54eebef0c3c603b520b4a083");
+        QTest::newRow("300 loans in memory") << false << 300 << QByteArray("2f12ab029c594f8316337be824e25a47c08b7274c919faa96eb6b69090ca5a6e");
+        QTest::newRow("30 loans in one database") << true << 30 << QByteArray("85e55e22c967ab09cbc66edece5e88bc38bde614ebab3aa5d1f72ef2d0734d18");
     }
     void the_dump_is_unchanged()
     {

@@ -173,8 +173,10 @@ private slots:
             << "Погасить полностью:\n922,68 ₽ (проценты 0,37 ₽)" << "922,68";
         QTest::newRow("Monday, the payment moved from Saturday") << QDate(2019, 5, 15) << QDate(2019, 6, 17)
             << "К оплате в этот день: 1 013,12 ₽, из них платеж по графику 90,02 ₽ и досрочно 923,10 ₽" << "923,10";
+        // The payment moved to Monday is still due then; what is left after
+        // it closes the loan that Saturday.
         QTest::newRow("that Saturday") << QDate(2019, 5, 15) << QDate(2019, 6, 15)
-            << "Погасить полностью:\n1 012,33 ₽ (проценты 12,32 ₽)" << "1 012,33";
+            << "К оплате: 1 012,32 ₽, из них платеж по графику 90,02 ₽ (17.06.2019) и досрочно 922,30 ₽" << "922,30";
     }
     void the_payoff_line_tells_the_whole_sum_of_the_day()
     {

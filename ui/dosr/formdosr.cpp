@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QShowEvent>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace {
@@ -34,8 +36,12 @@ constexpr int kWidth = 164;
 constexpr int kCaptionWidth = 64;
 
 // The payoff line of a payment date; the early part is the link.
-QString PayoffDayHtml(const QString& itogo, const QString& platez, const QString& summa)
+QString PayoffDayHtml(const QString& itogo, const QString& platez, const QString& summa, const QString& platezDay = {})
 {
+    // A payment moved off a day off is paid on its working day, not this one.
+    if (!platezDay.isEmpty())
+        return QStringLiteral("К оплате: %1, из них платеж по графику %2 (%4) и <a href=\"payoff\">досрочно %3</a>")
+            .arg(itogo, platez, summa, platezDay);
     return QStringLiteral("К оплате в этот день: %1, из них платеж по графику %2 и <a href=\"payoff\">досрочно %3</a>")
         .arg(itogo, platez, summa);
 }
@@ -77,7 +83,9 @@ TFormDosr::TFormDosr(QWidget* parent, tSession* session)
     // found.
     const QString widest = FormatCurrency2(Currency::FromUnits(2147483647)).toHtmlEscaped();
     fLabelPayoff->setText(PayoffDayHtml(widest, widest, widest));
-    const int payoffH = fLabelPayoff->heightForWidth(kWidth);
+    int payoffH = fLabelPayoff->heightForWidth(kWidth);
+    fLabelPayoff->setText(PayoffDayHtml(widest, widest, widest, QStringLiteral("30.12.2099")));
+    payoffH = std::max(payoffH, fLabelPayoff->heightForWidth(kWidth));
     fLabelPayoff->clear();
     fLabelPayoff->setGeometry(kLeft, 58, kWidth, payoffH);
     // By mouse only: the keys keep the designed order date, amount, method.
@@ -300,7 +308,8 @@ void TFormDosr::UpdatePayoff()
         } else {
             fLabelPayoff->setText(PayoffDayHtml(FormatCurrency2(a.Itogo()).toHtmlEscaped(),
                                                 FormatCurrency2(a.Platez).toHtmlEscaped(),
-                                                FormatCurrency2(a.Summa).toHtmlEscaped()));
+                                                FormatCurrency2(a.Summa).toHtmlEscaped(),
+                                                a.PlatezData == a.Data ? QString() : FormatDate(a.PlatezData)));
         }
     } catch (const tError&) {
         // A date with nothing to close (repaid, out of the term) offers nothing.
