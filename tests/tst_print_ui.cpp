@@ -46,7 +46,7 @@ private slots:
         QCOMPARE(fx.Start(), QString());
         QStringList file;
         for (QAction* a : fx.Get<QMenu>("NMFile")->actions())
-            if (!a->isSeparator()) file << a->text();
+            if (!a->isSeparator()) file << Shown(a->text());
         QCOMPARE(file, (QStringList{QStringLiteral("Экспорт в CSV"), QStringLiteral("Импорт из CSV"),
                                     QStringLiteral("Сохранить в PDF…"), QStringLiteral("Печать…"), QStringLiteral("Выход")}));
         QVERIFY(!fx.Action("NToPDF")->isEnabled());
