@@ -488,6 +488,12 @@ void TFormMain::ShowBusyNotice()
     notice->setWindowTitle(Title());
     notice->setMargin(20);
     fBusyNotice.reset(notice);
+    // In the middle of the screen, where the window will come: with no
+    // parent it showed in the top left corner.
+    notice->adjustSize();
+    QRect r(QPoint(), notice->size());
+    r.moveCenter(ScreenArea().center());
+    notice->move(r.topLeft());
     notice->show();
 }
 
