@@ -127,6 +127,19 @@ TDateTime Date(const QString& option, const QString& text)
     }
 }
 
+// A repayment's date inside the loan, or a refusal naming the day allowed,
+// as the program's dialog words it.
+void CheckDosrDate(const QString& option, TDateTime d, TDateTime data, TDateTime closing)
+{
+    if (d <= data)
+        Bad(option + (d < data ? QStringLiteral(": Дата погашения раньше даты открытия кредита")
+                               : QStringLiteral(": Дата погашения совпадает с датой открытия кредита"))
+            + QStringLiteral(": досрочный платеж можно внести начиная с ") + FormatDate(IncDay(data, 1)));
+    if (d >= closing)
+        Bad(option + QStringLiteral(": Дата погашения позже даты закрытия кредита: досрочный платеж можно внести не позже ")
+            + FormatDate(IncDay(closing, -1)));
+}
+
 std::vector<tDosrArg> CheckDosr(const QStringList& texts, TDateTime data, int srok)
 {
     std::vector<tDosrArg> out;
@@ -139,8 +152,7 @@ std::vector<tDosrArg> CheckDosr(const QStringList& texts, TDateTime data, int sr
         tDosrArg d;
         d.Text = text;
         d.Data = Date(option, parts[0]);
-        if (d.Data <= data) Bad(option + QStringLiteral(": Дата погашения раньше даты открытия кредита"));
-        if (d.Data >= closing) Bad(option + QStringLiteral(": Дата погашения позже даты закрытия кредита"));
+        CheckDosrDate(option, d.Data, data, closing);
         // More than the largest loan could ever owe is refused, not reduced.
         d.Summa = Amount(option, parts[1], 12, true);
         if (d.Summa.Raw() <= 0)
@@ -187,8 +199,7 @@ std::vector<tDosrEveryArg> CheckDosrEvery(const QStringList& texts, TDateTime da
         else if (parts[0] == QLatin1String("year")) s.Povtor = tPovtor::God;
         else Bad(QStringLiteral("%1: повтор должен быть month, quarter или year, а не %2").arg(option, Quoted(parts[0])));
         s.Start = Date(option, parts[1]);
-        if (s.Start <= data) Bad(option + QStringLiteral(": Дата погашения раньше даты открытия кредита"));
-        if (s.Start >= closing) Bad(option + QStringLiteral(": Дата погашения позже даты закрытия кредита"));
+        CheckDosrDate(option, s.Start, data, closing);
         s.Summa = Amount(option, parts[2], 12, true);
         if (s.Summa.Raw() <= 0)
             Bad(QStringLiteral("%1: Сумма досрочного платежа должна быть больше нуля").arg(option));

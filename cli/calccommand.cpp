@@ -309,7 +309,8 @@ int RunAnswer(const tCalcArgs& a, const QString& dir, QTextStream& out, QTextStr
         }
     } else {
         const tCompareAnswer c = e.CompareMethods(date, a.Words[2]);
-        out << (a.Json ? CompareJson(c) : CompareText(c));
+        const QString own = CompareOwnSavingText(c);
+        out << (a.Json ? CompareJson(c) : CompareText(c) + (own.isEmpty() ? QString() : QLatin1Char('\n') + own));
     }
     Flush(out);
     return 0;

@@ -51,10 +51,20 @@ void tEngine::WhatIfRun(const std::function<void()>& f)
 void tEngine::CheckDosrRange(TDateTime data) const
 {
     const tKredit& k = fK;
+    // Each refusal names the day that is allowed: the issue day itself was
+    // told it is "earlier" than the issue, and neither said which day to take.
     if (data < DosrMinDate())
-        throw tInputError(QStringLiteral("Дата погашения раньше даты открытия кредита"));
-    if (data >= IncMonth(k.GetData(), k.GetSrok()))
-        throw tInputError(QStringLiteral("Дата погашения позже даты закрытия кредита"));
+        throw tInputError((data < k.GetData() ? QStringLiteral("Дата погашения раньше даты открытия кредита")
+                                              : QStringLiteral("Дата погашения совпадает с датой открытия кредита"))
+                          + QStringLiteral(": досрочный платеж можно внести начиная с ") + FormatDate(DosrMinDate()));
+    if (data >= IncMonth(k.GetData(), k.GetSrok())) {
+        // A schedule shortened by repayments ends before the term: its own
+        // end is the one that matters.
+        if (k.PlatezCount() >= 2 && k.GetDataNS(k.LastPlatez()) < IncMonth(k.GetData(), k.GetSrok()))
+            throw tInputError(RepaidMessage());
+        throw tInputError(QStringLiteral("Дата погашения позже даты закрытия кредита: досрочный платеж можно внести не позже ")
+                          + FormatDate(DosrLastDate()));
+    }
     if (k.PlatezCount() < 2)
         throw tInputError(QStringLiteral("Сначала рассчитайте кредит"));
 }
@@ -160,6 +170,7 @@ tCompareAnswer tEngine::CompareMethods(TDateTime data, const QString& summaText)
     tCompareAnswer c;
     c.Data = data;
     c.Summa = summa;
+    c.EkonomiyaDo = fK.BarePereplata() - fK.NovPereplata();
     c.Platez = TryMethod(0, data, summa);
     c.Srok = TryMethod(1, data, summa);
     return c;

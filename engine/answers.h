@@ -43,6 +43,9 @@ struct tMethodAnswer {
 struct tCompareAnswer {
     TDateTime Data;
     Currency Summa;
+    // The saving of the repayments already in the schedule: each method's
+    // Ekonomiya counts them too.
+    Currency EkonomiyaDo;
     tMethodAnswer Platez;      // reduce the monthly payment
     tMethodAnswer Srok;        // reduce the term
 };

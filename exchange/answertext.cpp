@@ -97,6 +97,16 @@ QString CompareText(const tCompareAnswer& c)
         + MethodText(QStringLiteral("Уменьшение срока кредита"), c.Srok);
 }
 
+QString CompareOwnSavingText(const tCompareAnswer& c)
+{
+    // Each method's saving is against the loan without any repayment, so
+    // with earlier ones it is mostly theirs.
+    if (c.EkonomiyaDo.IsZero()) return QString();
+    return QStringLiteral("Досрочные платежи, уже внесенные в график, экономят %1. Этот платеж добавит к экономии "
+                          "%2 при уменьшении ежемесячного платежа или %3 при уменьшении срока.\n")
+        .arg(Money(c.EkonomiyaDo), Money(c.Platez.Ekonomiya - c.EkonomiyaDo), Money(c.Srok.Ekonomiya - c.EkonomiyaDo));
+}
+
 QString CompareJson(const tCompareAnswer& c)
 {
     return tJsonObject()

@@ -17,3 +17,6 @@ QString YearsText(const std::vector<tYearLine>& years);
 QString YearsJson(const std::vector<tYearLine>& years);
 QString CompareText(const tCompareAnswer& c);
 QString CompareJson(const tCompareAnswer& c);
+// What the planned repayment itself adds to the saving by each method, when
+// repayments already in the schedule saved something; empty otherwise.
+QString CompareOwnSavingText(const tCompareAnswer& c);

@@ -183,10 +183,10 @@ dosr 20042019 100 1 "$out/dosr.png"
 dosr 01032019 200 0
 grab "$main" "$out/main.png"
 
-# Back into the grid (the last payment is current) and up to month 6: the
-# charts' markers follow.
+# Back into the grid (the repayment just entered, 01.03.2019, is current)
+# and down to month 6: the charts' markers follow.
 keys shift+Tab shift+Tab
-keys Up Up Up Up Up Up
+keys Down Down Down Down Down Down
 # "Настройки" > "Отображать графики" through the keyboard: Alt puts the
 # focus on the menu bar, the third menu holds the item first.
 keys alt Right Right Down Return

@@ -6,6 +6,7 @@
 #include "core/textforms.h"
 #include "engine/answers.h"
 #include "engine/schedulelines.h"
+#include "exchange/answertext.h"
 #include "tests/memoryloan.h"
 
 #include <QtTest>
@@ -132,11 +133,20 @@ private slots:
             }
             return QString();
         };
-        QCOMPARE(refused("15.01.2019"), QStringLiteral("Дата погашения раньше даты открытия кредита"));
-        QCOMPARE(refused("15.01.2020"), QStringLiteral("Дата погашения позже даты закрытия кредита"));
+        // Each names the day allowed: the day after the issue, the day
+        // before the term's end.
+        QCOMPARE(refused("10.01.2019"), QStringLiteral("Дата погашения раньше даты открытия кредита: "
+                                                       "досрочный платеж можно внести начиная с 16.01.2019"));
+        QCOMPARE(refused("15.01.2019"), QStringLiteral("Дата погашения совпадает с датой открытия кредита: "
+                                                       "досрочный платеж можно внести начиная с 16.01.2019"));
+        QCOMPARE(refused("15.01.2020"), QStringLiteral("Дата погашения позже даты закрытия кредита: "
+                                                       "досрочный платеж можно внести не позже 14.01.2020"));
         // Repaid on 15.03.2019 (a payment date): nothing is owed after that.
         m.Commands().VnestiDosr(D("15.03.2019"), FormatFixed(m.Commands().PayoffOn(D("15.03.2019")).Summa, 2), 1, false);
         QCOMPARE(refused("20.03.2019"),
+                 QStringLiteral("Кредит погашен 15.03.2019: досрочный платеж можно внести не позже 14.03.2019"));
+        // Past the term too: the schedule's own end is told, not the term's.
+        QCOMPARE(refused("15.01.2020"),
                  QStringLiteral("Кредит погашен 15.03.2019: досрочный платеж можно внести не позже 14.03.2019"));
     }
 
@@ -216,6 +226,31 @@ private slots:
         }
         QVERIFY(c.Srok.Payments <= c.Platez.Payments);
         QVERIFY(c.Srok.Ekonomiya > c.Platez.Ekonomiya);
+    }
+
+    // Each method's saving is against the loan without repayments, so after
+    // an earlier repayment most of it is that one's. What the planned one
+    // adds is how much less is paid in all than the schedule pays now.
+    void the_comparison_tells_what_the_repayment_adds_to_earlier_savings()
+    {
+        tMemorySession m;
+        Raschet(m, "100000");
+        const tCompareAnswer first = m.Commands().CompareMethods(D("17.06.2019"), QStringLiteral("5000"));
+        QVERIFY(first.EkonomiyaDo.IsZero());
+        QVERIFY(CompareOwnSavingText(first).isEmpty());
+
+        m.Commands().VnestiDosr(D("17.06.2019"), QStringLiteral("5000"), 1, false);
+        const QString saved = m.View.Log.filter(QStringLiteral("Экономия: ")).last().mid(10);
+        const Currency paysNow = m.Commands().Kredit().SumPlatez();
+        const tCompareAnswer c = m.Commands().CompareMethods(D("20.08.2019"), QStringLiteral("3000"));
+        QCOMPARE(FormatCurrency2(c.EkonomiyaDo), saved);
+        const QString text = CompareOwnSavingText(c);
+        QVERIFY2(text.contains(saved), qPrintable(text));
+        for (const tMethodAnswer* a : {&c.Platez, &c.Srok}) {
+            QVERIFY(paysNow - a->NovS > Currency());
+            QCOMPARE(a->Ekonomiya - c.EkonomiyaDo, paysNow - a->NovS);
+            QVERIFY2(text.contains(FormatCurrency2(paysNow - a->NovS)), qPrintable(text));
+        }
     }
 
     void an_amount_beyond_the_debt_is_not_compared()

@@ -109,7 +109,8 @@ private slots:
         QTest::newRow("kind") << "week:20.02.2019:5000:srok" << "повтор должен быть month, quarter или year";
         QTest::newRow("parts") << "month:20.02.2019:5000" << "нужен вид month|quarter|year";
         QTest::newRow("method") << "month:20.02.2019:5000:both" << "метод досрочного платежа должен быть platez или srok";
-        QTest::newRow("start on the issue") << "month:15.01.2019:5000:srok" << "Дата погашения раньше даты открытия кредита";
+        QTest::newRow("start on the issue") << "month:15.01.2019:5000:srok"
+                                            << "Дата погашения совпадает с датой открытия кредита: досрочный платеж можно внести начиная с 16.01.2019";
         QTest::newRow("until before the start") << "month:20.02.2019:5000:srok:19.02.2019"
                                                 << "Дата «до» раньше даты первого досрочного платежа";
         QTest::newRow("until at the term's end") << "month:20.02.2019:5000:srok:15.01.2024"

@@ -309,6 +309,14 @@ private slots:
             << QStringList{QStringLiteral("--dosr"), QStringLiteral("10.01.2019:100:srok")} << "раньше даты открытия";
         QTest::newRow("repayment after the term")
             << QStringList{QStringLiteral("--dosr"), QStringLiteral("15.01.2020:100:srok")} << "позже даты закрытия";
+        // The loan of these tests is issued 15.01.2019 for 12 months: the
+        // first day allowed is 16.01.2019, the last 14.01.2020.
+        QTest::newRow("repayment on the issue day")
+            << QStringList{QStringLiteral("--dosr"), QStringLiteral("15.01.2019:100:srok")}
+            << "Дата погашения совпадает с датой открытия кредита: досрочный платеж можно внести начиная с 16.01.2019";
+        QTest::newRow("series after the term")
+            << QStringList{QStringLiteral("--dosr-every"), QStringLiteral("month:15.01.2020:100:srok")}
+            << "Дата погашения позже даты закрытия кредита: досрочный платеж можно внести не позже 14.01.2020";
         QTest::newRow("amount zero")
             << QStringList{QStringLiteral("--dosr"), QStringLiteral("10.02.2019:0:srok")} << "больше нуля";
         QTest::newRow("amount not a number")

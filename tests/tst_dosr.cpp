@@ -1031,7 +1031,8 @@ private slots:
         QTest::addColumn<QString>("data");
         QTest::addColumn<QString>("summa");
         QTest::addColumn<QString>("message");   // empty: accepted
-        QTest::newRow("the issue day") << "15.01.2019" << "1000" << "Дата погашения раньше даты открытия кредита";
+        QTest::newRow("the issue day") << "15.01.2019" << "1000"
+                                       << "Дата погашения совпадает с датой открытия кредита: досрочный платеж можно внести начиная с 16.01.2019";
         QTest::newRow("the last allowed day") << "14.01.2020" << "1000" << "";
         QTest::newRow("the closing day") << "15.01.2020" << "1000" << "Дата погашения позже даты закрытия кредита";
         QTest::newRow("amount with a comma") << "10.02.2019" << "1 000,50" << "";

@@ -262,9 +262,12 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("before the issue") << "30.11.2026" << "Дата погашения раньше даты открытия кредита";
-        QTest::newRow("the issue day") << "01.12.2026" << "Дата погашения раньше даты открытия кредита";
-        QTest::newRow("the end of the term") << "01.12.2027" << "Дата погашения позже даты закрытия кредита";
+        QTest::newRow("before the issue") << "30.11.2026"
+                                         << "Дата погашения раньше даты открытия кредита: досрочный платеж можно внести начиная с 02.12.2026";
+        QTest::newRow("the issue day") << "01.12.2026"
+                                      << "Дата погашения совпадает с датой открытия кредита: досрочный платеж можно внести начиная с 02.12.2026";
+        QTest::newRow("the end of the term") << "01.12.2027"
+                                            << "Дата погашения позже даты закрытия кредита: досрочный платеж можно внести не позже 30.11.2027";
         QTest::newRow("no such day") << "31.02.2027" << "Дата погашения «31.02.2027» — такой даты нет";
         QTest::newRow("not all digits") << "1002" << "Дата погашения введена не полностью: нужна дата вида ДД.ММ.ГГГГ";
     }
@@ -337,6 +340,27 @@ private slots:
         QVERIFY(fx.BoxList[0].Text.contains(QStringLiteral("Уменьшение срока кредита")));
         QCOMPARE(fx.Get<QPlainTextEdit>("LogOut")->toPlainText(), log);
         QCOMPARE(fx.Engine().Kredit().PlatezCount(), rows);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // With a repayment already entered, the box says what the planned one
+    // adds: the savings it shows count the earlier one too.
+    void compare_after_a_repayment_tells_the_planned_ones_own_saving()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.Raschet(QStringLiteral("100000"), QStringLiteral("14,5"), QStringLiteral("12"), QDate(2019, 1, 15));
+        fx.Engine().VnestiDosr(Day(2019, 6, 17), QStringLiteral("5000"), 1, false);
+        const QString saved = fx.LogLines().filter(QStringLiteral("Экономия: ")).last().mid(10);
+        RunDialog(fx, [&](TFormDosr* d) {
+            d->EditData()->SetDate(QDate(2019, 8, 20));
+            d->EditSumma()->setText(QStringLiteral("3000"));
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("ButtonCompare")), Qt::LeftButton);
+        });
+        QCOMPARE(fx.BoxList.size(), size_t(1));
+        QVERIFY2(fx.BoxList[0].Text.contains(QStringLiteral("Досрочные платежи, уже внесенные в график, экономят ") + saved),
+                 qPrintable(fx.BoxList[0].Text));
+        QVERIFY(fx.BoxList[0].Text.contains(QStringLiteral("Этот платеж добавит к экономии")));
         VERIFY_NO_SURPRISES(fx);
     }
 
@@ -486,8 +510,10 @@ private slots:
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("summa");
         QTest::addColumn<QString>("message");
-        QTest::newRow("issue day") << QDate(2019, 1, 15) << "5000" << "Дата погашения раньше даты открытия кредита";
-        QTest::newRow("end of term") << QDate(2020, 1, 15) << "5000" << "Дата погашения позже даты закрытия кредита";
+        QTest::newRow("issue day") << QDate(2019, 1, 15) << "5000"
+                                   << "Дата погашения совпадает с датой открытия кредита: досрочный платеж можно внести начиная с 16.01.2019";
+        QTest::newRow("end of term") << QDate(2020, 1, 15) << "5000"
+                                    << "Дата погашения позже даты закрытия кредита: досрочный платеж можно внести не позже 14.01.2020";
         QTest::newRow("not a number") << QDate(2019, 3, 1) << "abc" << "";
         QTest::newRow("zero") << QDate(2019, 3, 1) << "0" << "Сумма досрочного платежа должна быть больше нуля";
         QTest::newRow("negative") << QDate(2019, 3, 1) << "-1" << "Сумма досрочного платежа должна быть больше нуля";
@@ -674,6 +700,40 @@ private slots:
         QCOMPARE(fx.Get<QLabel>("StatusPanel0")->text(), QStringLiteral("Кредит в процессе погашения"));
         QVERIFY(fx.Get<QPushButton>("ButtonAddDosr")->isEnabled());
         QCOMPARE(fx.Engine().Kredit().PlatezCount(), 13);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    void the_schedule_shows_what_was_entered_data()
+    {
+        QTest::addColumn<QDate>("typed");
+        QTest::addColumn<QDate>("line");
+        QTest::addColumn<int>("metod");
+        // Weekdays by the calendar: 12.03.2030 Tuesday, 15.03.2030 Friday,
+        // 15.06.2030 Saturday: its payment is made on Monday 17.06.2030.
+        QTest::newRow("between payments") << QDate(2030, 3, 12) << QDate(2030, 3, 12) << RowClass::Separate;
+        QTest::newRow("with a payment") << QDate(2030, 3, 15) << QDate(2030, 3, 15) << RowClass::Merged;
+        QTest::newRow("with a moved payment") << QDate(2030, 6, 17) << QDate(2030, 6, 17) << RowClass::Merged;
+    }
+    void the_schedule_shows_what_was_entered()
+    {
+        QFETCH(QDate, typed);
+        QFETCH(QDate, line);
+        QFETCH(int, metod);
+        // A 20-year loan viewed on 20.01.2019: today's line is the first; a
+        // repayment eleven years on lies far below the view.
+        tUiFixture fx;
+        fx.Start();
+        fx.Raschet(QStringLiteral("1000000"), QStringLiteral("12"), QStringLiteral("240"), QDate(2019, 1, 15));
+        QCOMPARE(fx.Main->Grid()->currentIndex().row(), 0);
+        RunDialog(fx, [&](TFormDosr* d) { Vnesti(d, typed, QStringLiteral("50000")); });
+        const QModelIndex current = fx.Main->Grid()->currentIndex();
+        QCOMPARE(current.sibling(current.row(), ColumnIndex(tScheduleColumn::Data)).data(RoleId(tScheduleRole::Raw)).toDate(),
+                 line);
+        QCOMPARE(current.data(RoleId(tScheduleRole::Metod)).toInt(), metod);
+        QVERIFY(fx.Main->Grid()->visualRect(current).intersects(fx.Main->Grid()->viewport()->rect()));
+        // Leaving the dialog without entering keeps the line where it is.
+        RunDialog(fx, [&](TFormDosr* d) { d->EditData()->SetDate(QDate(2021, 5, 5)); });
+        QCOMPARE(fx.Main->Grid()->currentIndex(), current);
         VERIFY_NO_SURPRISES(fx);
     }
 

@@ -30,6 +30,7 @@
 #include <QSqlQuery>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -87,6 +88,26 @@ private slots:
         for (const char* path : {"config.ini", "Data", "Data/Calend", "Data/DB/dw.FDB"})
             QVERIFY2(QFile::exists(dir.filePath(QString::fromLatin1(path))), path);
         QVERIFY(w.Session()->FirstStart);
+    }
+
+    // The first start leaves the loan's fields empty: each says what goes
+    // in, whole within the field as the window is laid out.
+    void empty_loan_fields_say_what_goes_in()
+    {
+        tUiFixture fx;
+        fx.Start();
+        fx.Main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fx.Main.get()));
+        for (const char* name : {"EditSumm", "EditGodStavka", "EditSrok"}) {
+            auto* e = fx.Get<QLineEdit>(name);
+            QVERIFY2(e->text().isEmpty(), name);
+            QVERIFY2(!e->placeholderText().isEmpty() && !e->toolTip().isEmpty(), name);
+            QStyleOptionFrame option;
+            option.initFrom(e);
+            const QRect room = e->style()->subElementRect(QStyle::SE_LineEditContents, &option, e);
+            QVERIFY2(e->fontMetrics().horizontalAdvance(e->placeholderText()) <= room.width() - 4, name);
+        }
+        VERIFY_NO_SURPRISES(fx);
     }
 
     void a_broken_database_is_reported_and_the_window_still_opens()
@@ -607,6 +628,14 @@ private slots:
         QTest::keyClicks(&field, keys);
         QCOMPARE(field.Date(), date);
         QCOMPARE(field.Complete(), date.isValid());
+        // With the cursor after the whole date and nothing selected (a
+        // window that got the keys before it was activated) the same keys
+        // give the same date; they were dropped.
+        field.SetDate(QDate(2026, 12, 15));
+        field.deselect();
+        field.end(false);
+        QTest::keyClicks(&field, keys);
+        QCOMPARE(field.Date(), date);
     }
 
     // The calendar behind a date field opens under it, left edges in line;

@@ -85,6 +85,13 @@ void TDateField::keyPressEvent(QKeyEvent* event)
     // and "3_", and the date was refused as unfinished. A comma (the
     // keypad's on a Russian layout) or a slash serves as the dot.
     const QString typed = event->text();
+    // A digit after a whole date has nowhere to go and was dropped without
+    // a sign: it starts a new date instead. The selection that focusing
+    // makes is missing where the window got the keys before it was
+    // activated (as without a window manager).
+    if (typed.size() == 1 && typed[0].isDigit() && !hasSelectedText() && Complete()
+        && cursorPosition() >= text().size())
+        selectAll();
     if (!hasSelectedText() && (typed == QLatin1String(".") || typed == QLatin1String(",") || typed == QLatin1String("/"))
         && StepOverSeparator()) {
         event->accept();

@@ -245,6 +245,7 @@ void TFormDosr::ButtonVnestiClick()
     tBusy busy(fBusy);
     if (!busy.Owner()) return;
     fButtonVnesti->setEnabled(false);
+    fEnteredDate = QDate();
     bool done = false;
     Guarded(this, [this, &done] {
         FormClose();
@@ -254,6 +255,7 @@ void TFormDosr::ButtonVnestiClick()
         try {
             if (fComboBoxPovtor->currentIndex() > 0) {
                 done = VnestiSeries(e);
+                if (done) fEnteredDate = fEditData->Date();
                 return;
             }
             // The engine checks the date against the loan: before the issue,
@@ -269,7 +271,11 @@ void TFormDosr::ButtonVnestiClick()
                                  return !declined;
                              });
             done = true;
-            if (outcome.Kind == tDosrOutcome::tKind::Refused && !declined) Boxes::Warning(this, outcome.Message);
+            if (outcome.Kind == tDosrOutcome::tKind::Refused) {
+                if (!declined) Boxes::Warning(this, outcome.Message);
+            } else {
+                fEnteredDate = ToQDate(date);
+            }
         } catch (const tInputError& refused) {
             // A refused input is a warning; the dialog stays open.
             Boxes::Warning(this, refused.Message());
@@ -324,6 +330,8 @@ void TFormDosr::ButtonCompareClick()
             tEngine& e = fSession->Commands();
             const tCompareAnswer c = e.CompareMethods(TypedDate(), TypedSumma());
             QString text = CompareText(c).trimmed();
+            const QString own = CompareOwnSavingText(c).trimmed();
+            if (!own.isEmpty()) text += QStringLiteral("\n\n") + own;
             // Two equal answers look like a fault unless the reason is told:
             // an amount that neither closes the loan nor reaches the next
             // payment only makes that payment smaller.

@@ -26,6 +26,7 @@
 #include "engine/dosrseries.h"
 #include "ui/common/placeddialog.h"
 
+#include <QDate>
 #include <functional>
 
 class QButtonGroup;
@@ -61,6 +62,10 @@ public:
     // The dialog's fields set to enter s (the goal's answer).
     void ShowSeries(const tDosrSeries& s);
 
+    // The day of what the last "Внести" entered (a series' first), so the
+    // schedule can show it; invalid when nothing went in.
+    QDate EnteredDate() const { return fEnteredDate; }
+
     TDateField* EditData() const { return fEditData; }
     TDateField* EditDataDo() const { return fEditDataDo; }
     QComboBox* ComboBoxPovtor() const { return fComboBoxPovtor; }
@@ -94,5 +99,6 @@ private:
     QLabel* fLabelPayoff;
     QPushButton* fButtonCompare;
     QString fPayoffText;   // the amount the payoff line offers, as typed
+    QDate fEnteredDate;
     bool fBusy = false;
 };

@@ -203,16 +203,21 @@ void TFormMain::RefillGrid()
     fStatusEnd->setText(EndText(ScheduleEnd(fSession->Commands().Kredit())));
     UpdateMinimumSize();
     MyResize();
-    const int row = model->CurrentRow(fToday());
-    if (row >= 0) {
-        const QModelIndex index = model->index(row, ColumnIndex(tScheduleColumn::Data));
-        fGrid->setCurrentIndex(index);
-        fGrid->scrollTo(index);
-    }
     fSelecting = false;
-    // Sent even when the line was already current: the refill has just
+    SelectLine(model->CurrentRow(fToday()));
+}
+
+void TFormMain::SelectLine(int row, QAbstractItemView::ScrollHint hint)
+{
+    if (row < 0) return;
+    fSelecting = true;
+    const QModelIndex index = fGrid->Model()->index(row, ColumnIndex(tScheduleColumn::Data));
+    fGrid->setCurrentIndex(index);
+    fGrid->scrollTo(index, hint);
+    fSelecting = false;
+    // Sent even when the line was already current: a refill has just
     // hidden the charts' markers.
-    if (row >= 0) StringGridGraficSelectCell(row);
+    StringGridGraficSelectCell(row);
 }
 
 void TFormMain::StringGridGraficSelectCell(int row)
@@ -406,7 +411,11 @@ void TFormMain::ButtonAddDosrClick()
     Guarded(this, [this] {
         RequireEngine();
         if (!fDosrAllowed || !fFormDosr) return;
-        fFormDosr->exec();
+        // The schedule then shows what was entered, not today's payment (a
+        // repayment years ahead was far below the view), amid the payments
+        // it changed.
+        if (fFormDosr->exec() == QDialog::Accepted && fFormDosr->EnteredDate().isValid())
+            SelectLine(fGrid->Model()->EarlyRowFrom(fFormDosr->EnteredDate()), QAbstractItemView::PositionAtCenter);
     });
 }
 

@@ -168,6 +168,15 @@ void TFormMain::CreateControls()
     fEditDataOform->SetCalendarRange(ToQDate(kKreditMinDate), ToQDate(kKreditMaxDate));
     fLabelSrok = NewLabel(QStringLiteral("LabelSrok"), QStringLiteral("Срок кредита"), c);
     fEditSrok = NewEdit(QStringLiteral("EditSrok"), c);
+    // The fields are empty at the first start: say what goes in, and the
+    // forms a contract's wording is read in.
+    fEditSumm->setPlaceholderText(QStringLiteral("например, 1 500 000"));
+    fEditSumm->setToolTip(QStringLiteral("Сумма кредита в рублях: «1 500 000», «1,5 млн» или «300 тыс.»"));
+    fEditGodStavka->setPlaceholderText(QStringLiteral("например, 12,9"));
+    fEditGodStavka->setToolTip(QStringLiteral("Годовая процентная ставка по договору: «12,9» или «12,9% годовых»"));
+    fEditSrok->setPlaceholderText(QStringLiteral("мес. или «5 лет»"));
+    fEditSrok->setToolTip(QStringLiteral("Срок кредита в месяцах («60») или в годах («5 лет», «2,5 года»)"));
+    fEditDataOform->setToolTip(QStringLiteral("Дата выдачи кредита: цифрами («15.03.2026» или «15032026») или в календаре"));
     fLogOut = new QPlainTextEdit(c);
     fLogOut->setObjectName(QStringLiteral("LogOut"));
     fLogOut->setReadOnly(true);

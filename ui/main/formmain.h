@@ -8,6 +8,7 @@
 #include "engine/kreditview.h"
 #include "exchange/updatecheck.h"
 
+#include <QAbstractItemView>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -188,6 +189,8 @@ private:
     // act on (conversion: a test row); its schedule index.
     int PopupTarget(bool forConvert) const;
     void RefillGrid();
+    // Makes model row `row` the grid's current line, in view (none for -1).
+    void SelectLine(int row, QAbstractItemView::ScrollHint hint = QAbstractItemView::EnsureVisible);
     QString ChooseFile(bool save, const QString& folder, const QString& proposed);
     void TellSaved(const QString& note);
     // "Проценты по годам…": the years of the loan on screen, with their CSV.

@@ -51,6 +51,15 @@ int tScheduleModel::CurrentRow(const QDate& today) const
     return std::max(current, 1) - 1;
 }
 
+int tScheduleModel::EarlyRowFrom(const QDate& day) const
+{
+    for (int r = 0; r < fShown; ++r) {
+        const tScheduleLine& line = fLines[static_cast<size_t>(r)];
+        if (line.Metod != RowClass::Scheduled && ToQDate(line.DataWS) >= day) return r;
+    }
+    return -1;
+}
+
 QString tScheduleModel::SampleMoneyText()
 {
     return FormatCurrency2(Currency::FromUnits(9999999));

@@ -65,6 +65,9 @@ public:
     // The line a refill selects: the last payment due up to today, or line 1.
     // Model row, -1 when nothing is shown.
     int CurrentRow(const QDate& today) const;
+    // The first shown early-repayment line on or after day (a repayment on
+    // a day off goes with the payment moved after it). Model row, -1 if none.
+    int EarlyRowFrom(const QDate& day) const;
     static QString HeaderText(tScheduleColumn c);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
