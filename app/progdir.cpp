@@ -1,5 +1,7 @@
 #include "app/progdir.h"
 
+#include "core/progfiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -56,6 +58,19 @@ QString ProgDirNote(const QString& exeDir)
     if (prog == NormalizeProgDir(exeDir)) return QString();
     return QStringLiteral("Папка программы %1 недоступна для записи, поэтому кредиты и настройки хранятся в %2")
         .arg(QDir::toNativeSeparators(exeDir), QDir::toNativeSeparators(prog));
+}
+
+QString ReadOnlyLoansNote(const QString& exeDir)
+{
+    if (ProgDirNote(exeDir).isEmpty()) return QString();
+    const QString base = DatabasePath(NormalizeProgDir(exeDir));
+    if (!QFileInfo(base).isFile()) return QString();
+    return QStringLiteral("Папка программы %1 недоступна для записи, а в ней лежит база данных %2 с сохранёнными "
+                          "кредитами. Программа не меняет её и работает с базой в папке %3, поэтому кредиты из %2 "
+                          "здесь не видны; сам файл цел. Чтобы работать с ними, закройте программу и разрешите "
+                          "запись в папку программы или скопируйте всю папку туда, где запись разрешена.")
+        .arg(QDir::toNativeSeparators(exeDir), QDir::toNativeSeparators(base),
+             QDir::toNativeSeparators(ProgDirFor(exeDir)));
 }
 
 QString DefaultProgDir()

@@ -25,6 +25,10 @@ QString SharedDataDirFor(const QString& exeDir);
 // naming both folders, for the status bar. Empty when the data live beside
 // the program or the copy is installed.
 QString ProgDirNote(const QString& exeDir);
+// The loans a read-only copy cannot show: its folder holds a database the
+// program may not change while it works on the per-user one. A Russian
+// warning naming the file and what to do; empty when there is none.
+QString ReadOnlyLoansNote(const QString& exeDir);
 // exeDir belongs to an installation: its shared data folder exists.
 bool IsInstalledAt(const QString& exeDir);
 

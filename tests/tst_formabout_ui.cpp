@@ -340,7 +340,7 @@ private slots:
         for (QAction* a : fx.Main->findChildren<QAction*>())
             if (!a->text().isEmpty() && a->objectName() != QLatin1String("NExit") && a->objectName() != QLatin1String("NHelp")
                 && !inCalendar(a))
-                captions << a->text();
+                captions << Shown(a->text());
         for (QWidget* window : std::initializer_list<QWidget*>{fx.Main.get(), fx.Main->FormDosr(), fx.Main->FormNastr(),
                                                                fx.Main->FormKS()}) {
             for (QAbstractButton* b : window->findChildren<QAbstractButton*>())

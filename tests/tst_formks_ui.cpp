@@ -194,7 +194,7 @@ private slots:
         QVERIFY(!ButtonDel(fx)->isEnabled());
         // The greyed button tells why, and how to free the loan.
         QVERIFY(ButtonDel(fx)->toolTip().contains(QStringLiteral("открыт в главном окне")));
-        QVERIFY(ButtonDel(fx)->toolTip().contains(QStringLiteral("«Создать новый кредит»")));
+        QVERIFY(ButtonDel(fx)->toolTip().contains(QStringLiteral("другой кредит или рассчитайте новый")));
         List(fx)->setCurrentRow(0);
         QVERIFY(ButtonDel(fx)->isEnabled());
         QVERIFY(ButtonDel(fx)->toolTip().isEmpty());
@@ -205,6 +205,14 @@ private slots:
         QCOMPARE(Tables(fx, 2), kept);
         QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->currentIndex(), 2);
         QVERIFY(fx.Get<QPushButton>("ButtonAddDosr")->isEnabled());
+        // The ways the tooltip offers: «Создать новый кредит» leaves loan 2's
+        // schedule in memory, so it is not one of them (it told so, and a
+        // borrower with one loan could not delete it that way); another
+        // loan frees it.
+        fx.Select(0);
+        QVERIFY(!fx.Engine().MayDeleteKredit(2));
+        fx.Select(1);
+        QVERIFY(fx.Engine().MayDeleteKredit(2));
         VERIFY_NO_SURPRISES(fx);
     }
 

@@ -149,13 +149,13 @@ private slots:
         };
         for (const auto& i : items) {
             QAction* a = fx.Action(i.name);
-            QCOMPARE(a->text(), QString::fromUtf8(i.text));
+            QCOMPARE(Shown(a->text()), QString::fromUtf8(i.text));
             QVERIFY2(a->isEnabled() == i.enabled, i.name);
         }
         const QStringList menus = {QStringLiteral("Файл"), QStringLiteral("Расчет"), QStringLiteral("Настройки"),
                                    QStringLiteral("Помощь")};
         QStringList shown;
-        for (QAction* a : fx.Main->menuBar()->actions()) shown << a->text();
+        for (QAction* a : fx.Main->menuBar()->actions()) shown << Shown(a->text());
         QCOMPARE(shown, menus);
         for (const char* n : {"NMFile", "NmRaschet", "NmSettings", "NmHelp"}) QVERIFY(fx.Main->findChild<QMenu*>(QString::fromLatin1(n)));
         QCOMPARE(fx.Get<QComboBox>("ComboBoxSelKredit")->currentIndex(), -1);
@@ -381,6 +381,47 @@ private slots:
         QVERIFY(!file->isVisible());
         QTest::keyClick(raschet, Qt::Key_Escape);
         QVERIFY(!raschet->isVisible());
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // Alt and a menu's underlined letter open it, the command's letter
+    // runs it: Alt+Р, then Р computes the loan typed. A letter shared by two
+    // commands of one menu would only move between them, so each is one
+    // command's in its menu, and one menu's in the bar.
+    void alt_and_the_underlined_letters_reach_the_commands()
+    {
+        tUiFixture fx;
+        fx.Start();
+        QVERIFY(QTest::qWaitForWindowActive(fx.Main.get()));
+        const auto letter = [](const QAction* a) { return QKeySequence::mnemonic(a->text()); };
+        QList<QKeySequence> bar;
+        for (QAction* m : fx.Main->menuBar()->actions()) {
+            QVERIFY2(!letter(m).isEmpty(), qPrintable(m->text()));
+            QVERIFY2(!bar.contains(letter(m)), qPrintable(m->text()));
+            bar << letter(m);
+        }
+        for (const char* name : {"NMFile", "NmRaschet", "NmSettings", "NmHelp", "PopupMenuStringGrid"}) {
+            QList<QKeySequence> seen;
+            for (QAction* a : fx.Get<QMenu>(name)->actions()) {
+                if (a->isSeparator()) continue;
+                QVERIFY2(!letter(a).isEmpty(), qPrintable(a->text()));
+                QVERIFY2(!seen.contains(letter(a)), qPrintable(a->text()));
+                seen << letter(a);
+            }
+        }
+
+        fx.Get<QLineEdit>("EditSumm")->setText(QStringLiteral("1000"));
+        fx.Get<QLineEdit>("EditGodStavka")->setText(QStringLiteral("14,5"));
+        fx.Get<QLineEdit>("EditSrok")->setText(QStringLiteral("12"));
+        fx.Get<TDateField>("EditDataOform")->SetDate(QDate(2019, 1, 15));
+        QMenu* raschet = fx.Get<QMenu>("NmRaschet");
+        // Р (U+0420) as a Russian keyboard sends it.
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(0x0420), QStringLiteral("р"),
+                            Qt::AltModifier);
+        QVERIFY(raschet->isVisible());
+        QTest::sendKeyEvent(QTest::Click, raschet, Qt::Key(0x0420), QStringLiteral("р"), Qt::NoModifier);
+        QVERIFY(!raschet->isVisible());
+        QCOMPARE(fx.Model()->rowCount(), 12);
         VERIFY_NO_SURPRISES(fx);
     }
 

@@ -7,13 +7,18 @@
 
 #include "core/smallfile.h"
 #include "tests/testsupport.h"
+#include "ui/common/placedwindow.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QToolBar>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -46,7 +51,7 @@ private slots:
         QCOMPARE(fx.Start(), QString());
         QStringList file;
         for (QAction* a : fx.Get<QMenu>("NMFile")->actions())
-            if (!a->isSeparator()) file << a->text();
+            if (!a->isSeparator()) file << Shown(a->text());
         QCOMPARE(file, (QStringList{QStringLiteral("Экспорт в CSV"), QStringLiteral("Импорт из CSV"),
                                     QStringLiteral("Сохранить в PDF…"), QStringLiteral("Печать…"), QStringLiteral("Выход")}));
         QVERIFY(!fx.Action("NToPDF")->isEnabled());
@@ -154,6 +159,46 @@ private slots:
         QCOMPARE(layout.orientation(), QPageLayout::Portrait);
         // The PDF's pages (tst_schedule_pdf): the same routine paints both.
         QCOMPARE(pages, 7);
+        VERIFY_NO_SURPRISES(fx);
+    }
+
+    // The preview's zoom is written with the decimal comma and read with it
+    // (Qt wrote "24.4%" and ignored a typed "12,5"), and the whole toolbar
+    // shows, the print button included: at 2/3 of a small screen's width it
+    // hid its last buttons behind a "»" list.
+    void the_preview_zoom_has_a_decimal_comma_and_the_toolbar_shows_whole()
+    {
+        tUiFixture fx;
+        QCOMPARE(fx.Start(), QString());
+        fx.WorkedLoan();
+        bool ran = false;
+        fx.OnModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(w);
+            QVERIFY(dialog);
+            ran = true;
+            auto* bar = dialog->findChild<QToolBar*>();
+            auto* box = dialog->findChild<QComboBox*>();
+            auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+            QVERIFY(bar && box && box->lineEdit() && preview);
+            QVERIFY2(bar->width() >= bar->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1 < %2").arg(bar->width()).arg(bar->sizeHint().width())));
+            QVERIFY(ScreenArea().contains(dialog->geometry()));
+            QStringList items;
+            for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+            QVERIFY(items.contains(QStringLiteral("12,5%")));
+            QVERIFY2(!items.join(QLatin1Char(' ')).contains(QLatin1Char('.')), qPrintable(items.join(QLatin1Char(' '))));
+            // The page fitted to the window: a zoom such as "38,8%".
+            const QString fitted = box->lineEdit()->text();
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\d+,\\d%$")).match(fitted).hasMatch(), qPrintable(fitted));
+            box->lineEdit()->selectAll();
+            QTest::keyClicks(box->lineEdit(), QStringLiteral("12,5"));
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            QCOMPARE(preview->zoomFactor(), 0.125);
+            QCOMPARE(box->lineEdit()->text(), QStringLiteral("12,5%"));
+            dialog->reject();
+        });
+        fx.Action("NPrint")->trigger();
+        QVERIFY(ran);
         VERIFY_NO_SURPRISES(fx);
     }
 };

@@ -85,6 +85,7 @@ private slots:
     void prog_dir_is_the_writable_executable_folder();
     void an_installed_copy_keeps_data_per_user_and_reads_share_data();
     void a_read_only_portable_copy_says_where_its_data_live();
+    void a_read_only_copy_with_loans_says_they_are_not_shown();
     void installed_means_the_share_folder_exists_data();
     void installed_means_the_share_folder_exists();
 
@@ -595,6 +596,8 @@ void tst_SettingsFile::a_read_only_portable_copy_says_where_its_data_live()
     qputenv("XDG_DATA_HOME", QFile::encodeName(fDir->filePath(QStringLiteral("home"))));
     const QString note = ProgDirNote(exeDir);
     const QString data = ProgDirFor(exeDir);
+    // No database beside the read-only program: no loans to warn of.
+    const QString loans = ReadOnlyLoansNote(exeDir);
     if (hadHome) qputenv("XDG_DATA_HOME", oldHome);
     else qunsetenv("XDG_DATA_HOME");
     QVERIFY2(note.startsWith(QStringLiteral("Папка программы %1 недоступна для записи, поэтому кредиты и настройки хранятся в ")
@@ -602,7 +605,42 @@ void tst_SettingsFile::a_read_only_portable_copy_says_where_its_data_live()
              qPrintable(note));
     QVERIFY2(data.startsWith(fDir->filePath(QStringLiteral("home"))) && note.endsWith(QDir::toNativeSeparators(data)),
              qPrintable(note));
+    QCOMPARE(loans, QString());
     if (!disk.Mounted()) QFile::setPermissions(exeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void tst_SettingsFile::a_read_only_copy_with_loans_says_they_are_not_shown()
+{
+    // A copy beside its database says nothing.
+    QVERIFY(QDir(fDir->path()).mkpath(QStringLiteral("Data/DB")));
+    WriteAll(fDir->filePath(QStringLiteral("Data/DB/dw.FDB")), "loans");
+    QCOMPARE(ReadOnlyLoansNote(fDir->path()), QString());
+    // The same on a read-only disk or folder: the loans there are not the
+    // ones the window shows.
+    tSmallTmpfs disk(64 * 1024);
+    QString exeDir;
+    if (disk.Mounted()) {
+        exeDir = disk.Path() + QStringLiteral("copy");
+        QVERIFY(QDir().mkpath(exeDir + QStringLiteral("/Data/DB")));
+        WriteAll(exeDir + QStringLiteral("/Data/DB/dw.FDB"), "loans");
+        QCOMPARE(::mount(nullptr, QFile::encodeName(disk.Path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    } else {
+        exeDir = fDir->path();
+        QVERIFY(QFile::setPermissions(exeDir, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    QVERIFY(!QFileInfo(exeDir).isWritable());
+    const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
+    const bool hadHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(fDir->filePath(QStringLiteral("home"))));
+    const QString loans = ReadOnlyLoansNote(exeDir);
+    if (hadHome) qputenv("XDG_DATA_HOME", oldHome);
+    else qunsetenv("XDG_DATA_HOME");
+    if (!disk.Mounted()) QFile::setPermissions(exeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString base = QDir::toNativeSeparators(exeDir + QStringLiteral("/Data/DB/dw.FDB"));
+    QVERIFY2(loans.startsWith(QStringLiteral("Папка программы %1 недоступна для записи, а в ней лежит база данных %2 ")
+                                  .arg(QDir::toNativeSeparators(exeDir), base)),
+             qPrintable(loans));
+    QVERIFY2(loans.contains(QStringLiteral("здесь не видны; сам файл цел")), qPrintable(loans));
 }
 
 void tst_SettingsFile::an_installed_copy_keeps_data_per_user_and_reads_share_data()

@@ -6,6 +6,7 @@
 
 #include "uitestsupport.h"
 
+#include "ui/common/placedwindow.h"
 #include "ui/graph/formgraph.h"
 #include "ui/main/program.h"
 
@@ -71,13 +72,20 @@ private slots:
         QVERIFY(tool);
         // The tool lets go after a moment; the window then starts as usual.
         bool noticeShown = false;
+        QPoint noticeCentre;
         QTimer::singleShot(400, [&] {
             for (QWidget* w : QApplication::topLevelWidgets())
-                noticeShown = noticeShown || (w->objectName() == QLatin1String("BusyNotice") && w->isVisible());
+                if (w->objectName() == QLatin1String("BusyNotice") && w->isVisible()) {
+                    noticeShown = true;
+                    noticeCentre = w->geometry().center();
+                }
             tool.reset();
         });
         QCOMPARE(fx.Start(), QString());
         QVERIFY(noticeShown);
+        // Where the window comes, not in a corner of the screen.
+        QVERIFY2((noticeCentre - ScreenArea().center()).manhattanLength() <= 8,
+                 qPrintable(QStringLiteral("%1,%2").arg(noticeCentre.x()).arg(noticeCentre.y())));
         QVERIFY(!fx.Main->AnotherCopyRuns());
         fx.WorkedLoan();
         QCOMPARE(fx.Text(1, 0), QStringLiteral("1"));

@@ -36,6 +36,10 @@ struct tBox {
     QString Text;
 };
 
+// A menu's or button's caption as shown: without the '&' that underlines
+// its letter.
+inline QString Shown(QString caption) { return caption.remove(QLatin1Char('&')); }
+
 // A date as the engine takes it.
 inline TDateTime Day(int y, int m, int d) { return FromQDate(QDate(y, m, d)); }
 

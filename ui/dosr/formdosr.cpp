@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "ui/common/boxes.h"
 #include "ui/common/datefield.h"
+#include "ui/common/enterkey.h"
 #include "ui/common/guard.h"
 #include "ui/common/waitcursor.h"
 #include "ui/dosr/formgoal.h"
@@ -162,6 +163,7 @@ TFormDosr::TFormDosr(QWidget* parent, tSession* session)
     fButtonGoal->setToolTip(QStringLiteral("Сколько вносить ежемесячно, чтобы погасить кредит к дате, или какой платеж "
                                            "сделает ежемесячный платеж не больше суммы"));
     SetDesignedSize(QSize(180, buttons + 89));
+    for (QPushButton* b : {fButtonVnesti, fButtonCompare, fButtonGoal}) PressOnEnter(b);
 
     connect(fButtonVnesti, &QPushButton::clicked, this, [this] { ButtonVnestiClick(); });
     connect(fButtonCompare, &QPushButton::clicked, this, [this] { ButtonCompareClick(); });

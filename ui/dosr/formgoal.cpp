@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "ui/common/boxes.h"
 #include "ui/common/datefield.h"
+#include "ui/common/enterkey.h"
 #include "ui/common/guard.h"
 #include "ui/common/waitcursor.h"
 
@@ -61,6 +62,8 @@ TFormGoal::TFormGoal(QWidget* parent, tEngine& engine) : QDialog(parent), fEngin
     cancel->setObjectName(QStringLiteral("ButtonCancel"));
     cancel->setGeometry(kLeft + (kWidth + 6) / 2, 86, (kWidth - 6) / 2, 25);
     cancel->setAutoDefault(false);
+    // Enter on it cancels: left to the dialog it pressed «Подобрать».
+    PressOnEnter(cancel);
     setFixedSize(kLeft * 2 + kWidth, 119);
 
     // Typing into a field picks its question.

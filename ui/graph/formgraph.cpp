@@ -1,6 +1,7 @@
 #include "ui/graph/formgraph.h"
 
 #include "app/session.h"
+#include "ui/common/enterkey.h"
 #include "ui/common/guard.h"
 #include "ui/graph/chartviews.h"
 #include "ui/graph/maskaxis.h"
@@ -82,6 +83,7 @@ TFormGraph::TFormGraph(QWidget* parent, tSession* session)
         c->Bottom()->SetBounds(0, kBottomMax);
 
     fButtonClose = new QPushButton(QStringLiteral("Закрыть"), this);
+    PressOnEnter(fButtonClose);
     fButtonClose->setObjectName(QStringLiteral("ButtonClose"));
     connect(fButtonClose, &QPushButton::clicked, this, &QWidget::close);
     MyResize();

@@ -129,7 +129,7 @@ void TFormKS::ApplyDeleteRule()
     // A button gone grey under the pointer says why.
     const bool onScreen = ready && row + 1 == fSession->Kredit.fNumTekKredit;
     fButtonDel->setToolTip(onScreen ? QStringLiteral("Этот кредит (красный) открыт в главном окне, его удалить нельзя.\n"
-                                                     "Выберите там другой кредит или «Создать новый кредит».")
+                                                     "Выберите там другой кредит или рассчитайте новый.")
                                     : QString());
 }
 

@@ -17,6 +17,7 @@
 #include "exchange/yearsexport.h"
 #include "ui/common/datefield.h"
 #include "ui/common/guard.h"
+#include "ui/main/printpreview.h"
 #include "ui/years/formyears.h"
 
 #include <QAction>
@@ -115,6 +116,7 @@ void TFormMain::NPrintClick()
     QPrintPreviewDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("PrintPreview"));
     dialog.setWindowTitle(QStringLiteral("Печать графика платежей"));
+    FitPrintPreview(dialog);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&dialog, &doc](QPrinter* p) {
         Guarded(&dialog, [p, &doc] { PaintSchedule(*p, doc); });
     });

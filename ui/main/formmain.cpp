@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "ui/about/formabout.h"
 #include "ui/common/datefield.h"
+#include "ui/common/enterkey.h"
 #include "ui/common/guard.h"
 #include "ui/common/placedwindow.h"
 #include "ui/dosr/formdosr.h"
@@ -185,6 +186,7 @@ void TFormMain::CreateControls()
     fButtonRaschet->setObjectName(QStringLiteral("ButtonRaschet"));
     fButtonAddDosr = new QPushButton(QStringLiteral("+ Досрочный платеж"), c);
     fButtonAddDosr->setObjectName(QStringLiteral("ButtonAddDosr"));
+    for (QPushButton* b : {fButtonRaschet, fButtonAddDosr}) PressOnEnter(b);
 
     // Tab order as designed.
     QWidget* order[] = {fComboBoxSelKredit, fCheckBoxCopyKredit, fEditKreditName, fEditSumm, fEditGodStavka,
@@ -241,52 +243,53 @@ void TFormMain::CreateMenus()
     };
     auto separator = [](QMenu* m, const char* name) { m->addSeparator()->setObjectName(QString::fromLatin1(name)); };
 
-    QMenu* file = menu("NMFile", "Файл");
-    fNToCSV = item(file, "NToCSV", "Экспорт в CSV", [this] { NToCSVClick(); });
-    item(file, "NFromCSV", "Импорт из CSV", [this] { NFromCSVClick(); });
+    QMenu* file = menu("NMFile", "&Файл");
+    fNToCSV = item(file, "NToCSV", "&Экспорт в CSV", [this] { NToCSVClick(); });
+    item(file, "NFromCSV", "&Импорт из CSV", [this] { NFromCSVClick(); });
     separator(file, "N4");
     // Offered with the export: the schedule on screen is a stored loan's.
-    for (QAction* a : {item(file, "NToPDF", "Сохранить в PDF…", [this] { NToPDFClick(); }),
-                       item(file, "NPrint", "Печать…", [this] { NPrintClick(); })}) {
+    for (QAction* a : {item(file, "NToPDF", "&Сохранить в PDF…", [this] { NToPDFClick(); }),
+                       item(file, "NPrint", "&Печать…", [this] { NPrintClick(); })}) {
         a->setEnabled(fNToCSV->isEnabled());
         connect(fNToCSV, &QAction::changed, a, [this, a] { a->setEnabled(fNToCSV->isEnabled()); });
     }
     separator(file, "N3");
-    item(file, "NExit", "Выход", [this] { NExitClick(); });
+    item(file, "NExit", "&Выход", [this] { NExitClick(); });
 
-    QMenu* raschet = menu("NmRaschet", "Расчет");
-    item(raschet, "NRaschet", "Рассчитать кредит", [this] { ButtonRaschetClick(); });
-    fNAddDosr = item(raschet, "NAddDosr", "Добавить досрочное погашение", [this] { ButtonAddDosrClick(); });
+    QMenu* raschet = menu("NmRaschet", "&Расчет");
+    item(raschet, "NRaschet", "&Рассчитать кредит", [this] { ButtonRaschetClick(); });
+    fNAddDosr = item(raschet, "NAddDosr", "&Добавить досрочное погашение", [this] { ButtonAddDosrClick(); });
     // Beside the schedule's export: offered while the schedule on screen is
     // a stored loan's.
-    QAction* years = item(raschet, "NYears", "Проценты по годам…", [this] { NYearsClick(); });
+    QAction* years = item(raschet, "NYears", "&Проценты по годам…", [this] { NYearsClick(); });
     years->setEnabled(fNToCSV->isEnabled());
     connect(fNToCSV, &QAction::changed, years, [this, years] { years->setEnabled(fNToCSV->isEnabled()); });
 
-    QMenu* settings = menu("NmSettings", "Настройки");
-    fNShowGraphics = settings->addAction(QStringLiteral("Отображать графики"));
+    QMenu* settings = menu("NmSettings", "&Настройки");
+    fNShowGraphics = settings->addAction(QStringLiteral("&Отображать графики"));
     fNShowGraphics->setObjectName(QStringLiteral("NShowGraphics"));
     fNShowGraphics->setCheckable(true);
     connect(fNShowGraphics, &QAction::triggered, this, &TFormMain::NShowGraphicsClick);
-    item(settings, "NProgSettings", "Настройки программы", [this] { NProgSettingsClick(); });
-    item(settings, "NLoadCalendar", "Загрузить производственный календарь…", [this] { NLoadCalendarClick(); });
+    item(settings, "NProgSettings", "&Настройки программы", [this] { NProgSettingsClick(); });
+    item(settings, "NLoadCalendar", "&Загрузить производственный календарь…", [this] { NLoadCalendarClick(); });
     separator(settings, "N1");
-    item(settings, "NRebuildDB", "Перестроить БД", [this] { NRebuildDBClick(); });
-    item(settings, "NCreditSettings", "Управление кредитами", [this] { NCreditSettingsClick(); });
+    item(settings, "NRebuildDB", "&Перестроить БД", [this] { NRebuildDBClick(); });
+    item(settings, "NCreditSettings", "&Управление кредитами", [this] { NCreditSettingsClick(); });
 
-    QMenu* help = menu("NmHelp", "Помощь");
-    item(help, "NHelp", "Как это работает", [this] { NHelpClick(); });
-    item(help, "NCheckObn", "Проверить обновления", [this] { NCheckObnClick(); });
-    item(help, "NAbout", "О программе", [this] { NAboutClick(); });
+    QMenu* help = menu("NmHelp", "&Помощь");
+    item(help, "NHelp", "&Как это работает", [this] { NHelpClick(); });
+    item(help, "NCheckObn", "&Проверить обновления", [this] { NCheckObnClick(); });
+    item(help, "NAbout", "&О программе", [this] { NAboutClick(); });
 
     fPopupMenu = new QMenu(this);
     fPopupMenu->setObjectName(QStringLiteral("PopupMenuStringGrid"));
-    fNDeletePlatez = item(fPopupMenu, "NDeletePlatez", "Удалить досрочный платеж", [this] { NDeletePlatezClick(); });
+    fNDeletePlatez = item(fPopupMenu, "NDeletePlatez", "&Удалить досрочный платеж", [this] { NDeletePlatezClick(); });
     fPopupMenu->addSeparator();
-    fNConvertToPost = item(fPopupMenu, "NConvertToPost", "Преобразовать в постоянный", [this] { NConvertToPostClick(); });
+    fNConvertToPost = item(fPopupMenu, "NConvertToPost", "&Преобразовать в постоянный", [this] { NConvertToPostClick(); });
 
     // F10 opens "Файл", the arrows go on from there: the other key people
-    // try for a menu besides Alt (the menus have no underlined letters).
+    // try for a menu besides Alt and the underlined letters (Alt+Ф, then Э
+    // for the export; each letter once per menu).
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     f10->setObjectName(QStringLiteral("ShortcutMenuBar"));
     connect(f10, &QShortcut::activated, this, [bar] {
@@ -494,6 +497,12 @@ void TFormMain::ShowBusyNotice()
     notice->setWindowTitle(Title());
     notice->setMargin(20);
     fBusyNotice.reset(notice);
+    // In the middle of the screen, where the window will come: with no
+    // parent it showed in the top left corner.
+    notice->adjustSize();
+    QRect r(QPoint(), notice->size());
+    r.moveCenter(ScreenArea().center());
+    notice->move(r.topLeft());
     notice->show();
 }
 

@@ -24,5 +24,5 @@ int main(int argc, char** argv)
 
     TFormMain formMain;
     const QString exeDir = QCoreApplication::applicationDirPath();
-    return RunProgram(app, formMain, ProgDirFor(exeDir), ProgDirNote(exeDir));
+    return RunProgram(app, formMain, ProgDirFor(exeDir), ProgDirNote(exeDir), ReadOnlyLoansNote(exeDir));
 }

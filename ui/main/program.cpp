@@ -8,7 +8,8 @@
 #include <QSessionManager>
 #include <QTimer>
 
-int RunProgram(QApplication& app, TFormMain& formMain, const QString& progDir, const QString& note)
+int RunProgram(QApplication& app, TFormMain& formMain, const QString& progDir, const QString& note,
+               const QString& warning)
 {
     // From here on a signal waits in the event loop for the shutdown; the
     // database's first attach replaces Firebird's handlers with these again.
@@ -27,6 +28,9 @@ int RunProgram(QApplication& app, TFormMain& formMain, const QString& progDir, c
     formMain.FormShow();
     if (!error.isEmpty()) Boxes::Error(&formMain, error);
     else if (!note.isEmpty()) formMain.SetStatusText(note);
+    // Loans the borrower expects and will not see: told in a box, not only
+    // in the status bar.
+    if (error.isEmpty() && !warning.isEmpty()) Boxes::Warning(&formMain, warning);
     // A session manager asking at logout: loans are stored per command and
     // placements as they change; one that is still waiting is saved now.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &formMain,

@@ -5,6 +5,7 @@
 #include "calendar/calendar.h"
 #include "exchange/updatedescriptor.h"
 #include "ui/common/boxes.h"
+#include "ui/common/enterkey.h"
 #include "ui/common/guard.h"
 
 #include <QCheckBox>
@@ -90,6 +91,7 @@ TFormNastr::TFormNastr(QWidget* parent, tSession* session)
     // the default, so Enter on a box does not close the window unasked.
     fButtonSave->setAutoDefault(false);
     fButtonCancel->setAutoDefault(false);
+    for (QPushButton* b : {fButtonSave, fButtonCancel}) PressOnEnter(b);
     connect(fEditSiteUrl, &QLineEdit::returnPressed, fButtonSave, &QPushButton::click);
     connect(fButtonSave, &QPushButton::clicked, this, &TFormNastr::ButtonSaveClick);
     connect(fButtonCancel, &QPushButton::clicked, this, &TFormNastr::ButtonCancelClick);

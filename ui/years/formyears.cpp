@@ -1,6 +1,7 @@
 #include "ui/years/formyears.h"
 
 #include "core/textforms.h"
+#include "ui/common/enterkey.h"
 
 #include <algorithm>
 
@@ -65,6 +66,7 @@ TFormYears::TFormYears(QWidget* parent, std::vector<tYearLine> years, std::funct
     auto* buttonSave = new QPushButton(QStringLiteral("Сохранить в CSV"), this);
     buttonSave->setObjectName(QStringLiteral("ButtonSaveYears"));
     buttonSave->setAutoDefault(false);
+    PressOnEnter(buttonSave);
     auto* buttonClose = new QPushButton(QStringLiteral("Закрыть"), this);
     buttonClose->setObjectName(QStringLiteral("ButtonCloseYears"));
     // Where the file went, under the table: the main window's status bar
