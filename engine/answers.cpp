@@ -98,12 +98,16 @@ tPayoffAnswer tEngine::PayoffOn(TDateTime data)
     if (fK.GetDataWS(prev) == data && fK.PlatezMetod(prev) != RowClass::Separate) {
         a.Platez = fK.GetEzemesPlatez(prev);
         a.PlatezData = data;
-    } else if (const int p = DebtRow(prev, data); p != prev) {
-        // A payment moved off a day off, not yet paid: the debt is what is
-        // left after it, and it is still due on its working day.
-        for (int i = prev + 1; i <= p; ++i)
-            if (fK.PlatezMetod(i) != RowClass::Separate) a.Platez += fK.GetEzemesPlatez(i);
-        a.PlatezData = fK.GetDataWS(p);
+    } else {
+        // A payment moved off a day off, not yet paid (a repayment of its
+        // own may already stand after it): the debt is what is left after
+        // it, and it is still due on its working day.
+        const int p = DebtRow(prev, data);
+        for (int i = 1; i <= p; ++i) {
+            if (fK.PlatezMetod(i) == RowClass::Separate || fK.GetDataNS(i) > data || fK.GetDataWS(i) <= data) continue;
+            a.Platez += fK.GetEzemesPlatez(i);
+            a.PlatezData = fK.GetDataWS(i);
+        }
     }
     return a;
 }

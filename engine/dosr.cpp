@@ -71,10 +71,16 @@ tPayoffAnswer tEngine::DosrDebt(int prev, TDateTime data)
     if (!intoPayment) prev = DebtRow(prev, data);
     a.Ostatok = k.GetOstatokOkr(prev);
     // After a payment that carried early amounts on a later working day its
-    // interest ran to that day, as the next early row's does (RaschetDosr).
-    const TDateTime from = !intoPayment && k.PlatezMetod(prev) == RowClass::Merged
-        ? std::min(k.GetDataWS(prev), data) : k.GetDataNS(prev);
-    a.Procent = ProcentB(k.OstatokNach(intoPayment ? prev : prev + 1), false, from, data, k.GetGodStavka(), Currency());
+    // interest ran to that day, as the next early row's does (RaschetDosr);
+    // into such a payment, its balance already holds those days.
+    const TDateTime from = k.PlatezMetod(prev) == RowClass::Merged ? std::min(k.GetDataWS(prev), data)
+                                                                     : k.GetDataNS(prev);
+    // Interest a small repayment of its own before the date left unpaid is
+    // owed too, as the early row entered that day counts it: left out, the
+    // sum named did not close the loan.
+    const bool carry = !intoPayment && k.PlatezMetod(prev) != RowClass::Scheduled;
+    a.Procent = ProcentB(k.OstatokNach(intoPayment ? prev : prev + 1), carry, from, data, k.GetGodStavka(),
+                         carry ? k.GetNeoplProc(prev) : Currency());
     a.Summa = CeilKopeck(a.Ostatok + a.Procent);
     return a;
 }

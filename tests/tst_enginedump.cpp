@@ -36,7 +36,7 @@ private slots:
         QTest::addColumn<bool>("database");
         QTest::addColumn<int>("count");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("300 loans in memory") << false << 300 << QByteArray("2f12ab029c594f8316337be824e25a47c08b7274c919faa96eb6b69090ca5a6e");
+        QTest::newRow("300 loans in memory") << false << 300 << QByteArray("895deb11f698f3cc179b20c5806705554be627cdb7f8b3409378ffaedb9f42af");
         QTest::newRow("30 loans in one database") << true << 30 << QByteArray("85e55e22c967ab09cbc66edece5e88bc38bde614ebab3aa5d1f72ef2d0734d18");
     }
     void the_dump_is_unchanged()
