@@ -350,6 +350,90 @@ private slots:
         for (const QString& f : failures.mid(0, 5)) qInfo("%s", qPrintable(f));
         QVERIFY2(failures.isEmpty(), qPrintable(failures.value(0)));
     }
+
+    // One small loan for each known fault, worked by hand; each fails until
+    // the answer is mended (then remove QEXPECT_FAIL: an unexpected pass
+    // fails the test). The loans pay on the 15th, payments moved off
+    // Saturdays and Sundays. 1000 at 14,5 % for 12 months from 15.05.2019
+    // pays 90,02 a month; the first payment falls on Saturday 15.06.2019
+    // and is paid on Monday 17.06, 1000 * 14,5 * 31 / 36500 = 12,3151 of
+    // interest leaves 922,30 after it.
+    //  - 100 repaid on that Saturday (a row of its own after the payment,
+    //    822,30 left): paid off the same day, 822,30 closes the loan and the
+    //    90,02 is still due on Monday. The answer leaves the payment out.
+    //  - 100 repaid on Monday 17.06 with the payment: on that Monday 90,02 +
+    //    100 are due, and the debt with the two days the payment is late,
+    //    1000 * 14,5 * 2 / 36500 = 0,7945 on 922,30, less the 100: 823,0945,
+    //    823,10; in all 1 013,12, as on that Monday without the 100. The
+    //    answer names 823,89: the two days' interest counted again.
+    //  - The same, asked on the Saturday: the 100 of Monday is not paid yet;
+    //    922,30 closes the loan and 90,02 is due on Monday (1 012,32, as
+    //    without the 100). The answer names 823,09 and 190,02, and 823,09
+    //    leaves 99,21 that Monday's 100 is cut to close.
+    // 1000 at 14,5 % from 15.01.2019, 1,00 repaid on Friday 25.01.2019: the
+    // ten days' interest is 1000 * 14,5 * 10 / 36500 = 3,9726, of which 2,9726
+    // is still owed. That day the debt is 1002,9726, 1 002,98; on Monday
+    // 28.01 three days more, 1000 * 14,5 * 3 / 36500 = 1,1918: 1004,1644,
+    // 1 004,17. The answer names 1 000,00 and 1 001,20.
+    // 1086 at 16,55 % for 12 months from 15.01.2019 pays 98,82 (the annuity
+    // 98,8166); the first period's interest is 1086 * 16,55 * 31 / 36500 =
+    // 15,2650, so 1002,445 is owed after the payment of Friday 15.02.2019.
+    // With 100,01 repaid with it, 902,435 is left: 902,44. Entered, the row
+    // takes 1002,44 of early amounts, a kopeck less than named.
+    void known_faults_data()
+    {
+        QTest::addColumn<QString>("loan");          // amount;rate;months;issued
+        QTest::addColumn<QString>("repaid");        // date;amount
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("summa");
+        QTest::addColumn<QString>("platez");
+        QTest::addColumn<QString>("platezData");
+        QTest::newRow("a moved payment left out after an early row on its day")
+            << "1000;14,5;12;15.05.2019" << "15.06.2019;100" << "15.06.2019" << "822.30" << "90.02" << "17.06.2019";
+        QTest::newRow("a moved payment with early amounts, on its working day")
+            << "1000;14,5;12;15.05.2019" << "17.06.2019;100" << "17.06.2019" << "823.10" << "190.02" << "17.06.2019";
+        QTest::newRow("a moved payment with early amounts, on its nominal day")
+            << "1000;14,5;12;15.05.2019" << "17.06.2019;100" << "15.06.2019" << "922.30" << "90.02" << "17.06.2019";
+        QTest::newRow("interest still owed, on the early row's day")
+            << "1000;14,5;12;15.01.2019" << "25.01.2019;1" << "25.01.2019" << "1002.98" << "0" << "";
+        QTest::newRow("interest still owed, three days later")
+            << "1000;14,5;12;15.01.2019" << "25.01.2019;1" << "28.01.2019" << "1004.17" << "0" << "";
+        QTest::newRow("half a kopeck in a payment row with early amounts")
+            << "1086;16,55;12;15.01.2019" << "15.02.2019;100.01" << "15.02.2019" << "902.44" << "198.83" << "15.02.2019";
+    }
+    void known_faults()
+    {
+        QFETCH(QString, loan);
+        QFETCH(QString, repaid);
+        QFETCH(QString, day);
+        QFETCH(QString, summa);
+        QFETCH(QString, platez);
+        QFETCH(QString, platezData);
+        const QStringList l = loan.split(QLatin1Char(';'));
+        const QStringList r = repaid.split(QLatin1Char(';'));
+        tMemorySession m;
+        m.Raschet(l[0].toLatin1(), l[1].toLatin1(), l[2].toLatin1(), l[3].toLatin1());
+        m.Commands().VnestiDosr(D(r[0].toLatin1()), r[1], 0, false);
+        QVERIFY(m.View.Questions.isEmpty());
+        const TDateTime d = D(day.toLatin1());
+        const Currency paid = PaidBefore(m.Kredit, d);
+        const tPayoffAnswer a = m.Commands().PayoffOn(d);
+        const auto Said = [](const QString& summa, const QString& platez, const QString& data, const QString& total) {
+            return QStringLiteral("sum %1, payment %2 due %3; entered, the schedule pays %4").arg(summa, platez, data, total);
+        };
+        // The amount worked out by hand, entered that day.
+        m.Commands().VnestiDosr(d, summa, 0, false);
+        const tKredit& k = m.Kredit;
+        const QString total = m.View.Questions.isEmpty() && k.GetPogashen()
+            ? FormatFixed(ScheduleTotals(k).Platez, 2) : QStringLiteral("-");
+        const QString program = Said(FormatFixed(a.Summa, 2), FormatFixed(a.Platez, 2),
+                                     a.Platez.Raw() == 0 ? QString() : FormatDate(a.PlatezData), total);
+        const QString hand = Said(FormatFixed(C(summa.toLatin1()), 2), FormatFixed(C(platez.toLatin1()), 2),
+                                  platezData, FormatFixed(paid + C(summa.toLatin1()) + C(platez.toLatin1()), 2));
+        qInfo("program: %s\nby hand: %s", qPrintable(program), qPrintable(hand));
+        QEXPECT_FAIL("", "the answer breaks its promise here", Continue);
+        QCOMPARE(program, hand);
+    }
 };
 
 QTEST_GUILESS_MAIN(tPayoffProperty)
