@@ -9,6 +9,9 @@
 // working day, some of them test payments. The days asked are payment days,
 // the days around them, those waiting days, the repayments' days and a
 // random one. A failure names the seed and the whole loan, to replay it.
+// Days that meet a known fault of the answer (KnownFault names the rules)
+// are counted and only the answer itself is checked on them; known_faults
+// keeps one small loan of each, worked by hand.
 
 #include "app/calendaruse.h"
 #include "core/errors.h"
@@ -324,6 +327,7 @@ private slots:
         QStringList failures;
         int days = 0;
         int known[5] = {};
+        int movedDays = 0;   // of those checked in full, days a moved payment waits
         for (int n = 0; n < kLoans; ++n) {
             const uint64_t seed = kSeed + uint64_t(n);
             tTestRandom rng(seed);
@@ -335,6 +339,8 @@ private slots:
                 const int metod = rng.Between(0, 1);
                 const tKnown fault = KnownFault(m.Kredit, day);
                 ++known[int(fault)];
+                const std::vector<int> waiting = WaitingDays(m.Kredit);
+                if (fault == tKnown::None && std::find(waiting.begin(), waiting.end(), d) != waiting.end()) ++movedDays;
                 const QString why = CheckDay(loan, day, metod, shipped, fault != tKnown::None);
                 ++days;
                 if (!why.isEmpty())
@@ -343,9 +349,9 @@ private slots:
                                     + why;
             }
         }
-        qInfo("seed %llu, %d loans, %d days asked: %d checked in full, %d only for the answer itself (a moved payment "
+        qInfo("seed %llu, %d loans, %d days asked: %d checked in full (%d of them waiting days), %d only for the answer itself (a moved payment "
               "left out %d, merged %d, interest owing %d, half a kopeck %d), %lld failed",
-              qulonglong(kSeed), kLoans, days, known[0], days - known[0], known[1], known[2], known[3], known[4],
+              qulonglong(kSeed), kLoans, days, known[0], movedDays, days - known[0], known[1], known[2], known[3], known[4],
               qlonglong(failures.size()));
         for (const QString& f : failures.mid(0, 5)) qInfo("%s", qPrintable(f));
         QVERIFY2(failures.isEmpty(), qPrintable(failures.value(0)));
