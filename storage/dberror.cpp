@@ -125,8 +125,18 @@ QString ExplainOpenFailure(const QString& fb, const QString& path, bool creating
     } else if (creating && fb.contains(QLatin1String("O_CREAT"))) {
         why = QStringLiteral("Не удалось создать файл базы данных %1: папка %2 не существует или недоступна для записи.")
                   .arg(file, folder);
-    } else if (fb.contains(QLatin1String("Permission denied"), Qt::CaseInsensitive)) {
-        why = QStringLiteral("Нет прав на чтение и запись файла базы данных %1.").arg(file);
+    } else if (fb.contains(QLatin1String("Permission denied"), Qt::CaseInsensitive)
+               || fb.contains(QLatin1String("no permission for read-write access"), Qt::CaseInsensitive)) {
+        // The system's refusal, or Firebird's own for a file it may read
+        // but not write (write-protected, or on read-only media).
+        why = QStringLiteral("Нет прав на чтение и запись файла базы данных %1. Разрешите запись в этот файл "
+                             "(он может быть защищён от записи или лежать на диске только для чтения).").arg(file);
+    } else if (fb.contains(QLatin1String("appears corrupt"), Qt::CaseInsensitive)
+               || fb.contains(QLatin1String("wrong page type"), Qt::CaseInsensitive)
+               || fb.contains(QLatin1String("checksum error"), Qt::CaseInsensitive)) {
+        why = QStringLiteral("Файл базы данных %1 повреждён и не может быть открыт. Сохраните его копию; чтобы "
+                             "продолжить работу, переместите файл в другое место: программа создаст новую базу данных.")
+                  .arg(file);
     } else if (fb.contains(QLatin1String("unavailable database"), Qt::CaseInsensitive)
                || fb.contains(QLatin1String("plugin"), Qt::CaseInsensitive)) {
         why = QStringLiteral("Не найден встроенный сервер Firebird (пакет firebird3.0-server-core); "

@@ -22,6 +22,7 @@
 #include "core/errors.h"
 #include "core/textforms.h"
 #include "storage/database.h"
+#include "storage/dberror.h"
 #include "storage/firebird.h"
 #include "storage/kreditstore.h"
 #include "tests/testsupport.h"
@@ -299,6 +300,7 @@ private slots:
     void table_and_column_tests_ignore_case_and_blanks();
     void open_failures_name_their_cause_data();
     void open_failures_name_their_cause();
+    void a_write_protected_file_is_told_in_words();
     void a_second_running_copy_is_told_the_program_is_running();
     void another_user_can_open_a_database();
     void a_command_that_fails_midway_leaves_nothing_data();
@@ -755,6 +757,8 @@ void tst_Storage::open_failures_name_their_cause_data()
     QTest::newRow("a file of random bytes") << "random" << "не является базой данных Firebird";
     QTest::newRow("a short text file") << "text" << "не является базой данных Firebird";
     QTest::newRow("a file where the folders should be") << "blocked" << "Не удалось создать папку базы данных";
+    // A page of the database's own zeroed: Firebird finds it at attach.
+    QTest::newRow("a database with a page zeroed") << "zeroed" << "повреждён и не может быть открыт";
 }
 
 void tst_Storage::open_failures_name_their_cause()
@@ -766,6 +770,17 @@ void tst_Storage::open_failures_name_their_cause()
     if (setup == QLatin1String("blocked")) {
         QFile f(tmp.path() + QStringLiteral("/Data"));
         QVERIFY(f.open(QIODevice::WriteOnly));
+    } else if (setup == QLatin1String("zeroed")) {
+        {
+            tDatabase made;
+            made.Open(tmp.path());
+            made.Close();
+        }
+        // Page 3 of 16 KiB: one Firebird reads when it attaches.
+        QFile f(DbFile(tmp.path()));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(3 * 16384));
+        QCOMPARE(f.write(QByteArray(16384, '\0')), qint64(16384));
     } else {
         QVERIFY(QDir().mkpath(tmp.path() + QStringLiteral("/Data/DB")));
         content = setup == QLatin1String("text") ? QByteArray("hello\n") : QByteArray(65536, Qt::Uninitialized);
@@ -790,6 +805,17 @@ void tst_Storage::open_failures_name_their_cause()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), content);   // nothing written into a file that is not ours
     }
+}
+
+// A file Firebird may read but not write (write-protected, read-only
+// media; root passes file modes, so the text is Firebird's as seen on a
+// write-protected file): the general "could not open" said nothing of why.
+void tst_Storage::a_write_protected_file_is_told_in_words()
+{
+    const QString message = ExplainOpenFailure(
+        QStringLiteral("no permission for read-write access to database /home/u/velmora/Data/DB/dw.FDB"),
+        QStringLiteral("/home/u/velmora/Data/DB/dw.FDB"), false);
+    QVERIFY2(message.startsWith(QStringLiteral("Нет прав на чтение и запись файла базы данных")), qPrintable(message));
 }
 
 void tst_Storage::a_second_running_copy_is_told_the_program_is_running()
