@@ -100,11 +100,13 @@ tPayoffAnswer tEngine::PayoffOn(TDateTime data)
         a.PlatezData = data;
     } else {
         // A payment moved off a day off, not yet paid (a repayment of its
-        // own may already stand after it): the debt is what is left after
-        // it, and it is still due on its working day.
+        // own may already stand after it, then up to its working day): the
+        // debt is what is left after it, and it is still due on that day.
         const int p = DebtRow(prev, data);
         for (int i = 1; i <= p; ++i) {
-            if (fK.PlatezMetod(i) == RowClass::Separate || fK.GetDataNS(i) > data || fK.GetDataWS(i) <= data) continue;
+            if (fK.PlatezMetod(i) == RowClass::Separate || fK.GetDataNS(i) > data || fK.GetDataWS(i) < data
+                || (i == p && fK.GetDataWS(i) == data))
+                continue;
             a.Platez += fK.GetEzemesPlatez(i);
             a.PlatezData = fK.GetDataWS(i);
         }

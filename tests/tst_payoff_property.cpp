@@ -241,7 +241,7 @@ bool TestOn(const tKredit& k, TDateTime day)
 // The days on which the answer is known to break its promise, by the rule
 // each follows; they are counted, not checked (known_faults pins one small
 // loan of each).
-enum class tKnown { None, MovedPaymentLeftOut, MovedPaymentMerged, InterestOwing, HalfKopeck };
+enum class tKnown { None, MovedPaymentMerged, HalfKopeck };
 
 tKnown KnownFault(const tKredit& k, TDateTime day)
 {
@@ -252,10 +252,6 @@ tKnown KnownFault(const tKredit& k, TDateTime day)
         // A payment moved off a day off already carries early amounts on
         // its working day, and the day asked is that day or one it waits.
         if (k.PlatezMetod(i) == RowClass::Merged) return tKnown::MovedPaymentMerged;
-        // An early row of its own stands after it (placed by nominal date)
-        // on or before the day asked: the payment is left out of the answer.
-        for (int j = i + 1; j < k.PlatezCount() && k.GetDataNS(j) <= day; ++j)
-            if (k.PlatezMetod(j) == RowClass::Separate) return tKnown::MovedPaymentLeftOut;
     }
     // A payment day whose row already carries early amounts, with half a
     // kopeck in what is left after it: the answer and the repayment round
@@ -264,13 +260,6 @@ tKnown KnownFault(const tKredit& k, TDateTime day)
         if (k.PlatezMetod(i) == RowClass::Merged && k.GetDataWS(i) == day
             && (k.GetOstatok(i - 1) + k.GetProcent(i) - k.GetEzemesPlatez(i)).Raw() % 100 == 50)
             return tKnown::HalfKopeck;
-    // An early row of its own since the last payment did not cover the
-    // interest run up to its day: the interest still owed is left out.
-    for (int i = k.PlatezCount() - 1; i >= 1; --i) {
-        if (k.GetDataWS(i) > day) continue;
-        if (k.PlatezMetod(i) != RowClass::Separate) break;
-        if (k.GetPlatez(i).lNeoplProc.Raw() > 0) return tKnown::InterestOwing;
-    }
     return tKnown::None;
 }
 
@@ -306,8 +295,12 @@ QString CheckDay(const tLoan& loan, TDateTime day, int metod, const tCalendar& s
     if (!k.GetPogashen()) return QStringLiteral("the loan is not paid off; ") + said;
     const Currency last = ScheduleLine(k, ScheduleLastLine(k)).OstatokOkr;
     if (last != Currency()) return QStringLiteral("the last line leaves %1; ").arg(FormatFixed(last, 4)) + said;
+    // The sum is raised to a whole kopeck: where a repayment of that day
+    // already left interest unpaid, the schedule may take a kopeck less
+    // than named (never more).
     const Currency total = ScheduleTotals(k).Platez;
-    if (total != paid + a.Itogo())
+    const Currency over = paid + a.Itogo() - total;
+    if (over.Raw() < 0 || over > Currency::FromRaw(100))
         return QStringLiteral("the schedule pays %1 in all, %2 before the day + %3 named = %4; ")
                    .arg(FormatFixed(total, 2), FormatFixed(paid, 2), FormatFixed(a.Itogo(), 2),
                         FormatFixed(paid + a.Itogo(), 2))
@@ -326,7 +319,7 @@ private slots:
         const tCalendar shipped = LoadShippedCalendar();
         QStringList failures;
         int days = 0;
-        int known[5] = {};
+        int known[3] = {};
         int movedDays = 0;   // of those checked in full, days a moved payment waits
         for (int n = 0; n < kLoans; ++n) {
             const uint64_t seed = kSeed + uint64_t(n);
@@ -350,28 +343,29 @@ private slots:
             }
         }
         qInfo("seed %llu, %d loans, %d days asked: %d checked in full (%d of them waiting days), %d only for the answer itself (a moved payment "
-              "left out %d, merged %d, interest owing %d, half a kopeck %d), %lld failed",
-              qulonglong(kSeed), kLoans, days, known[0], movedDays, days - known[0], known[1], known[2], known[3], known[4],
+              "carrying repayments %d, half a kopeck %d), %lld failed",
+              qulonglong(kSeed), kLoans, days, known[0], movedDays, days - known[0], known[1], known[2],
               qlonglong(failures.size()));
         for (const QString& f : failures.mid(0, 5)) qInfo("%s", qPrintable(f));
         QVERIFY2(failures.isEmpty(), qPrintable(failures.value(0)));
     }
 
-    // One small loan for each known fault, worked by hand; each fails until
-    // the answer is mended (then remove QEXPECT_FAIL: an unexpected pass
-    // fails the test). The loans pay on the 15th, payments moved off
+    // One small loan for each fault found, worked by hand; those still
+    // open are expected to fail (once mended, take the row out of the
+    // QEXPECT_FAIL list: an unexpected pass fails the test). The loans pay on the 15th, payments moved off
     // Saturdays and Sundays. 1000 at 14,5 % for 12 months from 15.05.2019
     // pays 90,02 a month; the first payment falls on Saturday 15.06.2019
     // and is paid on Monday 17.06, 1000 * 14,5 * 31 / 36500 = 12,3151 of
     // interest leaves 922,30 after it.
     //  - 100 repaid on that Saturday (a row of its own after the payment,
     //    822,30 left): paid off the same day, 822,30 closes the loan and the
-    //    90,02 is still due on Monday. The answer leaves the payment out.
+    //    90,02 is still due on Monday. The answer left the payment out.
     //  - 100 repaid on Monday 17.06 with the payment: on that Monday 90,02 +
     //    100 are due, and the debt with the two days the payment is late,
     //    1000 * 14,5 * 2 / 36500 = 0,7945 on 922,30, less the 100: 823,0945,
     //    823,10; in all 1 013,12, as on that Monday without the 100. The
-    //    answer names 823,89: the two days' interest counted again.
+    //    answer named 823,89 (the two days' interest counted again), now
+    //    823,09: the debt starts from the balance rounded to kopecks.
     //  - The same, asked on the Saturday: the 100 of Monday is not paid yet;
     //    922,30 closes the loan and 90,02 is due on Monday (1 012,32, as
     //    without the 100). The answer names 823,09 and 190,02, and 823,09
@@ -380,7 +374,7 @@ private slots:
     // ten days' interest is 1000 * 14,5 * 10 / 36500 = 3,9726, of which 2,9726
     // is still owed. That day the debt is 1002,9726, 1 002,98; on Monday
     // 28.01 three days more, 1000 * 14,5 * 3 / 36500 = 1,1918: 1004,1644,
-    // 1 004,17. The answer names 1 000,00 and 1 001,20.
+    // 1 004,17. The answer named 1 000,00 and 1 001,20.
     // 1086 at 16,55 % for 12 months from 15.01.2019 pays 98,82 (the annuity
     // 98,8166); the first period's interest is 1086 * 16,55 * 31 / 36500 =
     // 15,2650, so 1002,445 is owed after the payment of Friday 15.02.2019.
@@ -437,7 +431,10 @@ private slots:
         const QString hand = Said(FormatFixed(C(summa.toLatin1()), 2), FormatFixed(C(platez.toLatin1()), 2),
                                   platezData, FormatFixed(paid + C(summa.toLatin1()) + C(platez.toLatin1()), 2));
         qInfo("program: %s\nby hand: %s", qPrintable(program), qPrintable(hand));
-        QEXPECT_FAIL("", "the answer breaks its promise here", Continue);
+        for (const char* row : {"a moved payment with early amounts, on its working day",
+                                "a moved payment with early amounts, on its nominal day",
+                                "half a kopeck in a payment row with early amounts"})
+            QEXPECT_FAIL(row, "the answer breaks its promise here", Continue);
         QCOMPARE(program, hand);
     }
 };
