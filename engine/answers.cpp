@@ -104,9 +104,7 @@ tPayoffAnswer tEngine::PayoffOn(TDateTime data)
         // debt is what is left after it, and it is still due on that day.
         const int p = DebtRow(prev, data);
         for (int i = 1; i <= p; ++i) {
-            if (fK.PlatezMetod(i) == RowClass::Separate || fK.GetDataNS(i) > data || fK.GetDataWS(i) < data
-                || (i == p && fK.GetDataWS(i) == data))
-                continue;
+            if (fK.PlatezMetod(i) == RowClass::Separate || fK.GetDataNS(i) > data || fK.GetDataWS(i) < data) continue;
             a.Platez += fK.GetEzemesPlatez(i);
             a.PlatezData = fK.GetDataWS(i);
         }
